@@ -1,0 +1,32 @@
+# The two commands of the README. Both install what is missing, configure and build.
+JOBS ?= $(shell nproc)
+BUILD ?= build/release
+TEST_BUILD ?= build/asan
+
+.PHONY: deps play build test bench fuzz assets clean
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS)
+
+play: build
+	@scripts/play.sh $(BUILD)
+
+assets: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS) --target assets
+
+test: deps
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRUVANTA_SANITIZE=ON
+	cmake --build $(TEST_BUILD) -j$(JOBS)
+	cd $(TEST_BUILD) && ctest --output-on-failure -j$(JOBS) --timeout 600
+
+bench: build
+	cmake --build $(BUILD) -j$(JOBS) --target benchmarks
+	@scripts/run-benchmarks.sh $(BUILD)
+
+clean:
+	rm -rf build
