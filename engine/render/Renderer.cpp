@@ -1,0 +1,280 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/base/AffineTransform.h"
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+
+namespace rv {
+namespace {
+constexpr const char* TAG = "render";
+
+SDL_BlendFactor toSDLFactor(uint32_t gl, bool* ok) {
+    switch (gl) {
+        case 0: return SDL_BLENDFACTOR_ZERO;
+        case 1: return SDL_BLENDFACTOR_ONE;
+        case 0x300: return SDL_BLENDFACTOR_SRC_COLOR;
+        case 0x301: return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+        case 0x302: return SDL_BLENDFACTOR_SRC_ALPHA;
+        case 0x303: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+        case 0x304: return SDL_BLENDFACTOR_DST_ALPHA;
+        case 0x305: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+        case 0x306: return SDL_BLENDFACTOR_DST_COLOR;
+        case 0x307: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+        default: *ok = false; return SDL_BLENDFACTOR_ONE;
+    }
+}
+
+// The common pairs map to SDL's built-in modes, which every back end (software included) knows;
+// the rest become custom modes, which only the GPU back ends accept.
+SDL_BlendMode toSDLBlend(const BlendFunc& f) {
+    if (f == BlendFunc::ALPHA_NON_PREMULTIPLIED) return SDL_BLENDMODE_BLEND;
+    if (f == BlendFunc::ADDITIVE) return SDL_BLENDMODE_ADD;
+    if (f == BlendFunc::DISABLE) return SDL_BLENDMODE_NONE;
+    bool ok = true;
+    SDL_BlendFactor s = toSDLFactor(f.src, &ok), d = toSDLFactor(f.dst, &ok);
+    if (!ok) return SDL_BLENDMODE_BLEND;
+    return SDL_ComposeCustomBlendMode(s, d, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+}  // namespace
+
+struct Renderer::Batch {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    Texture2D* texture = nullptr;
+    BlendFunc blend;
+    bool open = false;
+};
+
+std::unique_ptr<Renderer> Renderer::create(const RendererConfig& config) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    if (!r->open(config)) return nullptr;
+    return r;
+}
+
+bool Renderer::open(const RendererConfig& config) {
+    _config = config;
+    _batch = std::make_unique<Batch>();
+    _batch->vertices.reserve(4 * 1024);
+    _batch->indices.reserve(6 * 1024);
+    if (config.headless) {
+        // Named explicitly: with no display SDL would otherwise try Wayland first and complain.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logE(TAG, std::string("cannot start SDL video: ") + SDL_GetError());
+        return false;
+    }
+    uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.headless) flags |= SDL_WINDOW_HIDDEN;
+    if (config.resizable && !config.headless) flags |= SDL_WINDOW_RESIZABLE;
+    if (config.fullscreen && !config.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+
+    const char* attempts[] = {"opengl", "software"};
+    for (const char* driver : attempts) {
+        if (config.forceSoftware && std::strcmp(driver, "software") != 0) continue;
+        bool gl = std::strcmp(driver, "opengl") == 0;
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+        _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   config.width, config.height, flags | (gl ? SDL_WINDOW_OPENGL : 0));
+        if (!_window) {
+            logW(TAG, std::string("cannot open a window with ") + driver + ": " + SDL_GetError());
+            continue;
+        }
+        uint32_t rflags = gl ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
+        if (config.vsync && !config.headless) rflags |= SDL_RENDERER_PRESENTVSYNC;
+        _renderer = SDL_CreateRenderer(_window, -1, rflags);
+        if (_renderer) {
+            SDL_RendererInfo info;
+            SDL_GetRendererInfo(_renderer, &info);
+            _driverName = info.name;
+            break;
+        }
+        logW(TAG, std::string("cannot create the ") + driver + " renderer: " + SDL_GetError());
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+    }
+    if (!_renderer) {
+        logE(TAG, "no renderer could be created");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    _outputHeight = getOutputSize().height;
+    return true;
+}
+
+Renderer::~Renderer() {
+    for (Texture2D* t : _uploaded) {
+        SDL_DestroyTexture(t->_deviceTexture);
+        t->_deviceTexture = nullptr;
+        t->_device = nullptr;
+        t->_dirty = true;
+    }
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_renderer || _window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Renderer::setViewport(const Vec2& visibleOrigin, float scale) {
+    flush();
+    _origin = visibleOrigin;
+    _scale = scale > 0.f ? scale : 1.f;
+    _outputHeight = getOutputSize().height;
+}
+
+Size Renderer::getOutputSize() const {
+    int w = 0, h = 0;
+    if (_renderer) SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return Size(float(w), float(h));
+}
+
+void Renderer::beginFrame(const Color4B& c) {
+    _drawCalls = 0;
+    _quads = 0;
+    _batch->open = false;
+    _batch->vertices.clear();
+    _batch->indices.clear();
+    _outputHeight = getOutputSize().height;
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(_renderer);
+}
+
+void Renderer::bindTexture(Texture2D* t) {
+    if (t->_device && t->_device != this) t->_device->releaseDeviceTexture(t);
+    if (t->_deviceTexture && !t->_dirty) return;
+    if (t->getPixelsWide() <= 0 || t->getPixelsHigh() <= 0) return;
+    if (t->_deviceTexture) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(t->_deviceTexture, nullptr, nullptr, &w, &h);
+        if (w != t->getPixelsWide() || h != t->getPixelsHigh()) {
+            SDL_DestroyTexture(t->_deviceTexture);
+            t->_deviceTexture = nullptr;
+        }
+    }
+    if (!t->_deviceTexture) {
+        t->_deviceTexture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                              t->getPixelsWide(), t->getPixelsHigh());
+        if (!t->_deviceTexture) {
+            logE(TAG, "cannot create a device texture for " + t->getPath() + ": " + SDL_GetError());
+            return;
+        }
+        if (!t->_device) _uploaded.push_back(t);
+        t->_device = this;
+    }
+    SDL_UpdateTexture(t->_deviceTexture, nullptr, t->getPixels().data(), t->getPixelsWide() * 4);
+    t->_dirty = false;
+}
+
+void Renderer::releaseDeviceTexture(Texture2D* t) {
+    if (_batch && _batch->open && _batch->texture == t) flush();
+    if (t->_deviceTexture) SDL_DestroyTexture(t->_deviceTexture);
+    t->_deviceTexture = nullptr;
+    t->_device = nullptr;
+    t->_dirty = true;
+    auto it = std::find(_uploaded.begin(), _uploaded.end(), t);
+    if (it != _uploaded.end()) {
+        *it = _uploaded.back();
+        _uploaded.pop_back();
+    }
+}
+
+void Renderer::drawQuad(Texture2D* texture, const BlendFunc& blend, const Vertex (&v)[4]) {
+    Batch& b = *_batch;
+    if (b.open && (b.texture != texture || b.blend != blend)) flush();
+    if (!b.open) {
+        if (texture) bindTexture(texture);
+        b.texture = texture;
+        b.blend = blend;
+        b.open = true;
+    }
+    int base = int(b.vertices.size());
+    for (const Vertex& c : v) {
+        SDL_Vertex s;
+        s.position.x = (c.position.x - _origin.x) * _scale;
+        s.position.y = _outputHeight - (c.position.y - _origin.y) * _scale;
+        s.color = SDL_Color{c.color.r, c.color.g, c.color.b, c.color.a};
+        s.tex_coord.x = c.texCoord.x;
+        s.tex_coord.y = c.texCoord.y;
+        b.vertices.push_back(s);
+    }
+    // bl, br, tl / br, tr, tl
+    const int idx[6] = {base, base + 1, base + 2, base + 1, base + 3, base + 2};
+    b.indices.insert(b.indices.end(), idx, idx + 6);
+    ++_quads;
+}
+
+void Renderer::drawSolidRect(const AffineTransform& world, const Rect& r, const Color4B& color) {
+    Vertex v[4];
+    const Vec2 corners[4] = {{r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()},
+                             {r.getMinX(), r.getMaxY()}, {r.getMaxX(), r.getMaxY()}};
+    for (int i = 0; i < 4; ++i) v[i] = Vertex{world.apply(corners[i]), color, Vec2()};
+    drawQuad(nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, v);
+}
+
+void Renderer::flush() {
+    Batch& b = *_batch;
+    if (!b.open) return;
+    if (!b.indices.empty()) {
+        SDL_Texture* tex = b.texture ? b.texture->_deviceTexture : nullptr;
+        SDL_BlendMode mode = toSDLBlend(b.blend);
+        if (tex) {
+            if (SDL_SetTextureBlendMode(tex, mode) != 0) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        } else if (SDL_SetRenderDrawBlendMode(_renderer, mode) != 0) {
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        }
+        // A texture that failed to upload draws nothing rather than a solid block.
+        if (tex || !b.texture) {
+            SDL_RenderGeometry(_renderer, tex, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
+                               int(b.indices.size()));
+            ++_drawCalls;
+        }
+    }
+    b.vertices.clear();
+    b.indices.clear();
+    b.open = false;
+    b.texture = nullptr;
+}
+
+void Renderer::present() {
+    flush();
+    SDL_RenderPresent(_renderer);
+}
+
+std::vector<uint8_t> Renderer::readPixels(int* width, int* height) {
+    flush();
+    Size out = getOutputSize();
+    int w = int(out.width), h = int(out.height);
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    if (w <= 0 || h <= 0 ||
+        SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0) {
+        logE(TAG, std::string("cannot read the frame back: ") + SDL_GetError());
+        px.clear();
+        w = h = 0;
+    }
+    if (width) *width = w;
+    if (height) *height = h;
+    return px;
+}
+
+bool Renderer::saveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px = readPixels(&w, &h);
+    if (px.empty()) return false;
+    // The frame is opaque; a stray alpha from blending must not make the PNG see-through.
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) logE(TAG, "cannot write screenshot " + path + ": " + IMG_GetError());
+    if (s) SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace rv

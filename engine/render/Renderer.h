@@ -1,0 +1,93 @@
+#pragma once
+// Draws the scene through SDL2's renderer. Nodes hand it quads in design points; consecutive quads
+// of the same texture and blend function are collected and go out as one SDL_RenderGeometry call,
+// so a board of one sheet costs one draw call. Any change of texture or blend, a screenshot or the
+// end of the frame flushes the run.
+//
+// One Renderer at a time owns SDL's video subsystem, the window (a real one, or one on the
+// `offscreen` driver when headless) and the device copies of the textures it has drawn; those
+// copies are released when either the texture or the Renderer goes away.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
+#include "engine/render/BlendFunc.h"
+#include "engine/render/RendererConfig.h"
+#include "engine/render/Vertex.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace rv {
+
+class Texture2D;
+struct AffineTransform;
+
+class Renderer {
+public:
+    // Null (and one log line) when neither the OpenGL nor the software renderer can be created.
+    static std::unique_ptr<Renderer> create(const RendererConfig& config);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Maps design points to output pixels: pixel x = (x - origin.x) * scale, pixel y counted down
+    // from the top of the output. `scale` is output pixels per design point.
+    void setViewport(const Vec2& visibleOrigin, float scale);
+    Vec2 getViewportOrigin() const { return _origin; }
+    float getViewportScale() const { return _scale; }
+    // Output size in pixels (larger than the window's size in points on HiDPI displays).
+    Size getOutputSize() const;
+
+    void beginFrame(const Color4B& clearColor);
+    // Corners in the order bottom-left, bottom-right, top-left, top-right. A null texture draws the
+    // vertex colours only.
+    void drawQuad(Texture2D* texture, const BlendFunc& blend, const Vertex (&corners)[4]);
+    // A solid rectangle given in node space, placed by `world`.
+    void drawSolidRect(const AffineTransform& world, const Rect& rect, const Color4B& color);
+    void flush();
+    // Flushes and shows the frame.
+    void present();
+
+    // Draw calls and quads since beginFrame (tests and the benchmark read them).
+    int getDrawCallCount() const { return _drawCalls; }
+    int getQuadCount() const { return _quads; }
+
+    // Writes what has been drawn so far this frame as a PNG. False (and a log line) on failure.
+    bool saveScreenshot(const std::string& path);
+    // The same pixels in memory, RGBA8 rows top to bottom; empty on failure.
+    std::vector<uint8_t> readPixels(int* width, int* height);
+
+    const std::string& getDriverName() const { return _driverName; }
+    bool isHeadless() const { return _config.headless; }
+    SDL_Window* getWindow() const { return _window; }
+    SDL_Renderer* getSDLRenderer() const { return _renderer; }
+
+    // Called by Texture2D's destructor.
+    void releaseDeviceTexture(Texture2D* texture);
+
+private:
+    Renderer() = default;
+    bool open(const RendererConfig& config);
+    void bindTexture(Texture2D* texture);
+
+    RendererConfig _config;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    std::string _driverName;
+    Vec2 _origin;
+    float _scale = 1.f;
+    float _outputHeight = 0.f;
+
+    struct Batch;
+    std::unique_ptr<Batch> _batch;
+    std::vector<Texture2D*> _uploaded;
+    int _drawCalls = 0;
+    int _quads = 0;
+};
+
+}  // namespace rv

@@ -1,0 +1,71 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/render/Texture2D.h"
+
+namespace rv {
+
+TextureCache::~TextureCache() = default;
+
+Texture2D* TextureCache::addImage(const std::string& name) {
+    if (Texture2D* t = getTextureForKey(name)) return t;
+    if (_failed.count(name)) return nullptr;
+    FileUtils* fu = FileUtils::getInstance();
+    std::string path = fu->fullPathForFilename(name);
+    if (path.empty()) {
+        // FileUtils has logged the missing name already.
+        _failed.insert(name);
+        return nullptr;
+    }
+    if (Texture2D* t = getTextureForKey(path)) {
+        addTexture(t, name);
+        return t;
+    }
+    Texture2D* t = Texture2D::createWithImageData(fu->getDataFromFile(path), name);
+    if (!t) {
+        _failed.insert(name);
+        return nullptr;
+    }
+    t->setPath(path);
+    addTexture(t, name);
+    addTexture(t, path);
+    return t;
+}
+
+Texture2D* TextureCache::addImageData(const std::vector<uint8_t>& bytes, const std::string& key) {
+    if (Texture2D* t = getTextureForKey(key)) return t;
+    Texture2D* t = Texture2D::createWithImageData(bytes, key);
+    if (t) addTexture(t, key);
+    return t;
+}
+
+void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
+    if (texture) _textures[key] = RefPtr<Texture2D>(texture);
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+    auto it = _textures.find(key);
+    return it == _textures.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeAllTextures() {
+    _textures.clear();
+    _failed.clear();
+}
+
+void TextureCache::removeUnusedTextures() {
+    // A texture stored under two keys (name and full path) holds two references from the cache.
+    std::unordered_map<const Texture2D*, uint32_t> cacheRefs;
+    for (auto& kv : _textures) ++cacheRefs[kv.second.get()];
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        const Texture2D* t = it->second.get();
+        if (t->getReferenceCount() <= cacheRefs[t]) {
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace rv

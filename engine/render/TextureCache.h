@@ -1,0 +1,44 @@
+#pragma once
+// Images by file name. The Director owns the one cache the game reaches through
+// Director::getInstance()->getTextureCache(); tests may make their own.
+//
+// A name is resolved through FileUtils' search paths. The cache retains every texture it hands out
+// until removeAllTextures() / removeUnusedTextures(); callers that keep one past that retain it.
+// A name that cannot be found or decoded yields null, logged once per name.
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace rv {
+
+class Texture2D;
+
+class TextureCache {
+public:
+    TextureCache() = default;
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The texture for an image file name or path; null when missing or undecodable.
+    Texture2D* addImage(const std::string& name);
+    // Decodes `bytes` (a whole PNG, TIFF, ... file) and stores it under `key`; null if undecodable.
+    Texture2D* addImageData(const std::vector<uint8_t>& bytes, const std::string& key);
+    // Stores an existing texture under `key` (retained).
+    void addTexture(Texture2D* texture, const std::string& key);
+    Texture2D* getTextureForKey(const std::string& key) const;
+
+    void removeAllTextures();
+    // Drops the textures nothing else retains.
+    void removeUnusedTextures();
+    size_t getTextureCount() const { return _textures.size(); }
+
+private:
+    std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
+    std::unordered_set<std::string> _failed;
+};
+
+}  // namespace rv
