@@ -1,0 +1,158 @@
+#pragma once
+// Everything about the player that outlives a scene: gold, counters, volumes, tutorial switches,
+// the ten idol records, the difficulty curve and treasure values from the level data, and the
+// daily Monkey draw. One instance, reached through GameLayer::GetPlayerStats(); it also owns the
+// save file "playerdata.plist" in the writable directory.
+//
+// Setters store values unchanged. Volumes are whole percentages 0..100; times are seconds since
+// the epoch. Single-threaded: main thread only.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Value.h"
+
+namespace rv {
+class JsonWriter;
+}
+
+class PlayerStats {
+public:
+    struct IDOL {
+        bool active = false;             // the power is on now
+        bool available = false;          // owned (bought, or the Monkey found today)
+        bool activeAtPlayStart = false;  // `active` as it was when the play started; not saved by itself
+        bool notified = false;           // the new-idol notice was shown
+        int32_t cost = 150;              // price in gold, from the level data
+    };
+    static constexpr int kNumIdols = 10;
+    static constexpr const char* kSaveFileName = "playerdata.plist";
+
+    PlayerStats();
+    PlayerStats(const PlayerStats&) = delete;
+    PlayerStats& operator=(const PlayerStats&) = delete;
+
+    int currentDifficultyLevel() const { return _currentDifficultyLevel; }
+    void currentDifficultyLevel(int v) { _currentDifficultyLevel = v; }
+    int totalLevelsCompleted() const { return _totalLevelsCompleted; }
+    void totalLevelsCompleted(int v) { _totalLevelsCompleted = v; }
+    int numberOfCoinsCollected() const { return _numberOfCoinsCollected; }
+    void numberOfCoinsCollected(int v) { _numberOfCoinsCollected = v; }
+    int levelsCompletedThisPlay() const { return _levelsCompletedThisPlay; }
+    void levelsCompletedThisPlay(int v) { _levelsCompletedThisPlay = v; }
+    int maxGoldEarned() const { return _maxGoldEarned; }
+    void maxGoldEarned(int v) { _maxGoldEarned = v; }
+    int musicVol() const { return _musicVol; }
+    void musicVol(int v) { _musicVol = v; }
+    int sfxVol() const { return _sfxVol; }
+    void sfxVol(int v) { _sfxVol = v; }
+    int numIdolsPurchased() const { return _numIdolsPurchased; }
+    void numIdolsPurchased(int v) { _numIdolsPurchased = v; }
+    bool isPlayerTurn() const { return _playerTurn; }
+    void isPlayerTurn(bool v) { _playerTurn = v; }
+    bool newIdolWasShown() const { return _newIdolShown; }
+    void newIdolWasShown(bool v) { _newIdolShown = v; }
+    bool tutorialsActive() const { return _tutorialsActive; }
+    void tutorialsActive(bool v) { _tutorialsActive = v; }
+    bool showSingleClickTutorial() const { return _showSingleClickTutorial; }
+    void showSingleClickTutorial(bool v) { _showSingleClickTutorial = v; }
+    bool showDoubleClickTutorial() const { return _showDoubleClickTutorial; }
+    void showDoubleClickTutorial(bool v) { _showDoubleClickTutorial = v; }
+    bool showCoinClickTutorial() const { return _showCoinClickTutorial; }
+    void showCoinClickTutorial(bool v) { _showCoinClickTutorial = v; }
+
+    // Treasure values: the setters store the base value, the getters return base x multiplier
+    // (5 with the Monkey active, else 2 with the Wolf active, else 1; they never stack).
+    int coinValue() const;
+    void coinValue(int base) { _coinValueBase = base; }
+    int perfectTreasureValue() const;
+    void perfectTreasureValue(int base) { _perfectTreasureValueBase = base; }
+    int gemValue() const;
+    void gemValue(int base) { _gemValueBase = base; }
+
+    // Difficulty table, written by the level loader. SetNnumDiffLevels creates the curve with
+    // n - 1 entries the first time only; SetDiffCureAtIdx ignores (and logs) an index outside it.
+    int numDiffLevels() const { return _numDiffLevels; }
+    void SetNnumDiffLevels(int n);
+    void SetDiffCureAtIdx(int idx, int value);
+    // The curve entries (empty before SetNnumDiffLevels).
+    const std::vector<int32_t>& diffCurve() const;
+
+    // Advances currentDifficultyLevel by at most one step along the curve (Hippo: the count is
+    // offset by curve entry 2). Never moves past the last level.
+    void UpdatedDiffLevel();
+
+    // Today's Monkey board (1-based within a play). A new day redraws it and takes the Monkey away.
+    int getMonkeyLevel();
+    int64_t monkeyTimestamp() const { return _monkeyTimestamp; }
+
+    // Whether an idol dearer than the last one reported has become affordable (and not yet
+    // notified): marks it notified. The cheapest idol is never reported. The position reached is
+    // kept for the whole process, shared by every instance.
+    bool isNewIdolAvailable();
+    // Whether any idol but the cheapest is affordable and not owned. No side effects.
+    bool isAnyIdolAvailable() const;
+    static bool sortLT(IDOL* a, IDOL* b) { return a->cost < b->cost; }
+
+    // Reads writable path + "playerdata.plist" (a missing file reads as an empty dictionary; a
+    // file that does not parse is moved aside to "playerdata.plist.bad" and replaced by one
+    // written from the initial values). Traces "load".
+    void LoadPlayerData();
+    // Writes the 41 keys into the kept dictionary and the dictionary atomically to the save file.
+    // A failed write is logged and otherwise ignored. Traces "save" when written.
+    void UpdatePlayerData();
+    // The dictionary last loaded or saved, keys the game does not know included.
+    const rv::ValueMap& getSaveData() const { return saveData; }
+    std::string saveFilePath() const;
+
+    // The calendar clock the Monkey's day is read from (time() unless replaced, e.g. by --now).
+    void setClock(std::function<int64_t()> clock) { _clock = std::move(clock); }
+
+    // Every field by its own name, as one JSON object (for the state dump).
+    void writeJson(rv::JsonWriter& json) const;
+
+    // Indexed by idol id: 0 Monkey, 1 Bat, 2 Cat, 3 Snake, 4 Eagle, 5 Elephant, 6 Gator, 7 Hippo,
+    // 8 Peacock, 9 Wolf. Read and written directly by the idol, chest and board code.
+    std::array<IDOL, kNumIdols> idols;
+    // All ten records of `idols` ordered by cost, cheapest first; rebuilt by every load.
+    std::vector<IDOL*> sortedIdols;
+
+    // Tests only: the process-wide position of isNewIdolAvailable back to its start.
+    static void resetLastReturnedIndexForTests() { _lastReturnedIndex = 0; }
+
+private:
+    int multiplier() const;
+    int64_t now() const;
+    void restoreSavedDefaults();
+    void applySaveData();
+
+    rv::ValueMap saveData;
+    int32_t _currentDifficultyLevel = 0;
+    int32_t _totalLevelsCompleted = 0;
+    int32_t _numberOfCoinsCollected = 0;
+    int32_t _levelsCompletedThisPlay = 0;
+    int32_t _maxGoldEarned = 0;
+    int32_t _musicVol = 50;
+    int32_t _sfxVol = 50;
+    int32_t _numIdolsPurchased = 0;
+    bool _playerTurn = false;
+    int32_t _numDiffLevels = 0;
+    bool _newIdolShown = false;
+    int32_t _coinValueBase = 1;
+    int32_t _perfectTreasureValueBase = 3;
+    int32_t _gemValueBase = 5;
+    bool _tutorialsActive = true;
+    bool _showSingleClickTutorial = true;
+    bool _showDoubleClickTutorial = true;
+    bool _showCoinClickTutorial = true;
+    std::optional<std::vector<int32_t>> _diffCurve;
+    // 64-bit so the day start stays right after 2038; saved as the same decimal text.
+    int64_t _monkeyTimestamp = 0;
+    int32_t _monkeyLevel = 0;
+    std::function<int64_t()> _clock;
+
+    static int _lastReturnedIndex;
+};
