@@ -1,0 +1,200 @@
+#include "engine/files/FileUtils.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/files/AtomicFileWriter.h"
+#include "engine/files/PlistReader.h"
+#include "engine/files/PlistWriter.h"
+
+#ifndef RUVANTA_DEFAULT_ASSETS
+#define RUVANTA_DEFAULT_ASSETS "Resources"
+#endif
+
+namespace rv {
+namespace {
+
+constexpr const char* kAndroidAssetPrefix = "file:///android_asset/";
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+std::string withSlash(std::string dir) {
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+// mkdir -p; existing folders are fine.
+bool makeFolders(const std::string& dir) {
+    for (size_t pos = 1; pos <= dir.size(); ++pos) {
+        if (pos != dir.size() && dir[pos] != '/') continue;
+        std::string part = dir.substr(0, pos);
+        if (part.empty() || part.back() == '/') continue;
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st {};
+    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // The XDG rules say a relative value is to be ignored.
+    if (xdg && isAbsolute(xdg)) return withSlash(xdg) + "ruvanta/";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return withSlash(home) + ".local/share/ruvanta/";
+    return "./ruvanta/";
+}
+
+template <class Out>
+bool readWhole(const std::string& path, Out& out) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+FileUtils::FileUtils()
+    : _assetRoot(withSlash(RUVANTA_DEFAULT_ASSETS)), _searchPaths{"SD", "Data", "Sound"},
+      _writablePath(defaultWritablePath()) {}
+
+void FileUtils::setAssetRoot(const std::string& dir) { _assetRoot = dir.empty() ? std::string("./") : withSlash(dir); }
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { _searchPaths = paths; }
+
+void FileUtils::addSearchPath(const std::string& path) { _searchPaths.push_back(path); }
+
+std::string FileUtils::resolve(const std::string& filename) const {
+    if (filename.empty()) return {};
+    if (filename.rfind(kAndroidAssetPrefix, 0) == 0) {
+        std::string path = _assetRoot + filename.substr(std::strlen(kAndroidAssetPrefix));
+        return isRegularFile(path) ? path : std::string();
+    }
+    if (isAbsolute(filename)) return isRegularFile(filename) ? filename : std::string();
+    for (const std::string& sp : _searchPaths) {
+        std::string dir = isAbsolute(sp) ? withSlash(sp) : (sp.empty() ? _assetRoot : _assetRoot + withSlash(sp));
+        std::string path = dir + filename;
+        if (isRegularFile(path)) return path;
+    }
+    std::string path = _assetRoot + filename;
+    return isRegularFile(path) ? path : std::string();
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    std::string path = resolve(filename);
+    if (path.empty() && _loggedMissing.insert(filename).second) logE("files", "file not found: " + filename);
+    return path;
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const { return !resolve(filename).empty(); }
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    std::string out;
+    std::string path = fullPathForFilename(filename);
+    if (!path.empty() && !readWhole(path, out)) {
+        logE("files", "cannot read " + path + ": " + std::strerror(errno));
+        out.clear();
+    }
+    return out;
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
+    std::vector<uint8_t> out;
+    std::string path = fullPathForFilename(filename);
+    if (!path.empty() && !readWhole(path, out)) {
+        logE("files", "cannot read " + path + ": " + std::strerror(errno));
+        out.clear();
+    }
+    return out;
+}
+
+std::string FileUtils::getWritablePath() const {
+    if (!_writableCreated) {
+        if (makeFolders(_writablePath)) _writableCreated = true;
+        else logE("files", "cannot create writable folder " + _writablePath + ": " + std::strerror(errno));
+    }
+    return _writablePath;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    _writablePath = dir.empty() ? defaultWritablePath() : withSlash(dir);
+    _writableCreated = false;
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
+    std::string path = fullPathForFilename(filename);
+    if (path.empty()) return {};
+    std::string bytes;
+    if (!readWhole(path, bytes)) {
+        logE("files", "cannot read " + path + ": " + std::strerror(errno));
+        return {};
+    }
+    auto root = PlistReader::parse(bytes.data(), bytes.size(), path);
+    if (!root) return {};
+    if (root->getType() != Value::Type::MAP) {
+        logE("plist", "property list " + path + " does not hold a dictionary");
+        return {};
+    }
+    return std::move(root->asValueMap());
+}
+
+ValueMap FileUtils::getValueMapFromData(const char* bytes, size_t size) const {
+    auto root = PlistReader::parse(bytes, size, "(memory)");
+    if (!root) return {};
+    if (root->getType() != Value::Type::MAP) {
+        logE("plist", "property list (memory) does not hold a dictionary");
+        return {};
+    }
+    return std::move(root->asValueMap());
+}
+
+ValueMap FileUtils::getValueMapFromData(const std::vector<uint8_t>& bytes) const {
+    return getValueMapFromData(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const {
+    std::string path = fullPathForFilename(filename);
+    if (path.empty()) return {};
+    std::string bytes;
+    if (!readWhole(path, bytes)) {
+        logE("files", "cannot read " + path + ": " + std::strerror(errno));
+        return {};
+    }
+    auto root = PlistReader::parse(bytes.data(), bytes.size(), path);
+    if (!root) return {};
+    if (root->getType() != Value::Type::VECTOR) {
+        logE("plist", "property list " + path + " does not hold an array");
+        return {};
+    }
+    return std::move(root->asValueVector());
+}
+
+bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const {
+    std::string text = PlistWriter::write(map);
+    return AtomicFileWriter::write(fullPath, text.data(), text.size());
+}
+
+bool FileUtils::writeStringToFile(const std::string& contents, const std::string& fullPath) const {
+    return AtomicFileWriter::write(fullPath, contents.data(), contents.size());
+}
+
+}  // namespace rv

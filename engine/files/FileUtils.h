@@ -1,0 +1,77 @@
+#pragma once
+// File access for the engine and the game: asset lookup through ordered search paths under one
+// asset root, the per-user writable directory, whole-file reads, and property lists read into
+// and written from ValueMap.
+//
+// Paths are plain UTF-8 strings. Every failure logs one line (tag "files") and returns an empty
+// result or false; nothing here throws. All calls come from the main thread.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/base/Value.h"
+
+namespace rv {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // The folder holding SD/ Data/ Sound/. Defaults to the build's Resources folder
+    // (RUVANTA_DEFAULT_ASSETS); --assets replaces it. Relative search paths are resolved against
+    // the root at lookup time, so the order of setAssetRoot and setSearchPaths does not matter.
+    void setAssetRoot(const std::string& dir);
+    const std::string& getAssetRoot() const { return _assetRoot; }
+
+    // Searched in order; each entry relative to the asset root unless absolute. Default:
+    // "SD", "Data", "Sound". After the list, the asset root itself is searched.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path);
+    const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+
+    // Absolute path of the first existing match, or "" when nothing matches (logged once per
+    // name for the life of the process). An absolute name is returned as is when it exists.
+    // "file:///android_asset/X", the form the audio banks are named by, means asset root + X.
+    std::string fullPathForFilename(const std::string& filename) const;
+    // Same lookup, without the log line; regular files only.
+    bool isFileExist(const std::string& filename) const;
+
+    // Whole contents; empty when the file is missing or unreadable (one log line).
+    std::string getStringFromFile(const std::string& filename) const;
+    std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
+
+    // Ends with '/'. Default $XDG_DATA_HOME/ruvanta/, else $HOME/.local/share/ruvanta/;
+    // --writable-dir replaces it. The folder (and its parents) is created on the first call
+    // after each change.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& dir);
+
+    // Property lists. A missing or malformed file gives an empty map (logged); a root that is
+    // not a dictionary also gives an empty map.
+    ValueMap getValueMapFromFile(const std::string& filename) const;
+    ValueMap getValueMapFromData(const std::vector<uint8_t>& bytes) const;
+    ValueMap getValueMapFromData(const char* bytes, size_t size) const;
+    ValueVector getValueVectorFromFile(const std::string& filename) const;
+
+    // Atomic replacement of fullPath: the new contents go to a temporary file in the same
+    // folder, are flushed to disk, then renamed over the target. On any failure the old file
+    // is left untouched, the temporary file is removed, one line is logged and false returned.
+    bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const;
+    bool writeStringToFile(const std::string& contents, const std::string& fullPath) const;
+
+    // Forgets which missing names were already logged (tests).
+    void clearMissingLog() { _loggedMissing.clear(); }
+
+private:
+    FileUtils();
+    std::string resolve(const std::string& filename) const;
+
+    std::string _assetRoot;
+    std::vector<std::string> _searchPaths;
+    std::string _writablePath;  // as set, with a trailing '/'
+    mutable bool _writableCreated = false;
+    mutable std::set<std::string> _loggedMissing;
+};
+
+}  // namespace rv
