@@ -47,6 +47,8 @@ public:
     T& operator*() const { return *_p; }
     explicit operator bool() const { return _p != nullptr; }
     void reset() { RefPtr().swapWith(*this); }
+    friend bool operator==(const RefPtr& a, const RefPtr& b) { return a._p == b._p; }
+    friend bool operator==(const RefPtr& a, const T* b) { return a._p == b; }
 
 private:
     void swapWith(RefPtr& o) noexcept { std::swap(_p, o._p); }

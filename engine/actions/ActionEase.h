@@ -1,0 +1,24 @@
+#pragma once
+// Wraps an interval action and reshapes its progress curve: the inner action sees ease(t)
+// instead of t, as an exact local time so composite inner actions (a sequence) stay exact too.
+#include "engine/actions/ActionInterval.h"
+
+namespace rv {
+
+class ActionEase : public ActionInterval {
+public:
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    ActionInterval* getInnerAction() const { return _inner.get(); }
+
+    // The curve: 0 -> 0 and 1 -> 1; it may leave [0, 1] in between (back-out overshoots).
+    virtual float ease(float t) const = 0;
+
+protected:
+    ActionEase() = default;
+    bool initWithAction(ActionInterval* action);
+    RefPtr<ActionInterval> _inner;
+};
+
+}  // namespace rv

@@ -1,0 +1,15 @@
+#pragma once
+// Does nothing for a duration: the wait in a sequence.
+#include "engine/actions/ActionInterval.h"
+
+namespace rv {
+
+class DelayTime : public ActionInterval {
+public:
+    static DelayTime* create(float duration);
+
+private:
+    DelayTime() = default;
+};
+
+}  // namespace rv

@@ -1,0 +1,211 @@
+#include "engine/director/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/director/GLView.h"
+#include "engine/director/Scheduler.h"
+#include "engine/director/TransitionScene.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Scene.h"
+
+namespace rv {
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes released during static destruction still reach the services.
+    static Director* instance = new Director();
+    return instance;
+}
+
+Director::Director()
+    : _scheduler(std::make_unique<Scheduler>()),
+      _actionManager(std::make_unique<ActionManager>()),
+      _eventDispatcher(std::make_unique<EventDispatcher>()) {
+    ActionManager* actions = _actionManager.get();
+    _scheduler->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, false, [actions](float dt) { actions->update(dt); });
+    Trace::setClock([this] { return _totalTime; });
+}
+
+// --- scenes ---------------------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        logE("director", "runWithScene with a null scene");
+        return;
+    }
+    if (_runningScene) {
+        logE("director", "runWithScene while a scene runs; replacing it instead");
+        replaceScene(scene);
+        return;
+    }
+    _nextScene = scene;
+    setNextScene();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        logE("director", "replaceScene with a null scene");
+        return;
+    }
+    if (!_runningScene) {
+        runWithScene(scene);
+        return;
+    }
+    _nextScene = scene;
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) {
+        logE("director", "pushScene with a null scene");
+        return;
+    }
+    if (_runningScene) _sceneStack.push_back(_runningScene);
+    if (!_runningScene) runWithScene(scene);
+    else _nextScene = scene;
+}
+
+void Director::popScene() {
+    if (_sceneStack.empty()) {
+        logE("director", "popScene with no pushed scene; ending");
+        end();
+        return;
+    }
+    _nextScene = _sceneStack.back();
+    _sceneStack.pop_back();
+    _popRequested = true;
+}
+
+bool Director::isInTransition() const { return _runningScene && _runningScene->isTransition(); }
+
+void Director::traceScene(Scene* scene) {
+    const auto& children = scene->getChildren();
+    // The first child added is the scene's layer, whatever its z-order.
+    Node* first = nullptr;
+    for (Node* c : children)
+        if (!first || c->getOrderOfArrival() < first->getOrderOfArrival()) first = c;
+    Trace::emit("scene", first ? first->getDescription() : scene->getDescription());
+}
+
+void Director::finishTransitionNow() {
+    auto* t = static_cast<TransitionScene*>(_runningScene.get());
+    RefPtr<Scene> requested = _nextScene;
+    t->finishNow();  // sets _nextScene to the in scene
+    setNextScene();
+    _nextScene = requested;
+}
+
+void Director::setNextScene() {
+    RefPtr<Scene> next = std::move(_nextScene);
+    _nextScene.reset();
+    if (!next || next == _runningScene) return;
+    // A change asked for while a transition still runs: finish that one first, so every scene
+    // gets its full life cycle.
+    if (_runningScene && _runningScene->isTransition() &&
+        static_cast<TransitionScene*>(_runningScene.get())->getInScene() != next.get()) {
+        _nextScene = next;
+        finishTransitionNow();
+        next = std::move(_nextScene);
+        _nextScene.reset();
+        if (!next || next == _runningScene) return;
+    }
+
+    const bool runningIsTransition = _runningScene && _runningScene->isTransition();
+    const bool newIsTransition = next->isTransition();
+    const bool keepOld = !_sceneStack.empty() && _sceneStack.back() == _runningScene;  // pushed
+    RefPtr<Scene> old = _runningScene;
+    if (!newIsTransition && old) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        if (!keepOld) old->cleanup();
+    }
+    _runningScene = next;
+    if (!runningIsTransition || _popRequested) {
+        if (!_runningScene->isRunning()) _runningScene->onEnter();
+        _runningScene->onEnterTransitionDidFinish();
+    }
+    _popRequested = false;
+    if (!newIsTransition) traceScene(_runningScene.get());
+}
+
+// --- view -----------------------------------------------------------------------------------
+
+void Director::setOpenGLView(GLView* view) { _view = view; }
+
+Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : Size(768.f, 1024.f); }
+
+Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2::ZERO; }
+
+Size Director::getWinSize() const { return _view ? _view->getDesignResolutionSize() : Size(768.f, 1024.f); }
+
+Size Director::getWinSizeInPixels() const { return getWinSize() * _contentScaleFactor; }
+
+void Director::setContentScaleFactor(float scale) {
+    if (!(scale > 0.f)) {
+        logE("director", "content scale factor must be positive");
+        return;
+    }
+    _contentScaleFactor = scale;
+}
+
+void Director::setAnimationInterval(double seconds) {
+    if (!(seconds > 0.0)) {
+        logE("director", "animation interval must be positive");
+        return;
+    }
+    _animationInterval = seconds;
+}
+
+// --- the frame ------------------------------------------------------------------------------
+
+void Director::mainLoop(float dt) {
+    _totalTime += dt;
+    ++_totalFrames;
+    if (_animating) {
+        _scheduler->update(dt);
+        if (_runningScene && _runningScene->isTransition()) {
+            RefPtr<Scene> keep = _runningScene;
+            static_cast<TransitionScene*>(keep.get())->advance(dt);
+        }
+    }
+    if (_nextScene) setNextScene();
+    AutoreleasePool::getInstance().drain();
+}
+
+void Director::drawScene(Renderer& renderer) {
+    if (!_runningScene) return;
+    RefPtr<Scene> keep = _runningScene;
+    keep->visit(renderer, AffineTransform::IDENTITY, DrawState{});
+}
+
+void Director::reset() {
+    if (_runningScene && _runningScene->isTransition()) {
+        static_cast<TransitionScene*>(_runningScene.get())->finishNow();
+        setNextScene();
+    }
+    _nextScene.reset();
+    if (_runningScene) {
+        RefPtr<Scene> old = std::move(_runningScene);
+        _runningScene.reset();
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+    }
+    for (auto& s : _sceneStack) s->cleanup();
+    _sceneStack.clear();
+    _popRequested = false;
+    _actionManager->removeAllActions();
+    _scheduler->unscheduleAll();
+    _eventDispatcher->removeAllEventListeners();
+    _eventDispatcher->setTouchEnabled(true);
+    AutoreleasePool::getInstance().drain();
+    AutoreleasePool::getInstance().drain();
+    _totalTime = 0.0;
+    _totalFrames = 0;
+    _animating = true;
+    _endRequested = false;
+    _contentScaleFactor = 1.f;
+    _animationInterval = 1.0 / 60.0;
+    _view.reset();
+}
+
+}  // namespace rv

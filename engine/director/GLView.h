@@ -1,0 +1,70 @@
+#pragma once
+// The view as a model: the frame (window) size in pixels, the design resolution and its fit
+// policy, and what follows from them: scale, viewport, visible size and origin in design points,
+// and the mapping of frame pixels to design points. The render module opens the real window with
+// the frame size; nothing here touches a device.
+//
+// Fixed height (the game's policy): the whole design height shows; scale = frame height / design
+// height; visible width = ceil(frame width / scale), centred on the design width, so the visible
+// origin is ((design width - visible width) / 2, 0).
+#include <string>
+
+#include "engine/base/Rect.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
+
+namespace rv {
+
+enum class ResolutionPolicy { EXACT_FIT, NO_BORDER, SHOW_ALL, FIXED_HEIGHT, FIXED_WIDTH, UNKNOWN };
+
+class GLView : public Ref {
+public:
+    // A view whose frame is 768 x 1024 pixels.
+    static GLView* create(const std::string& viewName);
+    static GLView* createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor = 1.f);
+
+    const std::string& getViewName() const { return _viewName; }
+    void setFrameSize(float width, float height);
+    const Size& getFrameSize() const { return _frameSize; }
+    void setFrameZoomFactor(float zoom) { _frameZoomFactor = zoom; }
+    float getFrameZoomFactor() const { return _frameZoomFactor; }
+
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    const Size& getDesignResolutionSize() const { return _designSize; }
+    ResolutionPolicy getResolutionPolicy() const { return _policy; }
+
+    // Design-point rectangle that the frame shows.
+    const Size& getVisibleSize() const { return _visibleSize; }
+    const Vec2& getVisibleOrigin() const { return _visibleOrigin; }
+    Rect getVisibleRect() const { return {_visibleOrigin, _visibleSize}; }
+    // Frame pixels per design point.
+    float getScaleX() const { return _scaleX; }
+    float getScaleY() const { return _scaleY; }
+    // Where the design rectangle lies in the frame, in pixels from the bottom left (may exceed it).
+    const Rect& getViewPortRect() const { return _viewPort; }
+    // A frame pixel (origin top left, y down, as windows report) to a design point.
+    Vec2 convertFrameToDesign(const Vec2& framePixel) const;
+    // A design point to a frame pixel (origin top left, y down).
+    Vec2 convertDesignToFrame(const Vec2& designPoint) const;
+
+    void end() { _endRequested = true; }
+    bool isEndRequested() const { return _endRequested; }
+
+private:
+    GLView() = default;
+    void updateDesignResolution();
+
+    std::string _viewName;
+    Size _frameSize{768.f, 1024.f};
+    float _frameZoomFactor = 1.f;
+    Size _designSize{768.f, 1024.f};
+    ResolutionPolicy _policy = ResolutionPolicy::UNKNOWN;
+    Size _visibleSize{768.f, 1024.f};
+    Vec2 _visibleOrigin;
+    float _scaleX = 1.f, _scaleY = 1.f;
+    Rect _viewPort{0.f, 0.f, 768.f, 1024.f};
+    bool _endRequested = false;
+};
+
+}  // namespace rv

@@ -1,0 +1,47 @@
+#pragma once
+// A scene that shows the change from the running scene (out) to a new one (in) over a duration.
+// The Director runs it like a scene and advances it once per frame; the two scenes are held, not
+// children, and the transition forwards their life-cycle calls in the order Director.h states.
+// When its time is up it asks the Director to make the in scene the running one.
+#include "engine/scene/Scene.h"
+
+namespace rv {
+
+class TransitionScene : public Scene {
+public:
+    bool isTransition() const override { return true; }
+    Scene* getInScene() const { return _inScene.get(); }
+    Scene* getOutScene() const { return _outScene.get(); }
+    float getDuration() const { return _duration; }
+    // Seconds since the transition started.
+    double getElapsed() const { return _elapsed; }
+    bool isFinished() const { return _finished; }
+
+    // Called by the Director once per frame while this is the running scene.
+    void advance(float dt);
+    // Jumps to the end (a scene change requested while this transition still runs).
+    void finishNow();
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    void cleanup() override;
+    void visit(Renderer& renderer, const AffineTransform& parentWorld, const DrawState& parentState) override;
+
+protected:
+    TransitionScene() = default;
+    // Takes the Director's running scene (possibly none) as the out scene.
+    bool initWithDuration(float duration, Scene* inScene);
+    // Progress 0..1 of the transition; subclasses place the scenes.
+    virtual void onProgress(float t) = 0;
+    // Draws what the transition shows; the default draws out, then in.
+    virtual void drawScenes(Renderer& renderer, const AffineTransform& world, const DrawState& state);
+
+    RefPtr<Scene> _inScene;
+    RefPtr<Scene> _outScene;
+    float _duration = 0.f;
+    double _elapsed = 0.0;
+    bool _finished = false;
+};
+
+}  // namespace rv

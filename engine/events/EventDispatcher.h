@@ -1,0 +1,90 @@
+#pragma once
+// Delivers custom and touch events to listeners, synchronously; dispatches nest.
+//
+// Order: fixed-priority listeners with priority < 0 (lowest first), then scene-graph listeners
+// (front-most node first: the reverse of draw order), then fixed priority > 0 (lowest first);
+// ties go by order of registration. Scene-graph listeners of nodes that are not running or are
+// paused are skipped, as are disabled listeners.
+//
+// Touches: one-by-one listeners first, each touch on its own (claiming, swallowing), then
+// all-at-once listeners with the batch of touches nobody swallowed.
+//
+// Changes during a dispatch: a removed listener is not called again, even within the same
+// dispatch; a listener added during a dispatch takes part from the next dispatch on.
+//
+// Owned by the Director. Listeners are retained while registered.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/EventTouch.h"
+#include "engine/events/TouchInput.h"
+
+namespace rv {
+
+class Event;
+class EventCustom;
+class EventListenerCustom;
+class Node;
+
+class EventDispatcher {
+public:
+    EventDispatcher();
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // priority 0 is the scene graph's own place; it is taken as 1 (after the scene graph), logged.
+    void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
+    // Registers a custom listener at fixed priority 1 and returns it.
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                std::function<void(EventCustom*)> callback);
+
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeCustomEventListeners(const std::string& eventName);
+    void removeEventListenersForType(EventListener::Type type);
+    void removeAllEventListeners();
+    void pauseEventListenersForTarget(Node* node, bool recursive = false);
+    void resumeEventListenersForTarget(Node* node, bool recursive = false);
+    void setPriority(EventListener* listener, int fixedPriority);
+
+    void dispatchEvent(Event* event);
+    // Traces "event NAME", then runs the listeners of that name.
+    void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
+
+    // Platform entry point for touches (see TouchInput).
+    void dispatchTouches(EventTouch::EventCode phase, const std::vector<TouchInput::Point>& points);
+    TouchInput& getTouchInput() { return _touchInput; }
+
+    // Off while a scene transition runs: touches are traced but reach no listener.
+    void setTouchEnabled(bool enabled) { _touchEnabled = enabled; }
+    bool isTouchEnabled() const { return _touchEnabled; }
+
+    // Registered listeners (pending additions included, removed ones not).
+    size_t getListenerCount() const;
+    bool hasEventListener(const std::string& listenerID) const;
+    bool isDispatching() const { return _dispatching > 0; }
+
+private:
+    void addListener(EventListener* listener);
+    std::vector<RefPtr<EventListener>> sortedListeners(const std::string& listenerID) const;
+    bool isAvailable(const EventListener* listener) const;
+    void dispatchTouchEvent(EventTouch* event);
+    void dispatchCustom(EventCustom* event);
+    void applyPending();
+    void forEachInSubtree(Node* node, bool recursive, const std::function<void(EventListener*)>& fn);
+
+    std::vector<RefPtr<EventListener>> _listeners;
+    std::vector<RefPtr<EventListener>> _toAdd;
+    int _dispatching = 0;
+    bool _touchEnabled = true;
+    unsigned long long _nextArrival = 1;
+    TouchInput _touchInput;
+};
+
+}  // namespace rv
