@@ -2,20 +2,18 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cinttypes>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <string_view>
+#include <optional>
 #include <system_error>
-
-#include <tinyxml2.h>
 
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
+#include "engine/base/JsonWriter.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/PlistReader.h"
 
 namespace {
 constexpr const char* kTag = "PlayerStats";
@@ -32,17 +30,6 @@ const std::vector<int32_t> kNoCurve;
 std::string idolKey(int id, const char* suffix) { return "idol" + std::to_string(id) + suffix; }
 
 int32_t clampToInt32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-// The reader gives an empty map both for a file holding an empty dictionary and for one that
-// does not parse; only the first is a save file to load as it is.
-bool isEmptyDictionary(const std::string& text) {
-    tinyxml2::XMLDocument doc;
-    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return false;
-    const tinyxml2::XMLElement* plist = doc.FirstChildElement("plist");
-    const tinyxml2::XMLElement* root = plist ? plist->FirstChildElement() : nullptr;
-    return root && std::string_view(root->Name()) == "dict" && !root->FirstChildElement() &&
-           !root->NextSiblingElement();
-}
 
 int64_t parseTimestamp(const rv::Value& v) {
     const std::string text = v.asString();
@@ -173,10 +160,12 @@ void PlayerStats::LoadPlayerData() {
     const std::string path = saveFilePath();
     rv::FileUtils* files = rv::FileUtils::getInstance();
     if (files->isFileExist(path)) {
+        // Read through the plist reader itself: FileUtils gives an empty map both for an empty
+        // dictionary and for a file that does not parse, and only the first may be loaded as is.
         const std::string text = files->getStringFromFile(path);
-        rv::ValueMap data = files->getValueMapFromData(text.data(), text.size());
-        if (!data.empty() || isEmptyDictionary(text)) {
-            saveData = std::move(data);
+        std::optional<rv::Value> root = rv::PlistReader::parse(text.data(), text.size(), path);
+        if (root && root->getType() == rv::Value::Type::MAP) {
+            saveData = std::move(root->asValueMap());
         } else {
             // Keep what the player had where they can find it instead of overwriting it with zeros.
             const std::string aside = path + ".bad";
@@ -249,4 +238,83 @@ void PlayerStats::UpdatePlayerData() {
     const std::string path = saveFilePath();
     if (rv::FileUtils::getInstance()->writeValueMapToFile(saveData, path)) rv::Trace::emit("save", "");
     else rv::logE(kTag, "cannot write save file " + path);
+}
+
+namespace {
+void writeValue(rv::JsonWriter& json, const rv::Value& v) {
+    switch (v.getType()) {
+        case rv::Value::Type::NONE: json.null(); break;
+        case rv::Value::Type::INTEGER: json.value(static_cast<long long>(v.asInt64())); break;
+        case rv::Value::Type::BOOLEAN: json.value(v.asBool()); break;
+        case rv::Value::Type::FLOAT: json.value(v.asDouble()); break;
+        case rv::Value::Type::STRING: json.value(v.asString()); break;
+        case rv::Value::Type::VECTOR:
+            json.beginArray();
+            for (const rv::Value& item : v.asValueVector()) writeValue(json, item);
+            json.endArray();
+            break;
+        case rv::Value::Type::MAP:
+            json.beginObject();
+            for (const auto& [key, item] : v.asValueMap()) {
+                json.key(key);
+                writeValue(json, item);
+            }
+            json.endObject();
+            break;
+    }
+}
+}  // namespace
+
+void PlayerStats::writeJson(rv::JsonWriter& json) const {
+    json.beginObject();
+    json.key("saveData");
+    json.beginObject();
+    for (const auto& [key, item] : saveData) {
+        json.key(key);
+        writeValue(json, item);
+    }
+    json.endObject();
+    json.field("currentDifficultyLevel", _currentDifficultyLevel);
+    json.field("totalLevelsCompleted", _totalLevelsCompleted);
+    json.field("numberOfCoinsCollected", _numberOfCoinsCollected);
+    json.field("levelsCompletedThisPlay", _levelsCompletedThisPlay);
+    json.field("maxGoldEarned", _maxGoldEarned);
+    json.field("musicVol", _musicVol);
+    json.field("sfxVol", _sfxVol);
+    json.field("numIdolsPurchased", _numIdolsPurchased);
+    json.field("playerTurn", _playerTurn);
+    json.field("numDiffLevels", _numDiffLevels);
+    json.field("newIdolShown", _newIdolShown);
+    json.field("coinValueBase", _coinValueBase);
+    json.field("perfectTreasureValueBase", _perfectTreasureValueBase);
+    json.field("gemValueBase", _gemValueBase);
+    json.field("tutorialsActive", _tutorialsActive);
+    json.field("showSingleClickTutorial", _showSingleClickTutorial);
+    json.field("showDoubleClickTutorial", _showDoubleClickTutorial);
+    json.field("showCoinClickTutorial", _showCoinClickTutorial);
+    json.key("idols");
+    json.beginArray();
+    for (int id = 0; id < kNumIdols; ++id) {
+        const IDOL& idol = idols[size_t(id)];
+        json.beginObject();
+        json.field("id", id);
+        json.field("active", idol.active);
+        json.field("available", idol.available);
+        json.field("activeAtPlayStart", idol.activeAtPlayStart);
+        json.field("notified", idol.notified);
+        json.field("cost", idol.cost);
+        json.endObject();
+    }
+    json.endArray();
+    json.key("diffCurve");
+    json.beginArray();
+    for (int32_t entry : diffCurve()) json.value(entry);
+    json.endArray();
+    json.key("sortedIdols");  // by idol id
+    json.beginArray();
+    for (const IDOL* idol : sortedIdols) json.value(int(idol - idols.data()));
+    json.endArray();
+    json.field("monkeyTimestamp", static_cast<long long>(_monkeyTimestamp));
+    json.field("monkeyLevel", _monkeyLevel);
+    json.endObject();
 }

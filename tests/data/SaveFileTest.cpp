@@ -1,0 +1,255 @@
+// The save file on disk: what we write, Python's plistlib reads, and the reverse; a torn or garbage
+// file is kept aside instead of being overwritten.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "PlayerStats.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/files/FileUtils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int64_t kNoon = 1710028800 + 12 * 3600;  // 2024-03-10 12:00 UTC
+
+const char* const kKeysInOrder[] = {
+    "totalLevelsCompleted", "numberOfCoinsCollected", "musicVol", "sfxVol", "tutorialsActive",
+    "showSingleClickTutorial", "showDoubleClickTutorial", "showCoinClickTutorial", "monkeyLevel", "maxGoldEarned",
+    "monkeyTimestamp"};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// Runs a python3 program with the save file's path as argv[1]; returns its standard output.
+std::string python(const std::string& program, const fs::path& file) {
+    const fs::path script = file.parent_path() / "check.py";
+    writeFile(script, program);
+    const std::string cmd = "python3 '" + script.string() + "' '" + file.string() + "'";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return "popen failed";
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    const int status = pclose(p);
+    if (status != 0) out += "\nexit status " + std::to_string(status);
+    return out;
+}
+
+class SaveFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/rv_save_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        rv::FileUtils::getInstance()->setWritablePath(dir.string());
+        stats.setClock([this] { return now; });
+        rv::setLogQuiet(true);
+        rv::Trace::openCallback([this](const std::string& line) { trace.push_back(line); });
+    }
+    void TearDown() override {
+        rv::Trace::close();
+        rv::setLogQuiet(false);
+        fs::remove_all(dir);
+    }
+    fs::path file() const { return dir / "playerdata.plist"; }
+    bool traced(const std::string& what) const {
+        for (const auto& l : trace)
+            if (l.find(what) != std::string::npos) return true;
+        return false;
+    }
+    // A line of that kind alone: "T save", "T load".
+    bool tracedKind(const std::string& kind) const {
+        for (const auto& l : trace)
+            if (l.ends_with(" " + kind) && l.find(' ') == l.size() - kind.size() - 1) return true;
+        return false;
+    }
+
+    fs::path dir;
+    int64_t now = kNoon;
+    PlayerStats stats;
+    std::vector<std::string> trace;
+};
+
+TEST_F(SaveFileTest, FirstSaveHoldsTheDefaultsInKeyOrderAndPlistlibReadsIt) {
+    stats.UpdatePlayerData();
+    EXPECT_TRUE(tracedKind("save"));
+    EXPECT_EQ(stats.saveFilePath(), file().string());
+    const std::string out = python(R"(
+import plistlib, sys
+with open(sys.argv[1], 'rb') as f:
+    d = plistlib.load(f, dict_type=dict)
+print(len(d))
+print(' '.join(d.keys()))
+for k, v in d.items():
+    print(k, type(v).__name__, v)
+)", file());
+    std::istringstream lines(out);
+    std::string count, keys;
+    std::getline(lines, count);
+    std::getline(lines, keys);
+    EXPECT_EQ(count, "41") << out;
+    std::string expectedKeys;
+    for (const char* k : kKeysInOrder) expectedKeys += std::string(expectedKeys.empty() ? "" : " ") + k;
+    for (int id = 0; id < 10; ++id) {
+        const std::string i = std::to_string(id);
+        expectedKeys += " idol" + i + " idol" + i + "_active idol" + i + "_notified";
+    }
+    EXPECT_EQ(keys, expectedKeys);
+    for (const char* line : {"musicVol int 50", "sfxVol int 50", "tutorialsActive bool True",
+                             "showCoinClickTutorial bool True", "numberOfCoinsCollected int 0",
+                             "monkeyTimestamp str 1710028800", "idol0 bool False", "idol9_active bool False"})
+        EXPECT_NE(out.find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n" << out;
+    const int level = std::atoi(out.substr(out.find("monkeyLevel int ") + 16).c_str());
+    EXPECT_GE(level, 6);
+    EXPECT_LE(level, 12);
+}
+
+TEST_F(SaveFileTest, LoadsWhatPlistlibWritesAndKeepsUnknownKeys) {
+    python(R"(
+import plistlib, sys
+d = {'totalLevelsCompleted': 12, 'numberOfCoinsCollected': 345, 'musicVol': 80, 'sfxVol': 0,
+     'tutorialsActive': False, 'showSingleClickTutorial': False, 'showDoubleClickTutorial': True,
+     'showCoinClickTutorial': False, 'monkeyLevel': 9, 'maxGoldEarned': 999,
+     'monkeyTimestamp': '1710028800', 'idol3': True, 'idol3_active': True, 'idol5': True,
+     'idol5_notified': True, 'idol7_active': True, 'fromANewerVersion': 'keep me'}
+with open(sys.argv[1], 'wb') as f:
+    plistlib.dump(d, f)
+)", file());
+    stats.idols[3].cost = 300;
+    stats.idols[5].cost = 20;
+    stats.LoadPlayerData();
+    EXPECT_TRUE(tracedKind("load"));
+    EXPECT_EQ(stats.totalLevelsCompleted(), 12);
+    EXPECT_EQ(stats.numberOfCoinsCollected(), 345);
+    EXPECT_EQ(stats.musicVol(), 80);
+    EXPECT_EQ(stats.sfxVol(), 0);
+    EXPECT_FALSE(stats.tutorialsActive());
+    EXPECT_TRUE(stats.showDoubleClickTutorial());
+    EXPECT_EQ(stats.maxGoldEarned(), 999);
+    EXPECT_EQ(stats.monkeyTimestamp(), 1710028800);
+    EXPECT_EQ(stats.getMonkeyLevel(), 9);  // same day: not redrawn
+    EXPECT_TRUE(stats.idols[3].available && stats.idols[3].active && !stats.idols[3].notified);
+    EXPECT_TRUE(stats.idols[5].available && stats.idols[5].notified);
+    EXPECT_TRUE(stats.idols[7].active && !stats.idols[7].available);
+    EXPECT_EQ(stats.numIdolsPurchased(), 2);
+    ASSERT_EQ(stats.sortedIdols.size(), 10u);
+    for (size_t i = 1; i < 10; ++i) EXPECT_LE(stats.sortedIdols[i - 1]->cost, stats.sortedIdols[i]->cost);
+    EXPECT_EQ(stats.sortedIdols[0], &stats.idols[5]);
+
+    stats.UpdatePlayerData();
+    const std::string out = python(R"(
+import plistlib, sys
+with open(sys.argv[1], 'rb') as f:
+    d = plistlib.load(f)
+print(len(d), d['fromANewerVersion'], d['numberOfCoinsCollected'], d['idol1_notified'])
+)", file());
+    EXPECT_EQ(out, "42 keep me 345 False\n");
+}
+
+TEST_F(SaveFileTest, MissingKeysLoadAsZeroAndAreWrittenNextTime) {
+    writeFile(file(), "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>musicVol</key><integer>70</integer>"
+                      "<key>monkeyTimestamp</key><string>not a time</string></dict></plist>");
+    stats.LoadPlayerData();
+    EXPECT_EQ(stats.musicVol(), 70);
+    EXPECT_EQ(stats.sfxVol(), 0);  // absent: 0, not the initial 50
+    EXPECT_FALSE(stats.tutorialsActive());
+    EXPECT_EQ(stats.monkeyTimestamp(), 0);
+    EXPECT_EQ(stats.getSaveData().size(), 41u);
+    stats.getMonkeyLevel();  // an unreadable time starts a new day
+    EXPECT_EQ(stats.monkeyTimestamp(), kNoon - 12 * 3600);
+    EXPECT_FALSE(fs::exists(dir / "playerdata.plist.bad"));
+}
+
+TEST_F(SaveFileTest, AnEmptyDictionaryIsLoadedNotMovedAside) {
+    writeFile(file(), "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></plist>");
+    stats.LoadPlayerData();
+    EXPECT_EQ(stats.musicVol(), 0);
+    EXPECT_FALSE(fs::exists(dir / "playerdata.plist.bad"));
+}
+
+TEST_F(SaveFileTest, ABrokenFileIsMovedAsideAndDefaultsAreUsed) {
+    stats.numberOfCoinsCollected(777);
+    stats.UpdatePlayerData();
+    const std::string whole = readFile(file());
+    const std::string cases[] = {whole.substr(0, whole.size() / 2), std::string("\x00\xff garbage", 10), "",
+                                 "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>"};
+    for (const std::string& broken : cases) {
+        trace.clear();
+        fs::remove(dir / "playerdata.plist.bad");
+        writeFile(file(), broken);
+        PlayerStats fresh;
+        fresh.setClock([this] { return now; });
+        fresh.numberOfCoinsCollected(5);
+        fresh.LoadPlayerData();
+        EXPECT_EQ(readFile(dir / "playerdata.plist.bad"), broken);
+        EXPECT_TRUE(traced("log PlayerStats save file")) << broken;
+        EXPECT_EQ(fresh.musicVol(), 50);
+        EXPECT_TRUE(fresh.tutorialsActive());
+        EXPECT_EQ(fresh.numberOfCoinsCollected(), 0);
+        // A good file from the defaults replaces the broken one.
+        PlayerStats again;
+        again.LoadPlayerData();
+        EXPECT_EQ(again.musicVol(), 50);
+        EXPECT_EQ(again.getSaveData().size(), 41u);
+    }
+}
+
+TEST_F(SaveFileTest, IdolUsedUpInThePlayIsSavedActive) {
+    stats.idols[4].available = true;
+    stats.idols[4].active = false;
+    stats.idols[4].activeAtPlayStart = true;
+    stats.idols[6].available = true;
+    stats.UpdatePlayerData();
+    EXPECT_EQ(stats.numIdolsPurchased(), 2);
+    PlayerStats back;
+    back.setClock([this] { return now; });
+    back.LoadPlayerData();
+    EXPECT_TRUE(back.idols[4].active);
+    EXPECT_FALSE(back.idols[6].active);
+}
+
+TEST_F(SaveFileTest, ANewDayAtSaveTimeClearsTheMonkeyBeforeItsKeysAreWritten) {
+    stats.LoadPlayerData();  // nothing there: zeros, Monkey time 0
+    stats.idols[0].available = stats.idols[0].active = true;
+    stats.UpdatePlayerData();
+    PlayerStats back;
+    back.setClock([this] { return now; });
+    back.LoadPlayerData();
+    EXPECT_FALSE(back.idols[0].available);
+    EXPECT_FALSE(back.idols[0].active);
+    EXPECT_EQ(back.monkeyTimestamp(), kNoon - 12 * 3600);
+}
+
+TEST_F(SaveFileTest, MonkeyTimePast2038SurvivesTheFile) {
+    now = 4102444800 + 3600;  // 2100-01-01 01:00 UTC
+    stats.UpdatePlayerData();
+    EXPECT_NE(readFile(file()).find("<string>4102444800</string>"), std::string::npos);
+    PlayerStats back;
+    back.setClock([this] { return now; });
+    back.LoadPlayerData();
+    EXPECT_EQ(back.monkeyTimestamp(), 4102444800);
+}
+
+TEST_F(SaveFileTest, AFailedWriteIsLoggedAndChangesNothing) {
+    fs::create_directory(file());  // nothing can be renamed over a folder, not even by root
+    stats.numberOfCoinsCollected(50);
+    stats.UpdatePlayerData();
+    EXPECT_TRUE(traced("log PlayerStats cannot write save file"));
+    EXPECT_FALSE(tracedKind("save"));
+    EXPECT_TRUE(fs::is_directory(file()));
+    EXPECT_EQ(stats.numberOfCoinsCollected(), 50);
+}
+
+}  // namespace
