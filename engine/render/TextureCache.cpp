@@ -1,10 +1,21 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Texture2D.h"
 
 namespace rv {
+
+TextureCache* TextureCache::current() {
+    Director* director = Director::getInstance();
+    if (!director->getTextureCache()) {
+        // Never destroyed: textures may be released from static destructors of caches holding them.
+        static TextureCache* processCache = new TextureCache();
+        director->setTextureCache(processCache);
+    }
+    return director->getTextureCache();
+}
 
 TextureCache::~TextureCache() = default;
 

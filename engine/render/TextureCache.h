@@ -18,6 +18,10 @@ class Texture2D;
 
 class TextureCache {
 public:
+    // The cache the Director hands out; when none is installed yet, the engine's own process-wide
+    // cache is installed into the Director and returned, so it is never null.
+    static TextureCache* current();
+
     TextureCache() = default;
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;

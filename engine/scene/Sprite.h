@@ -60,6 +60,8 @@ protected:
     Sprite();
 
 private:
+    template <class Init>
+    static Sprite* make(Init&& init);
     void showPlaceholder(const Size& size);
     void updateQuad();
 

@@ -1,0 +1,365 @@
+#include "engine/platform/Application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/files/FileUtils.h"
+#include "engine/platform/ScriptHost.h"
+#include "engine/platform/ScriptParser.h"
+#include "engine/platform/ScriptRunner.h"
+#include "engine/platform/StateDump.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/ParticleSystemQuad.h"
+
+namespace rv {
+namespace {
+constexpr const char* TAG = "app";
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+constexpr int kDesignWidth = 768;
+constexpr int kDesignHeight = 1024;
+Application* g_instance = nullptr;
+
+using TouchPoints = std::vector<TouchInput::Point>;
+
+TouchPoints toPoints(const ScriptHost::TouchList& list) {
+    TouchPoints out;
+    out.reserve(list.size());
+    for (const auto& [id, p] : list) out.push_back({id, p});
+    return out;
+}
+}  // namespace
+
+// The script's view of the application, and the per-frame input batches of the window.
+class Application::Host : public ScriptHost {
+public:
+    explicit Host(Application& app) : _app(app) {}
+
+    void touchesBegan(const TouchList& t) override { dispatch(EventTouch::EventCode::BEGAN, toPoints(t)); }
+    void touchesMoved(const TouchList& t) override { dispatch(EventTouch::EventCode::MOVED, toPoints(t)); }
+    void touchesEnded(const TouchList& t) override { dispatch(EventTouch::EventCode::ENDED, toPoints(t)); }
+    void touchesCancelled(const TouchList& t) override { dispatch(EventTouch::EventCode::CANCELLED, toPoints(t)); }
+    void background() override { _app.enterBackground(); }
+    void foreground() override { _app.enterForeground(); }
+    void screenshot(const std::string& path) override { _app.saveScreenshot(path); }
+    void dump(const std::string& path) override {
+        Director* d = Director::getInstance();
+        std::string scene;
+        if (Scene* running = d->getRunningScene()) {
+            const auto& children = running->getChildren();
+            scene = children.empty() ? running->getDescription() : children.front()->getDescription();
+        }
+        StateDump::writeToFile(path, d->getTotalTime(), scene);
+    }
+    void quit() override { _app.requestQuit(); }
+
+    static void dispatch(EventTouch::EventCode phase, const TouchPoints& points) {
+        if (points.empty()) return;
+        Director::getInstance()->getEventDispatcher()->dispatchTouches(phase, points);
+    }
+
+    // Window input, gathered while events are polled and handed over once per frame so touches
+    // that begin in the same frame reach the game as one batch.
+    TouchPoints began, moved, ended, cancelled;
+    std::map<SDL_FingerID, int> fingerIds;
+    bool mouseDown = false;
+    std::unique_ptr<ScriptRunner> script;
+
+    void flushInput() {
+        dispatch(EventTouch::EventCode::BEGAN, began);
+        dispatch(EventTouch::EventCode::MOVED, moved);
+        dispatch(EventTouch::EventCode::ENDED, ended);
+        dispatch(EventTouch::EventCode::CANCELLED, cancelled);
+        began.clear();
+        moved.clear();
+        ended.clear();
+        cancelled.clear();
+    }
+
+    int fingerTouchId(SDL_FingerID finger, bool create) {
+        auto it = fingerIds.find(finger);
+        if (it != fingerIds.end()) return it->second;
+        if (!create) return -1;
+        int id = 1;  // 0 is the mouse
+        for (bool taken = true; taken; ++id) {
+            taken = false;
+            for (auto& kv : fingerIds) taken = taken || kv.second == id;
+            if (!taken) break;
+        }
+        fingerIds[finger] = id;
+        return id;
+    }
+
+private:
+    Application& _app;
+};
+
+Application* Application::getInstance() { return g_instance; }
+
+Application::Application() : _host(std::make_unique<Host>(*this)) { g_instance = this; }
+
+Application::~Application() {
+    shutdown();
+    if (g_instance == this) g_instance = nullptr;
+}
+
+int Application::addLifecycleObserver(std::function<void(bool)> observer) {
+    int id = _nextObserverId++;
+    _observers.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void Application::removeLifecycleObserver(int id) {
+    _observers.erase(std::remove_if(_observers.begin(), _observers.end(), [id](auto& o) { return o.first == id; }),
+                     _observers.end());
+}
+
+void Application::enterBackground() {
+    if (_inBackground) return;
+    _inBackground = true;
+    Trace::emit("lifecycle", "background");
+    Director::getInstance()->getEventDispatcher()->getTouchInput().cancelAll();
+    _host->fingerIds.clear();
+    _host->mouseDown = false;
+    auto observers = _observers;  // an observer may remove itself
+    for (auto& o : observers) o.second(true);
+    applicationDidEnterBackground();
+}
+
+void Application::enterForeground() {
+    if (!_inBackground) return;
+    _inBackground = false;
+    Trace::emit("lifecycle", "foreground");
+    applicationWillEnterForeground();
+    auto observers = _observers;
+    for (auto& o : observers) o.second(false);
+}
+
+bool Application::openOutput() {
+    RendererConfig config;
+    config.headless = _options.headless;
+    config.fullscreen = _options.fullscreen;
+    int w = _options.windowWidth.value_or(kDesignWidth);
+    int h = _options.windowHeight.value_or(kDesignHeight);
+    if (!config.headless && !_options.windowWidth) {
+        // Shrink the portrait window to fit a smaller display, keeping its shape.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            SDL_Rect usable;
+            if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < h) {
+                float s = float(usable.h) / float(h);
+                w = std::max(1, int(std::floor(float(w) * s)));
+                h = usable.h;
+            }
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+    config.width = w;
+    config.height = h;
+    _renderer = Renderer::create(config);
+    if (!_renderer) return false;
+    logI(TAG, "renderer " + _renderer->getDriverName() + (config.headless ? " (headless)" : ""));
+    return true;
+}
+
+// The view's frame is the output in pixels; the renderer maps design points the same way the
+// view maps touches, so what is drawn and what is touched agree.
+void Application::syncView() {
+    Director* director = Director::getInstance();
+    GLView* view = director->getOpenGLView();
+    if (!view || !_renderer) return;
+    Size out = _renderer->getOutputSize();
+    if (out.width <= 0 || out.height <= 0) return;
+    if (view->getFrameSize() != out) view->setFrameSize(out.width, out.height);
+    float scale = view->getScaleY() > 0.f ? view->getScaleY() : 1.f;
+    _renderer->setViewport(view->getVisibleOrigin(), scale);
+}
+
+bool Application::saveScreenshot(const std::string& path) {
+    if (!_renderer) {
+        logE(TAG, "screenshot " + path + ": no renderer");
+        return false;
+    }
+    drawFrame();
+    return _renderer->saveScreenshot(path);
+}
+
+void Application::drawFrame() {
+    syncView();
+    _renderer->beginFrame(Color4B::BLACK);
+    Director::getInstance()->drawScene(*_renderer);
+    _renderer->flush();
+}
+
+void Application::pollEvents() {
+    Director* director = Director::getInstance();
+    GLView* view = director->getOpenGLView();
+    auto toDesign = [&](float windowX, float windowY) {
+        // Window points to output pixels (HiDPI), then through the view.
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(_renderer->getWindow(), &ww, &wh);
+        Size out = _renderer->getOutputSize();
+        Vec2 px(windowX * out.width / float(std::max(ww, 1)), windowY * out.height / float(std::max(wh, 1)));
+        return view ? view->convertFrameToDesign(px) : px;
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: requestQuit(); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: enterBackground(); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN: enterForeground(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: syncView(); break;
+                    default: break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                    SDL_Window* w = _renderer->getWindow();
+                    bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                    SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || _inBackground) break;
+                _host->mouseDown = true;
+                _host->began.push_back({0, toDesign(float(e.button.x), float(e.button.y))});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !_host->mouseDown) break;
+                _host->moved.push_back({0, toDesign(float(e.motion.x), float(e.motion.y))});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !_host->mouseDown) break;
+                _host->mouseDown = false;
+                _host->ended.push_back({0, toDesign(float(e.button.x), float(e.button.y))});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                if (_inBackground) break;
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(_renderer->getWindow(), &ww, &wh);
+                Vec2 p = toDesign(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
+                int id = _host->fingerTouchId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                if (id < 0) break;
+                if (e.type == SDL_FINGERDOWN) {
+                    _host->began.push_back({id, p});
+                } else if (e.type == SDL_FINGERMOTION) {
+                    _host->moved.push_back({id, p});
+                } else {
+                    _host->ended.push_back({id, p});
+                    _host->fingerIds.erase(e.tfinger.fingerId);
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+    _host->flushInput();
+}
+
+int Application::run() {
+    if (!_options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr,
+                     "ruvanta: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); to run without one: "
+                     "ruvanta --headless --seconds 10 --script FILE\n");
+        return 1;
+    }
+    if (!_options.tracePath.empty() && !Trace::open(_options.tracePath)) return 1;
+
+    // The script is read before anything starts so a bad one fails fast with status 2.
+    if (!_options.scriptPath.empty()) {
+        ScriptParser::Result parsed = ScriptParser::parseFile(_options.scriptPath);
+        if (!parsed.ok()) {
+            std::fprintf(stderr, "ruvanta: %s\n", parsed.error.c_str());
+            return 2;
+        }
+        _host->script = std::make_unique<ScriptRunner>(std::move(parsed.commands), *_host);
+    }
+
+    FileUtils* files = FileUtils::getInstance();
+    files->setAssetRoot(_options.assetsDir.empty() ? std::string(RUVANTA_DEFAULT_ASSETS) : _options.assetsDir);
+    if (!_options.writableDir.empty()) files->setWritablePath(_options.writableDir);
+
+    _seed = _options.seed ? *_options.seed : long(std::time(nullptr));
+    srand48(_seed);
+    ParticleSystemQuad::setRandomSeed(uint32_t(_seed));
+
+    if (_options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (!openOutput()) {
+        std::fprintf(stderr, "ruvanta: cannot open the %s output; try --headless\n",
+                     _options.headless ? "offscreen" : "window");
+        return 1;
+    }
+    TextureCache::current();
+    LayerColor::setQuadDrawer([](Renderer& r, const AffineTransform& world, const Size& size, const Color4B& c) {
+        r.drawSolidRect(world, Rect(Vec2(), size), c);
+    });
+
+    Director* director = Director::getInstance();
+    if (!director->getOpenGLView()) {
+        Size out = _renderer->getOutputSize();
+        director->setOpenGLView(GLView::createWithRect("Ruvanta", Rect(0, 0, out.width, out.height)));
+    }
+    syncView();
+    if (!applicationDidFinishLaunching()) {
+        logE(TAG, "the game did not finish launching");
+        return 1;
+    }
+    syncView();
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!_quitRequested && !director->isEndRequested()) {
+        double dt = kHeadlessFrame;
+        if (!_options.headless) {
+            auto now = Clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            // A stall (a dragged window, a debugger) must not fire a second of actions at once.
+            dt = std::clamp(dt, 0.0, 0.25);
+            pollEvents();
+        }
+        if (_host->script) _host->script->step(director->getTotalTime());
+        if (_quitRequested) break;
+        director->mainLoop(float(dt));
+        if (_options.seconds && director->getTotalTime() >= *_options.seconds - 1e-9) break;
+        if (!_options.headless) {
+            drawFrame();
+            _renderer->present();
+        }
+    }
+    // Leaving saves the way the background call does (already done when in the background).
+    enterBackground();
+    shutdown();
+    return 0;
+}
+
+void Application::shutdown() {
+    _host->script.reset();
+    if (_renderer) {
+        _renderer.reset();
+        Trace::close();
+    }
+}
+
+}  // namespace rv
