@@ -96,7 +96,7 @@ void Node::removeChild(Node* child, bool cleanup) {
 void Node::detachChild(Node* child, size_t index, bool cleanup) {
     // Keep the child alive through its exit calls even if they drop other references.
     RefPtr<Node> keep(child);
-    if (_running) {
+    if (child->_running) {  // a child removed before the parent's enter reached it never entered
         child->onExitTransitionDidStart();
         child->onExit();
     }
