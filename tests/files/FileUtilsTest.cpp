@@ -1,0 +1,172 @@
+#include "engine/files/FileUtils.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "support/LogCapture.h"
+#include "support/Python.h"
+#include "support/TempDir.h"
+
+namespace rv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A small asset tree; FileUtils is a singleton, so its settings are restored afterwards.
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fu = FileUtils::getInstance();
+        savedRoot = fu->getAssetRoot();
+        savedPaths = fu->getSearchPaths();
+        for (const char* d : {"SD", "Data", "Sound", "Extra"}) fs::create_directories(fs::path(root.path()) / d);
+        test::writeFile(root / "SD/both.png", "from SD");
+        test::writeFile(root / "Data/both.png", "from Data");
+        test::writeFile(root / "Data/rv_data.xml", "<levels/>");
+        test::writeFile(root / "Sound/MASTER.bank", "bank");
+        test::writeFile(root / "Extra/extra.txt", "extra");
+        test::writeFile(root / "top.txt", "top");
+        fs::create_directories(fs::path(root.path()) / "SD/folder.png");
+        fu->setAssetRoot(root.path());
+        fu->setSearchPaths({"SD", "Data", "Sound"});
+        fu->clearMissingLog();
+    }
+    void TearDown() override {
+        fu->setAssetRoot(savedRoot);
+        fu->setSearchPaths(savedPaths);
+        fu->setWritablePath("");
+    }
+
+    FileUtils* fu = nullptr;
+    test::TempDir root;
+    std::string savedRoot;
+    std::vector<std::string> savedPaths;
+};
+
+TEST_F(FileUtilsTest, FirstSearchPathHoldingTheNameWins) {
+    struct Case {
+        std::vector<std::string> paths;
+        const char* name;
+        std::string expected;  // relative to the asset root; "" = not found
+    };
+    const std::string extraAbs = root / "Extra";
+    const Case cases[] = {
+        {{"SD", "Data", "Sound"}, "both.png", "SD/both.png"},
+        {{"Data", "SD"}, "both.png", "Data/both.png"},
+        {{"SD", "Data", "Sound"}, "rv_data.xml", "Data/rv_data.xml"},
+        {{"SD", "Data", "Sound"}, "MASTER.bank", "Sound/MASTER.bank"},
+        {{"SD", "Data"}, "MASTER.bank", ""},
+        {{"SD", "Data"}, "Sound/MASTER.bank", "Sound/MASTER.bank"},  // the root itself comes last
+        {{"SD", "Data"}, "top.txt", "top.txt"},
+        {{extraAbs}, "extra.txt", "Extra/extra.txt"},                 // absolute search path
+        {{"SD/"}, "both.png", "SD/both.png"},                         // trailing slash
+        {{"SD"}, "folder.png", ""},                                   // a folder is not a file
+        {{"SD"}, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " via " + (c.paths.empty() ? "" : c.paths[0]));
+        fu->setSearchPaths(c.paths);
+        std::string want = c.expected.empty() ? "" : root / c.expected;
+        test::LogCapture quiet;
+        EXPECT_EQ(fu->fullPathForFilename(c.name), want);
+        EXPECT_EQ(fu->isFileExist(c.name), !c.expected.empty());
+    }
+}
+
+TEST_F(FileUtilsTest, AbsoluteAndAndroidAssetNamesResolveDirectly) {
+    test::LogCapture quiet;
+    EXPECT_EQ(fu->fullPathForFilename(root / "Extra/extra.txt"), root / "Extra/extra.txt");
+    EXPECT_EQ(fu->fullPathForFilename(root / "Extra/none.txt"), "");
+    EXPECT_EQ(fu->fullPathForFilename("file:///android_asset/Sound/MASTER.bank"), root / "Sound/MASTER.bank");
+    EXPECT_EQ(fu->fullPathForFilename("file:///android_asset/MASTER.bank"), "");
+    // The asset root can be changed after the search paths were set.
+    test::TempDir other;
+    fs::create_directories(fs::path(other.path()) / "SD");
+    test::writeFile(other / "SD/both.png", "other");
+    fu->setAssetRoot(other.path() + "/");
+    EXPECT_EQ(fu->fullPathForFilename("both.png"), other / "SD/both.png");
+}
+
+TEST_F(FileUtilsTest, MissingNameIsLoggedOncePerName) {
+    test::LogCapture log;
+    EXPECT_EQ(fu->fullPathForFilename("ghost.png"), "");
+    EXPECT_EQ(fu->fullPathForFilename("ghost.png"), "");
+    EXPECT_TRUE(fu->getStringFromFile("ghost.png").empty());
+    EXPECT_FALSE(fu->isFileExist("other_ghost.png"));  // a question, not a failure
+    EXPECT_EQ(fu->fullPathForFilename("other_ghost.png"), "");
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"files file not found: ghost.png", "files file not found: other_ghost.png"}));
+}
+
+TEST_F(FileUtilsTest, ReadsWholeFilesByteForByte) {
+    std::string bytes("\x00\x01\xff\r\n\x1a end", 9);
+    bytes += std::string(200000, 'x');  // beyond one read buffer
+    test::writeFile(root / "Data/blob.bin", bytes);
+    EXPECT_EQ(fu->getStringFromFile("blob.bin"), bytes);
+    auto data = fu->getDataFromFile("blob.bin");
+    ASSERT_EQ(data.size(), bytes.size());
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), reinterpret_cast<const uint8_t*>(bytes.data())));
+    test::writeFile(root / "Data/empty.txt", "");
+    EXPECT_EQ(fu->getStringFromFile("empty.txt"), "");
+    test::LogCapture quiet;
+    EXPECT_TRUE(fu->getDataFromFile("nothing.bin").empty());
+}
+
+TEST_F(FileUtilsTest, WritableFolderIsCreatedOnDemandAndEndsWithSlash) {
+    test::TempDir home;
+    const std::string dir = home / "deep/er/save";
+    fu->setWritablePath(dir);
+    EXPECT_FALSE(fs::exists(dir));
+    EXPECT_EQ(fu->getWritablePath(), dir + "/");
+    EXPECT_TRUE(fs::is_directory(dir));
+    fu->setWritablePath(dir + "/");
+    EXPECT_EQ(fu->getWritablePath(), dir + "/");
+}
+
+TEST_F(FileUtilsTest, DefaultWritableFolderFollowsXdgThenHome) {
+    test::TempDir home;
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const char* oldHome = std::getenv("HOME");
+    std::string keepXdg = oldXdg ? oldXdg : "", keepHome = oldHome ? oldHome : "";
+
+    setenv("XDG_DATA_HOME", (home / "xdg").c_str(), 1);
+    fu->setWritablePath("");
+    EXPECT_EQ(fu->getWritablePath(), home / "xdg/ruvanta/");
+    EXPECT_TRUE(fs::is_directory(home / "xdg/ruvanta"));
+
+    setenv("HOME", (home / "h").c_str(), 1);
+    setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    fu->setWritablePath("");
+    EXPECT_EQ(fu->getWritablePath(), home / "h/.local/share/ruvanta/");
+
+    unsetenv("XDG_DATA_HOME");
+    fu->setWritablePath("");
+    EXPECT_EQ(fu->getWritablePath(), home / "h/.local/share/ruvanta/");
+
+    if (oldXdg) setenv("XDG_DATA_HOME", keepXdg.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    if (oldHome) setenv("HOME", keepHome.c_str(), 1);
+}
+
+TEST_F(FileUtilsTest, ValueMapAndVectorFilesCheckTheirRoot) {
+    test::writeFile(root / "Data/map.plist",
+                    "<plist version=\"1.0\"><dict><key>a</key><integer>3</integer></dict></plist>");
+    test::writeFile(root / "Data/list.plist",
+                    "<plist version=\"1.0\"><array><string>x</string><true/></array></plist>");
+    EXPECT_EQ(fu->getValueMapFromFile("map.plist").at("a").asInt(), 3);
+    ValueVector list = fu->getValueVectorFromFile("list.plist");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].asString(), "x");
+    EXPECT_TRUE(list[1].asBool());
+
+    test::LogCapture log;
+    EXPECT_TRUE(fu->getValueMapFromFile("list.plist").empty());
+    EXPECT_TRUE(fu->getValueVectorFromFile("map.plist").empty());
+    EXPECT_TRUE(fu->getValueMapFromFile("absent.plist").empty());
+    EXPECT_EQ(log.lines.size(), 3u);
+}
+
+}  // namespace
+}  // namespace rv
