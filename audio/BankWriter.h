@@ -1,0 +1,25 @@
+#pragma once
+// Builds bank files in memory, in the layout BankReader reads. Used by the sound tool at build
+// time and by tests for fixtures; depends on nothing but the standard library, so the tool can
+// compile it on its own.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "audio/BankContents.h"
+
+namespace rvaudio {
+
+class BankWriter {
+public:
+    // A master bank of `events` (identifiers, loop flags, rates, samples), in the given order.
+    static std::vector<uint8_t> writeMaster(const std::vector<BankEvent>& events);
+    // A strings bank mapping each path to its identifier, in the given order.
+    static std::vector<uint8_t> writeStrings(const std::vector<BankString>& strings);
+
+    // The identifier the tool gives an event path: two 64-bit FNV-1a hashes of the path, so the
+    // same path always gets the same identifier. Never all zero.
+    static FMOD_GUID guidForPath(const std::string& path);
+};
+
+}  // namespace rvaudio

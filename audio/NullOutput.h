@@ -1,0 +1,26 @@
+#pragma once
+// The output of headless and muted runs, and of machines without a sound device: mixes into
+// memory, one block of sampleRate / 60 samples (one engine frame) per update, and keeps the last
+// block so tests can check what would have been heard. Main thread only.
+#include <cstdint>
+#include <vector>
+
+#include "audio/OutputDevice.h"
+
+namespace rvaudio {
+
+class NullOutput : public OutputDevice {
+public:
+    explicit NullOutput(Mixer& mixer);  // the mixer must outlive this output
+
+    FMOD_OUTPUTTYPE type() const override { return FMOD_OUTPUTTYPE_NOSOUND; }
+    void pump() override;
+
+    const std::vector<int16_t>& lastBlock() const { return _block; }
+
+private:
+    Mixer& _mixer;
+    std::vector<int16_t> _block;
+};
+
+}  // namespace rvaudio

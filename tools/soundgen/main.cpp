@@ -1,0 +1,71 @@
+// rv_soundgen OUTDIR: synthesises every event the game plays and writes the master bank and its
+// strings bank into OUTDIR. Same input, same bytes: the build can compare and skip.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "EventTable.h"
+#include "audio/BankWriter.h"
+
+namespace {
+
+bool writeAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    const std::filesystem::path tmp = path.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out.good()) {
+            std::fprintf(stderr, "rv_soundgen: cannot write %s\n", tmp.c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        std::fprintf(stderr, "rv_soundgen: cannot rename %s: %s\n", tmp.c_str(), ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: rv_soundgen OUTDIR\n");
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+
+    std::vector<rvaudio::BankEvent> events;
+    std::vector<rvaudio::BankString> strings;
+    double seconds = 0;
+    const std::vector<soundgen::EventSpec> table = soundgen::eventTable();
+    // Each event is rendered on its own thread; the generators share nothing, so the output does
+    // not depend on scheduling.
+    std::vector<std::future<std::vector<int16_t>>> rendered;
+    for (const soundgen::EventSpec& spec : table)
+        rendered.push_back(std::async(std::launch::async, [&spec] { return soundgen::toPcm(spec.make()); }));
+    for (size_t i = 0; i < table.size(); ++i) {
+        const soundgen::EventSpec& spec = table[i];
+        auto sound = std::make_shared<rvaudio::Sound>();
+        sound->sampleRate = soundgen::kRate;
+        sound->loop = spec.loop;
+        sound->samples = rendered[i].get();
+        seconds += double(sound->samples.size()) / soundgen::kRate;
+        const FMOD_GUID id = rvaudio::BankWriter::guidForPath(spec.path);
+        events.push_back({id, std::move(sound)});
+        strings.push_back({id, spec.path});
+    }
+    const std::filesystem::path bank = dir / "MX_AND_SFX_MASTER_BANK.bank";
+    const std::filesystem::path stringsBank = dir / "MX_AND_SFX_MASTER_BANK.bank.strings";
+    if (!writeAtomically(bank, rvaudio::BankWriter::writeMaster(events))) return 1;
+    if (!writeAtomically(stringsBank, rvaudio::BankWriter::writeStrings(strings))) return 1;
+    std::printf("rv_soundgen: %zu events, %.1f s of sound -> %s\n", events.size(), seconds, dir.c_str());
+    return 0;
+}
