@@ -176,9 +176,12 @@ private:
                 check.fail(line, std::string("attribute \"") + f.name + "\" is not an integer");
             }
         }
+        // The limits are checked on whatever grid cells were given, so a designer sees every
+        // problem at once; they would only be noise on top of a missing or unreadable attribute.
+        const bool attributesRead = !check.broken;
         readGrid(l, "ROW", d.tileGrid, check);
         readGrid(l, "PT", d.pieceGrid, check);
-        if (!check.broken) checkLimits(d, line, check);
+        if (attributesRead) checkLimits(d, line, check);
         if (!check.broken) _t.groups[size_t(group)].push_back(d);
     }
 

@@ -1,0 +1,51 @@
+#include "AppDelegate.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "GameLayer.h"
+#include "PlayerStats.h"
+#include "TalveskLogoPage.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/files/FileUtils.h"
+#include "engine/platform/StateDump.h"
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    rv::Director* director = rv::Director::getInstance();
+    if (!director->getOpenGLView())
+        director->setOpenGLView(rv::GLView::createWithRect("Ruvanta", rv::Rect(0, 0, kDesignWidth, kDesignHeight), 1.f));
+
+    // The host already seeded with the same value (--seed, else the launch time); seeding here
+    // keeps the launch order the game was written with and makes the seed visible where it is used.
+    srand48(getRandomSeed());
+
+    const rv::LaunchOptions& options = getLaunchOptions();
+    if (options.now) {
+        const int64_t now = *options.now;
+        GameLayer::GetPlayerStats()->setClock([now] { return now; });
+    }
+
+    director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, rv::ResolutionPolicy::FIXED_HEIGHT);
+    director->setContentScaleFactor(float(1024.0 / double(kDesignHeight)));
+    rv::FileUtils::getInstance()->setSearchPaths({"SD", "Data", "Sound"});
+    director->setAnimationInterval(1.0 / 60.0);
+
+    rv::StateDump::setGameWriter([](rv::JsonWriter& json) {
+        json.key("stats");
+        GameLayer::GetPlayerStats()->writeJson(json);
+    });
+
+    director->runWithScene(TalveskLogoPage::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    rv::Director::getInstance()->stopAnimation();
+    GameLayer::GetPlayerStats()->UpdatePlayerData();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    rv::Director::getInstance()->startAnimation();
+    GameLayer::GetPlayerStats()->LoadPlayerData();
+}

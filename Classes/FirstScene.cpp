@@ -1,0 +1,9 @@
+#include "FirstScene.h"
+
+#include "MainMenu.h"
+#include "engine/base/Log.h"
+
+rv::Scene* FirstScene::create(const std::string& name) {
+    if (!name.empty()) rv::logW("FirstScene", "no \"" + name + "\" screen yet; starting at the main menu");
+    return MainMenu::createScene();
+}

@@ -1,0 +1,98 @@
+#include "TalveskLogoPage.h"
+
+#include "FirstScene.h"
+#include "GameLayer.h"
+#include "LevelLoader.h"
+#include "PlayerStats.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
+#include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+namespace {
+struct Sheet {
+    const char* plist;
+    const char* image;  // null: the description names its image
+};
+
+// Frames are looked up by name later, so only the order matters here (a later sheet wins a name).
+constexpr Sheet kSheets[] = {
+    {"mainMenuPlantLeft.plist", "mainMenuPlantLeft.png"},
+    {"mainMenuPlantRight_Vine.plist", "mainMenuPlantRight_Vine.png"},
+    {"gameSheet.plist", "gameSheet.png"},
+    {"menuRays_0.plist", "menuRays_0.png"},
+    {"menuRays_1.plist", "menuRays_1.png"},
+    {"menuRays_2.plist", "menuRays_2.png"},
+    {"pat_expressions.plist", nullptr},
+    {"tutorialHand.plist", "tutorialHand.png"},
+    {"specialThanksStone.plist", "specialThanksStone.png"},
+    {"idols.plist", "idols.png"},
+    {"pat_Anims.plist", "pat_Anims.png"},
+    {"idols_dark.plist", "idols_dark.png"},
+    {"RV_Particles.plist", "RV_Particles.png"},
+    {"vines.plist", "vines.png"},
+    {"ui_stuff.plist", "ui_stuff.png"},
+    {"idolRoomGold.plist", "idolRoomGold.png"},
+};
+}  // namespace
+
+rv::Scene* TalveskLogoPage::createScene() {
+    rv::Scene* scene = rv::Scene::create();
+    if (TalveskLogoPage* page = TalveskLogoPage::create()) scene->addChild(page);
+    return scene;
+}
+
+TalveskLogoPage* TalveskLogoPage::create() {
+    auto* page = new TalveskLogoPage();
+    if (!page->init()) {
+        delete page;
+        return nullptr;
+    }
+    page->autorelease();
+    return page;
+}
+
+bool TalveskLogoPage::init() {
+    if (!rv::Layer::init()) return false;
+    rv::Director* director = rv::Director::getInstance();
+    const rv::Size visible = director->getVisibleSize();
+    const rv::Vec2 origin = director->getVisibleOrigin();
+
+    rv::Sprite* backdrop = rv::Sprite::create("blackFill.png");
+    backdrop->setScale(12.f, 16.f);
+    addChild(backdrop, 1);
+
+    _logo = rv::Sprite::create("Talvesk.png");
+    _logo->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    addChild(_logo, 2);
+
+    _logo->runAction(rv::Sequence::create(rv::DelayTime::create(kLogoSeconds),
+                                          rv::CallFunc::create([this] { LoadAssets(); }), nullptr));
+    return true;
+}
+
+void TalveskLogoPage::LoadAssets() {
+    rv::SpriteFrameCache* frames = rv::SpriteFrameCache::getInstance();
+    for (const Sheet& sheet : kSheets) {
+        if (sheet.image) frames->addSpriteFramesWithFile(sheet.plist, sheet.image);
+        else frames->addSpriteFramesWithFile(sheet.plist);
+    }
+
+    LevelLoader::Instance();
+
+    // Idol prices come from the level data, so the save is read only now that they are known.
+    PlayerStats* stats = GameLayer::GetPlayerStats();
+    if (!rv::FileUtils::getInstance()->isFileExist(stats->saveFilePath())) stats->UpdatePlayerData();
+    stats->LoadPlayerData();
+
+    scheduleUpdate();
+
+    std::string scene;
+    if (rv::Application* app = rv::Application::getInstance()) scene = app->getLaunchOptions().scene;
+    rv::Director::getInstance()->replaceScene(FirstScene::create(scene));
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The first scene: the maker's logo on black, shown for 0.25 s, then the loading of every sprite
+// sheet, the level data and the save file, and the hand-over to the main menu.
+#include "engine/scene/Layer.h"
+
+namespace rv {
+class Scene;
+class Sprite;
+}
+
+class TalveskLogoPage : public rv::Layer {
+public:
+    static constexpr float kLogoSeconds = 0.25f;
+
+    // A new scene holding one logo page (autoreleased).
+    static rv::Scene* createScene();
+    // Autoreleased; null when initialisation fails.
+    static TalveskLogoPage* create();
+    bool init() override;
+
+    // Loads the sheets, the level data and the player state, then replaces the scene with the
+    // first screen. Runs once, kLogoSeconds after the page was built.
+    void LoadAssets();
+
+protected:
+    TalveskLogoPage() = default;
+
+private:
+    rv::Sprite* _logo = nullptr;  // a child of the page
+};

@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Headless launch end to end: the logo page, the first save file, a second run, background and
+foreground, the state dump."""
+import json
+import os
+import plistlib
+import subprocess
+import sys
+import tempfile
+
+game = sys.argv[1]
+NOW = 1710072000  # 2024-03-10 12:00 UTC
+DAY_START = 1710028800
+
+
+def expect(cond, what):
+    if not cond:
+        print("FAIL:", what)
+        sys.exit(1)
+
+
+def run(writable, script, seconds):
+    with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+        f.write(script)
+    trace = os.path.join(writable, "trace.txt")
+    r = subprocess.run([game, "--headless", "--seed", "7", "--now", str(NOW), "--writable-dir", writable,
+                        "--script", f.name, "--trace", trace, "--seconds", str(seconds)],
+                       capture_output=True, text=True, timeout=120)
+    os.unlink(f.name)
+    expect(r.returncode == 0, f"exit {r.returncode}: {r.stderr[-2000:]}")
+    with open(trace) as t:
+        lines = [l.split(" ", 2) for l in t.read().splitlines()]
+    return r, [(float(l[0]), l[1], l[2] if len(l) > 2 else "") for l in lines]
+
+
+def first(events, kind, detail=None):
+    for t, k, d in events:
+        if k == kind and (detail is None or d == detail):
+            return t
+    return None
+
+
+with tempfile.TemporaryDirectory() as w:
+    save = os.path.join(w, "playerdata.plist")
+    r, ev = run(w, "wait 0.5\n", 0.5)
+    expect("D/main: " in r.stderr, "the entry point logs one line under \"main\"")
+    expect(first(ev, "scene", "TalveskLogoPage") == 0.0, f"logo page first: {ev[:5]}")
+    menu = first(ev, "scene", "MainMenu")
+    expect(menu is not None and menu >= 0.25, f"main menu no earlier than 0.25 s: {menu}")
+    expect(first(ev, "save") <= first(ev, "load") <= menu, "created from defaults, then loaded, then the menu")
+    expect(not any(k == "log" and d.startswith("LevelLoader") for _, k, d in ev), "the shipped levels load clean")
+    with open(save, "rb") as f:
+        d = plistlib.load(f)
+    expect(len(d) == 41, f"41 keys, got {len(d)}")
+    expect(d["musicVol"] == 50 and d["sfxVol"] == 50 and d["numberOfCoinsCollected"] == 0, str(d))
+    expect(all(d[k] is True for k in ("tutorialsActive", "showSingleClickTutorial", "showDoubleClickTutorial",
+                                        "showCoinClickTutorial")), "tutorials on")
+    expect(not any(v for k, v in d.items() if k.startswith("idol")), "no idol flags")
+    expect(6 <= d["monkeyLevel"] <= 12 and d["monkeyTimestamp"] == str(DAY_START), "Monkey drawn for --now's day")
+    with open(save, "rb") as f:
+        before = f.read()
+
+    # A second run reads the file and does not write it until something saves.
+    dump = os.path.join(w, "state.json")
+    _, ev = run(w, f"at 0.3\ndump {dump}\nbackground\nwait 0.1\nforeground\nwait 0.1\n", 0.6)
+    saves = [t for t, k, _ in ev if k == "save"]
+    expect(first(ev, "load") is not None and (not saves or saves[0] > first(ev, "load")), "loaded before any save")
+    with open(save, "rb") as f:
+        expect(f.read() == before, "unchanged by a run that changed nothing")
+    order = [(k, d) for _, k, d in ev if k in ("lifecycle", "save", "load")]
+    expect(order[:5] == [("load", ""), ("lifecycle", "background"), ("save", ""), ("lifecycle", "foreground"),
+                         ("load", "")], f"background saves, foreground reloads: {order}")
+    with open(dump) as f:
+        state = json.load(f)
+    stats = state["stats"]
+    expect(state["scene"] == "MainMenu" and stats["musicVol"] == 50 and stats["numDiffLevels"] >= 8, str(state)[:300])
+    expect(len(stats["idols"]) == 10 and stats["idols"][1]["cost"] > 0 and len(stats["diffCurve"]) ==
+           stats["numDiffLevels"] - 1, "idols and curve from the level data")
+
+    # A save file that does not parse is kept aside, never overwritten unseen.
+    with open(save, "wb") as f:
+        f.write(b"<?xml version='1.0'?><plist><dict><key>musicVol</key>")
+    _, ev = run(w, "wait 0.4\n", 0.4)
+    expect(os.path.exists(save + ".bad"), "moved aside")
+    expect(any(k == "log" and "does not parse" in d for _, k, d in ev), "and logged")
+    with open(save, "rb") as f:
+        expect(plistlib.load(f)["musicVol"] == 50, "defaults written in its place")
+print("ok")
