@@ -1,6 +1,7 @@
 #include "audio/LowLevelSystem.h"
 
-#include <cstdlib>
+#include <SDL.h>
+
 #include <cstring>
 
 #include "audio/ChannelGroup.h"
@@ -11,16 +12,17 @@
 namespace FMOD {
 namespace {
 
-bool envIs(const char* name, const char* value) {
-    const char* v = std::getenv(name);
+// SDL_GetHint reads a hint set in the program or, failing that, the environment variable.
+bool hintIs(const char* name, const char* value) {
+    const char* v = SDL_GetHint(name);
     return v != nullptr && std::strcmp(v, value) == 0;
 }
 
-// Headless runs set the offscreen (or dummy) video driver, muted ones the dummy audio driver;
-// both must stay off the sound card without every caller having to say so.
+// Headless runs set the offscreen (or dummy) video driver, muted ones may set the dummy audio
+// driver; both must stay off the sound card even when the caller does not say so.
 bool wantsSilence() {
-    return envIs("SDL_AUDIODRIVER", "dummy") || envIs("SDL_VIDEODRIVER", "offscreen") ||
-           envIs("SDL_VIDEODRIVER", "dummy");
+    return hintIs(SDL_HINT_AUDIODRIVER, "dummy") || hintIs(SDL_HINT_VIDEODRIVER, "offscreen") ||
+           hintIs(SDL_HINT_VIDEODRIVER, "dummy");
 }
 
 }  // namespace
