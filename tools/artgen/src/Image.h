@@ -1,0 +1,45 @@
+#pragma once
+// An owned ARGB32 cairo surface (premultiplied alpha, as cairo keeps it). Move-only; the surface is
+// destroyed with the Image. Sizes are pixels, which are design points at the SD resolution.
+#include <cairo.h>
+
+#include <string>
+
+namespace artgen {
+
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+class Image {
+public:
+  Image() = default;
+  Image(int width, int height);
+  ~Image();
+  Image(Image&& other) noexcept;
+  Image& operator=(Image&& other) noexcept;
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  cairo_surface_t* surface() const { return surface_; }
+  // A fresh drawing context on the surface; the caller destroys it.
+  cairo_t* context() const;
+
+  // Smallest rectangle holding every pixel with alpha > 0; a fully clear image keeps a 1 x 1 rect
+  // at its centre so a frame never has an empty size.
+  PixelRect opaqueBounds() const;
+  // Copies `src` (a rectangle of `from`) to (x, y) of this image, pixel for pixel.
+  void blit(const Image& from, const PixelRect& src, int x, int y);
+  // Straight (not premultiplied) RGBA of one pixel, for tests and the video writer.
+  void rgba(int x, int y, unsigned char out[4]) const;
+
+  bool writePng(const std::string& path) const;
+
+private:
+  cairo_surface_t* surface_ = nullptr;
+  int width_ = 0, height_ = 0;
+};
+
+}  // namespace artgen
