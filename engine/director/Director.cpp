@@ -197,6 +197,7 @@ void Director::reset() {
     _scheduler->unscheduleAll();
     _eventDispatcher->removeAllEventListeners();
     _eventDispatcher->setTouchEnabled(true);
+    _eventDispatcher->getTouchInput().forgetAll();
     AutoreleasePool::getInstance().drain();
     AutoreleasePool::getInstance().drain();
     _totalTime = 0.0;

@@ -50,7 +50,13 @@ void TransitionScene::onEnterTransitionDidFinish() { Scene::onEnterTransitionDid
 void TransitionScene::onExit() {
     Scene::onExit();
     Director::getInstance()->getEventDispatcher()->setTouchEnabled(true);
-    if (_outScene) _outScene->onExit();
+    // The old scene is gone for good before the new one hears that it has fully arrived.
+    if (_outScene) {
+        RefPtr<Scene> out = std::move(_outScene);
+        _outScene.reset();
+        out->onExit();
+        out->cleanup();
+    }
     _inScene->onEnterTransitionDidFinish();
 }
 

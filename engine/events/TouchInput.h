@@ -28,6 +28,8 @@ public:
     void handle(EventTouch::EventCode phase, const std::vector<Point>& points);
     // Ends every touch that is down with "cancelled" (the application went to the background).
     void cancelAll();
+    // Forgets every touch without telling anyone (the engine is being reset).
+    void forgetAll() { _active.clear(); }
     size_t getActiveCount() const { return _active.size(); }
     Touch* getTouch(int id) const;
 

@@ -49,6 +49,8 @@ protected:
         return out;
     }
     std::vector<std::string> trace;
+    // For recording nodes: outlives the scenes, which TearDown exits.
+    std::vector<std::string> log;
 };
 
 // Logs "NAME enter" (before its children enter), "NAME exit" (after its children exited),

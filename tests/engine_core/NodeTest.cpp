@@ -58,7 +58,6 @@ TEST_F(NodeTest, ChildrenSortByZOrderThenInsertion) {
 }
 
 TEST_F(NodeTest, VisitDrawsNegativeZChildrenThenSelfThenTheRestAndSkipsInvisible) {
-    std::vector<std::string> log;
     DrawRecorder* root = DrawRecorder::create(&log, "root");
     RefPtr<Node> hold(root);
     root->addChild(DrawRecorder::create(&log, "front"), 1);
@@ -74,7 +73,6 @@ TEST_F(NodeTest, VisitDrawsNegativeZChildrenThenSelfThenTheRestAndSkipsInvisible
 }
 
 TEST_F(NodeTest, OpacityAndColourCascadeOnlyWhereEnabled) {
-    std::vector<std::string> log;
     DrawRecorder* root = DrawRecorder::create(&log, "root");
     RefPtr<Node> hold(root);
     DrawRecorder* child = DrawRecorder::create(&log, "child");
@@ -144,7 +142,6 @@ TEST_F(NodeTest, RemovalWithCleanupStopsActionsAndSchedulesWithoutKeepsThem) {
 }
 
 TEST_F(NodeTest, EnterGoesParentFirstAndExitChildrenFirst) {
-    std::vector<std::string> log;
     Scene* scene = runScene();
     RecordingLayer* parent = RecordingLayer::create(&log, "P");
     parent->addChild(RecordingLayer::create(&log, "C1"));
@@ -178,7 +175,6 @@ public:
 };
 
 TEST_F(NodeTest, ChangingChildrenDuringEnterDoesNotBreakTheWalk) {
-    std::vector<std::string> log;
     Node* parent = Node::create();
     RefPtr<Node> hold(parent);
     parent->addChild(MeddlingLayer::create(&log));
@@ -227,7 +223,6 @@ TEST_F(NodeTest, DescriptionIsTheClassNameUnlessATraceNameIsSet) {
 }
 
 TEST_F(NodeTest, AParentReleasesItsChildrenAndTheAutoreleasePoolFreesUnownedNodes) {
-    std::vector<std::string> log;
     {
         RefPtr<Node> parent(Node::create());
         Node* child = Node::create();
