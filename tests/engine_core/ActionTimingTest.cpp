@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   66},
         FrameCase{"call-back at the end of a 1.1 s move",
-                  [](auto f) { return Sequence::create(MoveBy::create(1.1f, Vec2(10, 0)), cb(f), nullptr); }, 66}));
+                  [](auto f) { return Sequence::create(MoveBy::create(1.1f, Vec2(10, 0)), cb(f), nullptr); }, 66}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 class ActionTest : public EngineTest {
 protected:
@@ -233,7 +234,8 @@ TEST_P(RotateToTest, TurnsTheShortWayFoldedOnce) {
 INSTANTIATE_TEST_SUITE_P(Angles, RotateToTest,
                          ::testing::Values(RotateCase{0.f, 90.f, 90.f}, RotateCase{350.f, 10.f, 370.f},
                                            RotateCase{10.f, 350.f, -10.f}, RotateCase{720.f + 30.f, 60.f, 60.f},
-                                           RotateCase{20.f, 20.f + 5000.f, 20.f + 4640.f}));
+                                           RotateCase{20.f, 20.f + 5000.f, 20.f + 4640.f}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(ActionTest, InstantActionsApplyOnTheirFrame) {
     node->runAction(Sequence::create(Hide::create(), DelayTime::create(0.5f), Place::create(Vec2(5, 6)), Show::create(),

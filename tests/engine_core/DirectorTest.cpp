@@ -46,7 +46,11 @@ INSTANTIATE_TEST_SUITE_P(Frames, FixedHeightTest,
                          ::testing::Values(ViewCase{1080, 1920, 576, 1024, 96, 0}, ViewCase{1536, 2048, 768, 1024, 0, 0},
                                            ViewCase{768, 1024, 768, 1024, 0, 0},
                                            ViewCase{1000, 1024, 1000, 1024, -116, 0},  // wider than the design
-                                           ViewCase{721, 1280, 577, 1024, 95.5f, 0}));  // rounded up
+                                           ViewCase{721, 1280, 577, 1024, 95.5f, 0}),  // rounded up
+                         [](const auto& info) {
+                             return "frame" + std::to_string(int(info.param.frameW)) + "x" +
+                                    std::to_string(int(info.param.frameH));
+                         });
 
 using DirectorTest = EngineTest;
 
