@@ -14,8 +14,10 @@ EaseBackOut* EaseBackOut::create(ActionInterval* action) {
     return a;
 }
 
-float EaseBackOut::ease(float t) const { const float overshoot = 1.70158f;
+float EaseBackOut::ease(float t) const {
+    const float overshoot = 1.70158f;
     t -= 1.f;
-    return t * t * ((overshoot + 1.f) * t + overshoot) + 1.f; }
+    return t * t * ((overshoot + 1.f) * t + overshoot) + 1.f;
+}
 
 }  // namespace rv
