@@ -1,15 +1,22 @@
 #include "SheetPacker.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
 
 namespace artgen {
 
 namespace {
 
+// Geometry numbers are whole or half pixels: plain decimals, never an exponent, since loaders
+// pick the numbers out of the string with a simple scan.
 std::string num(double v) {
-  std::string s = shortestReal(v);
-  if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3f", v);
+  std::string s = buf;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
   return s;
 }
 

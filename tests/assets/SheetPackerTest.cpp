@@ -1,0 +1,95 @@
+#include "SheetPacker.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace artgen;
+
+namespace {
+
+bool overlaps(const Placement& a, const PackItem& ia, const Placement& b, const PackItem& ib) {
+  // Compare the padded boxes: frames must keep their clear border from each other too.
+  const int p = SheetPacker::kPadding;
+  return a.x - p < b.x + ib.width + p && b.x - p < a.x + ia.width + p && a.y - p < b.y + ib.height + p &&
+         b.y - p < a.y + ia.height + p;
+}
+
+void fill(Image& img, int x, int y, int w, int h, double r, double g, double b) {
+  cairo_t* cr = img.context();
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_set_source_rgb(cr, r, g, b);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+}
+
+}  // namespace
+
+TEST(SheetPacker, PlacesEveryItemInsideAPowerOfTwoSheetWithoutOverlap) {
+  const std::vector<std::vector<PackItem>> cases = {
+      {{"a", 126, 108}},
+      {{"a", 126, 108}, {"b", 126, 108}, {"c", 60, 200}, {"d", 1, 1}, {"e", 528, 56}},
+      std::vector<PackItem>(40, PackItem{"tile", 126, 108}),
+      {{"tall", 900, 1600}, {"wide", 1000, 300}, {"small", 30, 30}},
+  };
+  for (const auto& items : cases) {
+    int w = 0, h = 0;
+    auto placed = SheetPacker::pack(items, w, h);
+    ASSERT_TRUE(placed) << items.size() << " items";
+    EXPECT_EQ(w & (w - 1), 0);
+    EXPECT_EQ(h & (h - 1), 0);
+    EXPECT_LE(w, SheetPacker::kMaxSide);
+    EXPECT_LE(h, SheetPacker::kMaxSide);
+    for (size_t i = 0; i < items.size(); ++i) {
+      const auto& p = (*placed)[i];
+      EXPECT_GE(p.x, SheetPacker::kPadding);
+      EXPECT_GE(p.y, SheetPacker::kPadding);
+      EXPECT_LE(p.x + items[i].width, w);
+      EXPECT_LE(p.y + items[i].height, h);
+      for (size_t j = i + 1; j < items.size(); ++j)
+        EXPECT_FALSE(overlaps(p, items[i], (*placed)[j], items[j])) << i << " and " << j;
+    }
+  }
+}
+
+TEST(SheetPacker, RefusesWhatCannotFitInTheLargestSheet) {
+  int w = 0, h = 0;
+  EXPECT_FALSE(SheetPacker::pack({{"too wide", 2100, 10}}, w, h));
+  EXPECT_FALSE(SheetPacker::pack(std::vector<PackItem>(5, PackItem{"screen", 768, 1024}), w, h));
+}
+
+TEST(SheetPacker, TrimsFramesAndRecordsTheOffsetFromTheUntrimmedCentre) {
+  // A 10 x 8 frame whose only opaque pixels are the 2 x 2 block at (6, 1): kept centre (7, 2),
+  // untrimmed centre (5, 4), so the offset is (+2, +2) with y up.
+  std::vector<SheetFrame> frames;
+  frames.push_back({"corner.png", Image(10, 8)});
+  fill(frames[0].image, 6, 1, 2, 2, 1, 0, 0);
+  frames.push_back({"empty.png", Image(6, 4)});
+  Image texture;
+  std::string error;
+  auto plist = buildSheet(frames, "t.png", texture, error);
+  ASSERT_TRUE(plist) << error;
+  EXPECT_NE(plist->find("<key>corner.png</key>"), std::string::npos);
+  EXPECT_NE(plist->find("<string>{{6,1},{2,2}}</string>"), std::string::npos);  // sourceColorRect
+  EXPECT_NE(plist->find("<string>{2,2}</string>"), std::string::npos);          // offset
+  EXPECT_NE(plist->find("<string>{10,8}</string>"), std::string::npos);         // sourceSize
+  // A fully clear frame keeps a 1 x 1 rectangle at its centre rather than an empty one.
+  EXPECT_NE(plist->find("<string>{{3,2},{1,1}}</string>"), std::string::npos);
+  EXPECT_NE(plist->find("<key>realTextureFileName</key>"), std::string::npos);
+  // The kept pixels land in the texture: the first frame's block is the only red there.
+  int red = 0;
+  for (int y = 0; y < texture.height(); ++y)
+    for (int x = 0; x < texture.width(); ++x) {
+      unsigned char px[4];
+      texture.rgba(x, y, px);
+      red += px[0] == 255 && px[3] == 255;
+    }
+  EXPECT_EQ(red, 4);
+}
+
+TEST(SheetPacker, GeometryStringsArePlainDecimals) {
+  // Loaders scan these strings for numbers; an exponent ("1.8e+02") would be misread.
+  EXPECT_EQ(rectString(180, 1600, 2048, 0.5), "{{180,1600},{2048,0.5}}");
+  EXPECT_EQ(pairString(-0.5, 0), "{-0.5,0}");
+  EXPECT_EQ(pairString(-0.0, 123456), "{0,123456}");
+}
