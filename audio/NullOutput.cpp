@@ -4,8 +4,14 @@
 
 namespace rvaudio {
 
-NullOutput::NullOutput(Mixer& mixer) : _mixer(mixer), _block(mixer.sampleRate() / 60) {}
+NullOutput::NullOutput(Mixer& mixer) : _mixer(mixer) {}
 
-void NullOutput::pump() { _mixer.mix(_block.data(), int(_block.size())); }
+void NullOutput::pump() {
+    const uint64_t rate = _mixer.sampleRate();
+    const uint64_t frames = (_updates + 1) * rate / 60 - _updates * rate / 60;
+    ++_updates;
+    _block.resize(frames);
+    _mixer.mix(_block.data(), int(frames));
+}
 
 }  // namespace rvaudio

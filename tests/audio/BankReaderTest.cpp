@@ -1,0 +1,112 @@
+#include "audio/BankReader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "BankFixtures.h"
+
+using rvaudio::BankReader;
+using namespace audiotest;
+
+namespace {
+
+const std::vector<FixtureEvent> kEvents = {
+    {"event:/MX/Level", 0.01, true},
+    {"event:/SFX/HUD/RV_SFX_HUD_POS", 0.005, false, 16000},
+};
+
+void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+TEST(BankReader, ReadsBackWhatTheWriterWrote) {
+    const auto master = masterBank(kEvents);
+    BankReader::Result r = BankReader::read(master.data(), master.size());
+    ASSERT_TRUE(r.contents) << r.error;
+    ASSERT_EQ(r.contents->events.size(), 2u);
+    EXPECT_EQ(r.contents->kind, rvaudio::bank::Kind::Master);
+    EXPECT_EQ(r.contents->events[0].id, rvaudio::BankWriter::guidForPath("event:/MX/Level"));
+    EXPECT_TRUE(r.contents->events[0].sound->loop);
+    EXPECT_FALSE(r.contents->events[1].sound->loop);
+    EXPECT_EQ(r.contents->events[1].sound->sampleRate, 16000u);
+    EXPECT_EQ(r.contents->events[0].sound->samples, squareSound(0.01, true, 32000)->samples);
+
+    const auto strings = stringsBank(kEvents);
+    r = BankReader::read(strings.data(), strings.size());
+    ASSERT_TRUE(r.contents) << r.error;
+    ASSERT_EQ(r.contents->strings.size(), 2u);
+    EXPECT_EQ(r.contents->strings[1].path, "event:/SFX/HUD/RV_SFX_HUD_POS");
+    EXPECT_EQ(r.contents->strings[1].id, rvaudio::BankWriter::guidForPath("event:/SFX/HUD/RV_SFX_HUD_POS"));
+}
+
+struct Corruption {
+    const char* name;
+    bool strings;                                    // start from the strings bank, else the master
+    std::function<void(std::vector<uint8_t>&)> edit;
+    bool fixCrc;                                     // recompute the checksum after the edit
+    FMOD_RESULT code;
+    const char* errorPart;
+};
+
+// Offsets: header 24 bytes; the master's first event entry at 24 (guid 16, flags, rate, offset,
+// count); the strings bank's first entry at 24 (guid 16, length 2, path).
+const Corruption kCorruptions[] = {
+    {"empty", false, [](auto& b) { b.clear(); }, false, FMOD_ERR_FORMAT, "shorter"},
+    {"half a header", false, [](auto& b) { b.resize(12); }, false, FMOD_ERR_FORMAT, "shorter"},
+    {"bad magic", false, [](auto& b) { b[0] = 'X'; }, false, FMOD_ERR_FORMAT, "magic"},
+    {"newer version", false, [](auto& b) { b[4] = 2; }, false, FMOD_ERR_FORMAT, "version 2"},
+    {"unknown kind", false, [](auto& b) { b[6] = 9; }, true, FMOD_ERR_FORMAT, "kind"},
+    {"truncated by one byte", false, [](auto& b) { b.pop_back(); }, false, FMOD_ERR_FILE_BAD, "truncated"},
+    {"trailing byte", false, [](auto& b) { b.push_back(0); }, false, FMOD_ERR_FILE_BAD, "bytes"},
+    {"flipped sample bit", false, [](auto& b) { b[b.size() - 3] ^= 0x10; }, false, FMOD_ERR_FILE_BAD, "checksum"},
+    {"table elsewhere", false, [](auto& b) { put32(b, 16, 28); }, false, FMOD_ERR_FILE_BAD, "table"},
+    {"too many entries", false, [](auto& b) { put32(b, 12, 70000); }, false, FMOD_ERR_FILE_BAD, "too many"},
+    {"table past end", false, [](auto& b) { put32(b, 12, 60000); }, true, FMOD_ERR_FILE_BAD, "event table"},
+    {"zero identifier", false, [](auto& b) { std::fill(b.begin() + 24, b.begin() + 40, 0); }, true, FMOD_ERR_FILE_BAD, "zero"},
+    {"same identifier twice", false, [](auto& b) { std::copy(b.begin() + 24, b.begin() + 40, b.begin() + 56); }, true, FMOD_ERR_FILE_BAD, "twice"},
+    {"unknown flag", false, [](auto& b) { b[40] |= 0x80; }, true, FMOD_ERR_FILE_BAD, "flags"},
+    {"zero sample rate", false, [](auto& b) { put32(b, 44, 0); }, true, FMOD_ERR_FILE_BAD, "sample rate"},
+    {"no samples", false, [](auto& b) { put32(b, 52, 0); }, true, FMOD_ERR_FILE_BAD, "no samples"},
+    {"samples over the table", false, [](auto& b) { put32(b, 48, 30); }, true, FMOD_ERR_FILE_BAD, "overlaps"},
+    {"samples past end", false, [](auto& b) { put32(b, 52, 0x7FFFFFFF); }, true, FMOD_ERR_FILE_BAD, "past the end"},
+    {"offset wraps", false, [](auto& b) { put32(b, 48, 0xFFFFFFFF); }, true, FMOD_ERR_FILE_BAD, "past the end"},
+    {"strings: path longer than file", true, [](auto& b) { b[40] = 0xFF; b[41] = 0x03; }, true, FMOD_ERR_FILE_BAD, "past the end"},
+    {"strings: empty path", true, [](auto& b) { b[40] = 0; b[41] = 0; }, true, FMOD_ERR_FILE_BAD, "length 0"},
+    {"strings: zero byte in path", true, [](auto& b) { b[45] = 0; }, true, FMOD_ERR_FILE_BAD, "zero byte"},
+    {"strings: count beyond entries", true, [](auto& b) { put32(b, 12, 3); }, true, FMOD_ERR_FILE_BAD, "string 2"},
+    {"strings: count short of entries", true, [](auto& b) { put32(b, 12, 1); }, true, FMOD_ERR_FILE_BAD, "left over"},
+};
+
+TEST(BankReader, RejectsEveryCorruptionWithOneClearError) {
+    for (const Corruption& c : kCorruptions) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> b = c.strings ? stringsBank(kEvents) : masterBank(kEvents);
+        c.edit(b);
+        if (c.fixCrc && b.size() >= 24) refreshCrc(b);
+        const BankReader::Result r = BankReader::read(b.data(), b.size());
+        EXPECT_FALSE(r.contents);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(BankReader, DuplicatePathInStringsBankIsRejected) {
+    std::vector<rvaudio::BankString> s = {{rvaudio::BankWriter::guidForPath("a"), "event:/x"},
+                                          {rvaudio::BankWriter::guidForPath("b"), "event:/x"}};
+    const auto b = rvaudio::BankWriter::writeStrings(s);
+    const BankReader::Result r = BankReader::read(b.data(), b.size());
+    EXPECT_FALSE(r.contents);
+    EXPECT_NE(r.error.find("path appears twice"), std::string::npos) << r.error;
+}
+
+TEST(BankReader, EveryPrefixOfAValidBankIsRejected) {
+    const auto b = masterBank(kEvents);
+    for (size_t n = 0; n < b.size(); ++n) {
+        const BankReader::Result r = BankReader::read(b.data(), n, false);
+        ASSERT_FALSE(r.contents) << "prefix of " << n << " bytes accepted";
+    }
+}
+
+}  // namespace

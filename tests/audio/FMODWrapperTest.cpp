@@ -1,0 +1,267 @@
+#include "FMODWrapper.h"
+
+#include <gtest/gtest.h>
+
+#include "BankFixtures.h"
+#include "GameLayer.h"
+#include "LogCapture.h"
+#include "PlayerStats.h"
+#include "engine/files/FileUtils.h"
+
+using namespace audiotest;
+
+namespace {
+
+const std::vector<FixtureEvent> kEvents = {
+    {"event:/MX/Level", 2.0, true},
+    {"event:/MX/Main Title Loop", 2.0, true},
+    {"event:/SFX/HUD/RV_SFX_HUD_POS", 0.5, false},
+    {"event:/SFX/FOLEY/RV_SFX_User_Strike_02", 0.05, false},  // three frames of sound
+};
+constexpr const char* kStrike = "event:/SFX/FOLEY/RV_SFX_User_Strike_02";
+constexpr const char* kHud = "event:/SFX/HUD/RV_SFX_HUD_POS";
+
+// Each test gets its own asset folder and a fresh service; the player stats keep 100 % volumes
+// unless a test says otherwise.
+class FMODWrapperTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldRoot = rv::FileUtils::getInstance()->getAssetRoot();
+        rv::FileUtils::getInstance()->setAssetRoot(dir.path().string());
+        GameLayer::GetPlayerStats()->musicVol(100);
+        GameLayer::GetPlayerStats()->sfxVol(100);
+    }
+    void TearDown() override {
+        FMODWrapper::destroyInstance();
+        rv::FileUtils::getInstance()->setAssetRoot(oldRoot);
+    }
+    void writeBanks(const std::vector<uint8_t>& master, const std::vector<uint8_t>& strings) {
+        writeFile(dir.path() / "Sound" / "MX_AND_SFX_MASTER_BANK.bank", master);
+        writeFile(dir.path() / "Sound" / "MX_AND_SFX_MASTER_BANK.bank.strings", strings);
+    }
+    FMODWrapper* start() {
+        writeBanks(masterBank(kEvents), stringsBank(kEvents));
+        return FMODWrapper::getInstance();
+    }
+    float peak(FMODWrapper* w) {
+        FMOD::System* low = nullptr;
+        w->getStudioSystem()->getLowLevelSystem(&low);
+        float p = -1;
+        low->getOutputLevel(&p, nullptr);
+        return p;
+    }
+    FMOD::Studio::EventInstance* instanceIn(FMODWrapper* w, int slot) { return w->getEventInstances()[size_t(slot)]->instance; }
+
+    TempDir dir{"rv_fmodwrapper"};
+    std::string oldRoot;
+};
+
+TEST_F(FMODWrapperTest, SlotsAreHandedOutInOrderAndAFreedOneIsReused) {
+    FMODWrapper* w = start();
+    LogCapture trace;
+    EXPECT_EQ(w->createEventInstanceAndStart("event:/MX/Level"), 0);
+    EXPECT_EQ(w->createEventInstanceAndStart(kHud), 1);
+    EXPECT_EQ(w->createEventInstanceAndStart("event:/MX/Main Title Loop"), 2);
+    w->stopAndRelease(1);
+    EXPECT_FALSE(w->getEventInstances()[1]->inUse);
+    EXPECT_EQ(w->createEventInstanceAndStart(kStrike), 1);
+    EXPECT_EQ(w->getEventInstances().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(w->getEventInstances()[size_t(i)]->index, i);
+        EXPECT_TRUE(w->getEventInstances()[size_t(i)]->inUse);
+    }
+    // Indices that name no slot, and slots already free, are ignored.
+    w->stopAndRelease(2);
+    for (int slot : {-1, 3, 99, 2}) w->stopAndRelease(slot);
+    EXPECT_EQ(trace.matching("stop").size(), 2u);
+    EXPECT_EQ(trace.matching("sound tracked").size(), 4u);
+    EXPECT_EQ(trace.matching("sound tracked event:/SFX/FOLEY/RV_SFX_User_Strike_02 1").size(), 1u);
+}
+
+TEST_F(FMODWrapperTest, MusicVolumeSilencesTrackedSoundsAtTheNextUpdateButNotOneShots) {
+    FMODWrapper* w = start();
+    const int music = w->createEventInstanceAndStart("event:/MX/Level");
+    const int effect = w->createEventInstanceAndStart(kHud);  // a tracked effect follows music volume too
+    w->update();
+    EXPECT_GT(peak(w), 0.2f);
+    w->setMusicVol(0);
+    float volume = -1;
+    instanceIn(w, music)->getVolume(&volume);
+    EXPECT_EQ(volume, 1.0f);  // nothing changes before the update
+    w->update();
+    instanceIn(w, music)->getVolume(&volume);
+    EXPECT_EQ(volume, 0.0f);
+    instanceIn(w, effect)->getVolume(&volume);
+    EXPECT_EQ(volume, 0.0f);
+    w->update();
+    EXPECT_EQ(peak(w), 0.0f);
+    w->PlaySingleEvent(w->getEventID(kHud));
+    w->update();
+    EXPECT_GT(peak(w), 0.2f);
+}
+
+TEST_F(FMODWrapperTest, EffectsVolumeAppliesToOneShotsStartedAfterwards) {
+    FMODWrapper* w = start();
+    const FMOD_GUID hud = w->getEventID(kHud);
+    w->PlaySingleEvent(hud);
+    w->setSFXVol(0);
+    w->update();
+    EXPECT_GT(peak(w), 0.2f);  // started before the change: still heard
+    for (int frame = 0; frame < 40; ++frame) w->update();
+    EXPECT_EQ(peak(w), 0.0f);
+    w->PlaySingleEvent(hud);
+    w->update();
+    EXPECT_EQ(peak(w), 0.0f);
+    w->setSFXVol(50);
+    w->PlaySingleEvent(hud);
+    w->update();
+    EXPECT_NEAR(peak(w), 0.5f * 8000 / 32768, 0.01);
+}
+
+TEST_F(FMODWrapperTest, GameMusicStartsOnceAndStopsOnce) {
+    FMODWrapper* w = start();
+    LogCapture trace;
+    w->PlayGameMusic();
+    w->PlayGameMusic();
+    EXPECT_TRUE(w->isGameMusicPlaying());
+    EXPECT_EQ(w->getGameMusicIndex(), 0);
+    EXPECT_EQ(trace.matching("sound tracked event:/MX/Level 0").size(), 1u);
+    EXPECT_EQ(w->getEventInstances().size(), 1u);
+    w->StopGameMusic();
+    w->StopGameMusic();
+    EXPECT_FALSE(w->isGameMusicPlaying());
+    EXPECT_EQ(trace.matching("stop 0").size(), 1u);
+    w->update();
+    EXPECT_EQ(peak(w), 0.0f);
+}
+
+TEST_F(FMODWrapperTest, PausedMeansNoUpdateAndNoMixUntilResumedWhereItStopped) {
+    FMODWrapper* w = start();
+    const int slot = w->createEventInstanceAndStart("event:/MX/Level");
+    for (int frame = 0; frame < 30; ++frame) w->update();
+    FMOD::System* low = nullptr;
+    w->getStudioSystem()->getLowLevelSystem(&low);
+    uint64_t mixed = 0;
+    low->getMixedSamples(&mixed);
+    int position = 0;
+    instanceIn(w, slot)->getTimelinePosition(&position);
+    w->PauseAll();
+    EXPECT_TRUE(w->isPaused());
+    for (int frame = 0; frame < 30; ++frame) w->update();
+    uint64_t mixedPaused = 0;
+    low->getMixedSamples(&mixedPaused);
+    EXPECT_EQ(mixedPaused, mixed);
+    int pausedPosition = 0;
+    instanceIn(w, slot)->getTimelinePosition(&pausedPosition);
+    EXPECT_EQ(pausedPosition, position);
+    FMOD::ChannelGroup* master = nullptr;
+    low->getMasterChannelGroup(&master);
+    bool paused = false;
+    master->getPaused(&paused);
+    EXPECT_TRUE(paused);
+
+    w->UnpauseAll();
+    w->update();
+    int resumed = 0;
+    instanceIn(w, slot)->getTimelinePosition(&resumed);
+    EXPECT_NEAR(resumed, position + 17, 1);
+    EXPECT_GT(peak(w), 0.2f);
+}
+
+TEST_F(FMODWrapperTest, WithoutBanksEveryPlayFailsAloudAndNothingBreaks) {
+    LogCapture log;
+    testing::internal::CaptureStdout();
+    FMODWrapper* w = FMODWrapper::getInstance();
+    const auto bankLines = log.matching("log rv_fmod_wrapper");
+    ASSERT_EQ(bankLines.size(), 2u);
+    EXPECT_NE(bankLines[0].find("FMOD error! Unable to load bank: "), std::string::npos);
+    EXPECT_NE(bankLines[0].find("MX_AND_SFX_MASTER_BANK.bank " + std::to_string(FMOD_ERR_FILE_NOTFOUND)), std::string::npos)
+        << bankLines[0];
+    EXPECT_NE(bankLines[1].find("MX_AND_SFX_MASTER_BANK.bank.strings"), std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+    testing::internal::CaptureStdout();
+    const FMOD_GUID id = w->getEventID(kHud);
+    EXPECT_TRUE(id.isZero());
+    w->PlaySingleEvent(id);
+    EXPECT_EQ(w->createEventInstanceAndStart(kStrike), -1);
+    w->PlayGameMusic();
+    w->StopGameMusic();
+    w->stopAndRelease(-1);
+    w->update();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "FMOD error! Get Event failed.\nFMOD error! Create instance failed\n"
+              "FMOD error! Get Event failed.\nFMOD error! Create instance failed\n"
+              "FMOD error! Get Event failed.\nFMOD error! Create instance failed\n");
+    EXPECT_TRUE(log.matching("sound").empty());
+    EXPECT_TRUE(log.matching("stop").empty());
+    // The failed plays left one free slot behind, not one each.
+    EXPECT_EQ(w->getEventInstances().size(), 1u);
+    EXPECT_FALSE(w->getEventInstances()[0]->inUse);
+}
+
+TEST_F(FMODWrapperTest, CorruptMasterBankIsRejectedWhileTheStringsBankLoads) {
+    auto master = masterBank(kEvents);
+    master.resize(master.size() - 100);
+    writeBanks(master, stringsBank(kEvents));
+    LogCapture log;
+    FMODWrapper* w = FMODWrapper::getInstance();
+    const auto bankLines = log.matching("log rv_fmod_wrapper");
+    ASSERT_EQ(bankLines.size(), 1u);
+    EXPECT_NE(bankLines[0].find(std::to_string(FMOD_ERR_FILE_BAD)), std::string::npos);
+    EXPECT_EQ(log.matching("log rv_audio").size(), 1u);
+    // The path still resolves (strings bank), but there is no sound behind it.
+    const FMOD_GUID id = w->getEventID(kHud);
+    EXPECT_FALSE(id.isZero());
+    testing::internal::CaptureStdout();
+    w->PlaySingleEvent(id);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "FMOD error! Get Event failed.\nFMOD error! Create instance failed\n");
+}
+
+TEST_F(FMODWrapperTest, FinishedTrackedEffectsLeaveTheWalkButKeepTheirSlot) {
+    FMODWrapper* w = start();
+    w->createEventInstanceAndStart("event:/MX/Level");
+    const int strike = w->createEventInstanceAndStart(kStrike);
+    EXPECT_EQ(w->getSoundingSlotCount(), 2u);
+    for (int frame = 0; frame < 5; ++frame) {
+        w->setMusicVol(80);  // as getInstance() does every frame
+        w->update();
+    }
+    EXPECT_EQ(w->getSoundingSlotCount(), 1u);  // only the music still sounds
+    EXPECT_TRUE(w->getEventInstances()[size_t(strike)]->inUse);
+    EXPECT_EQ(w->createEventInstanceAndStart(kStrike), 2);  // the ended slot is not handed out again
+    LogCapture trace;
+    w->stopAndRelease(strike);
+    EXPECT_EQ(trace.matching("stop 1").size(), 1u);
+    EXPECT_EQ(w->createEventInstanceAndStart(kHud), strike);
+}
+
+TEST_F(FMODWrapperTest, GetInstanceAppliesThePlayerVolumesEveryTime) {
+    start();
+    GameLayer::GetPlayerStats()->musicVol(30);
+    GameLayer::GetPlayerStats()->sfxVol(70);
+    FMODWrapper* w = FMODWrapper::getInstance();
+    EXPECT_FLOAT_EQ(w->getMusicVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(w->getSFXVolume(), 0.7f);
+    const int slot = w->createEventInstanceAndStart("event:/MX/Level");
+    float volume = 0;
+    instanceIn(w, slot)->getVolume(&volume);
+    EXPECT_FLOAT_EQ(volume, 0.3f);
+}
+
+TEST_F(FMODWrapperTest, OneShotsAreTracedByPath) {
+    FMODWrapper* w = start();
+    LogCapture trace;
+    w->PlaySingleEvent(w->getEventID(kHud));
+    const auto lines = trace.matching("sound oneshot");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "sound oneshot event:/SFX/HUD/RV_SFX_HUD_POS");
+    int alive = 0;
+    w->getStudioSystem()->getInstanceCount(&alive, nullptr);
+    EXPECT_EQ(alive, 1);
+    for (int frame = 0; frame < 40; ++frame) w->update();
+    w->getStudioSystem()->getInstanceCount(&alive, nullptr);
+    EXPECT_EQ(alive, 0);  // the service keeps nothing: the runtime freed it at its end
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The banks the build synthesises: every event the game plays is there, by its exact path, and
+// each has the shape its use needs (music loops long and seamless, effects one-shot, tile chimes
+// rising in pitch).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "audio/BankReader.h"
+
+namespace {
+
+std::vector<uint8_t> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+struct GeneratedBanks : ::testing::Test {
+    static void SetUpTestSuite() {
+        const auto master = readFile(std::string(RV_SOUND_DIR) + "/MX_AND_SFX_MASTER_BANK.bank");
+        const auto strings = readFile(std::string(RV_SOUND_DIR) + "/MX_AND_SFX_MASTER_BANK.bank.strings");
+        auto m = rvaudio::BankReader::read(master.data(), master.size());
+        auto s = rvaudio::BankReader::read(strings.data(), strings.size());
+        ASSERT_TRUE(m.contents) << m.error;
+        ASSERT_TRUE(s.contents) << s.error;
+        std::map<std::string, FMOD_GUID> ids;
+        for (const auto& e : s.contents->strings) ids[e.path] = e.id;
+        for (const auto& [path, id] : ids)
+            for (const auto& e : m.contents->events)
+                if (e.id == id) sounds()[path] = e.sound;
+    }
+    static std::map<std::string, std::shared_ptr<const rvaudio::Sound>>& sounds() {
+        static std::map<std::string, std::shared_ptr<const rvaudio::Sound>> s;
+        return s;
+    }
+    static const rvaudio::Sound* sound(const std::string& path) {
+        auto it = sounds().find(path);
+        return it == sounds().end() ? nullptr : it->second.get();
+    }
+};
+
+const char* const kOneShots[] = {
+    "event:/SFX/FOLEY/RV_SFX_Block_Rise_03",           "event:/SFX/FOLEY/RV_SFX_Coin_Appear_01_alt_Shorter",
+    "event:/SFX/FOLEY/RV_SFX_Block_Crack_01",          "event:/SFX/FOLEY/RV_SFX_User_Strike_02",
+    "event:/SFX/TREASURE/RV_SFX_Elephant_Idol_01",     "event:/SFX/TREASURE/RV_SFX_Cat_Idol_01_alt2",
+    "event:/SFX/HUD/RV_SFX_Game_Over",                 "event:/SFX/HUD/RV_SFX_Aquire_Treasure",
+    "event:/SFX/TREASURE/RV_SFX_Black_Coin_01",        "event:/SFX/TREASURE/RV_SFX_Get_Treasure_Option_01",
+    "event:/SFX/HUD/RV_SFX_HUD_POS",                   "event:/SFX/HUD/RV_SFX_HUD_NEG",
+    "event:/SFX/TREASURE/RV_SFX_Coin_Count_01",        "event:/SFX/TREASURE/RV_SFX_Relic_Activate_01",
+    "event:/SFX/HUD/RV_SFX_Generic_Swipe",             "event:/SFX/Symbol Appear/RV_SFX_Symbol_A.1",
+    "event:/SFX/Symbol Appear/RV_SFX_Symbol_A.2",      "event:/SFX/Symbol Appear/RV_SFX_Symbol_A.3",
+    "event:/SFX/Symbol Appear/RV_SFX_Symbol_A.4",      "event:/SFX/Symbol Appear/RV_SFX_Symbol_A.5",
+};
+
+TEST_F(GeneratedBanks, HoldEveryEffectAsAnAudibleUnclippedOneShot) {
+    for (const char* path : kOneShots) {
+        SCOPED_TRACE(path);
+        const rvaudio::Sound* s = sound(path);
+        ASSERT_NE(s, nullptr);
+        EXPECT_FALSE(s->loop);
+        EXPECT_GT(s->samples.size(), s->sampleRate / 50);  // longer than 20 ms
+        EXPECT_LT(s->samples.size(), s->sampleRate * 3);
+        int peak = 0;
+        for (int16_t x : s->samples) peak = std::max(peak, std::abs(int(x)));
+        EXPECT_GT(peak, 8000);
+        EXPECT_LT(peak, 32767);
+        EXPECT_LE(std::abs(s->samples.front()), 64);  // starts and ends without a click
+        EXPECT_LE(std::abs(s->samples.back()), 64);
+    }
+}
+
+TEST_F(GeneratedBanks, MusicLoopsAreLongAndSeamless) {
+    for (const char* path : {"event:/MX/Main Title Loop", "event:/MX/Level"}) {
+        SCOPED_TRACE(path);
+        const rvaudio::Sound* s = sound(path);
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(s->loop);
+        EXPECT_GE(s->samples.size(), size_t(30 * s->sampleRate));
+        // The step across the seam is no bigger than the steps inside the loop.
+        int biggestStep = 0;
+        for (size_t i = 1; i < s->samples.size(); ++i)
+            biggestStep = std::max(biggestStep, std::abs(s->samples[i] - s->samples[i - 1]));
+        EXPECT_LE(std::abs(s->samples.front() - s->samples.back()), biggestStep);
+        // And the music is not quiet for long: every second holds sound.
+        for (size_t start = 0; start + s->sampleRate <= s->samples.size(); start += s->sampleRate) {
+            int peak = 0;
+            for (size_t i = start; i < start + s->sampleRate; ++i) peak = std::max(peak, std::abs(int(s->samples[i])));
+            ASSERT_GT(peak, 2000) << "quiet second at " << start / s->sampleRate;
+        }
+    }
+}
+
+TEST_F(GeneratedBanks, TileChimesAreFiveDistinctRisingPitches) {
+    // Zero crossings over the first 0.3 s: the fundamental dominates a chime, so more crossings
+    // mean a higher note.
+    int last = 0;
+    for (int n = 1; n <= 5; ++n) {
+        const rvaudio::Sound* s = sound("event:/SFX/Symbol Appear/RV_SFX_Symbol_A." + std::to_string(n));
+        ASSERT_NE(s, nullptr);
+        int crossings = 0;
+        for (size_t i = 1; i < s->sampleRate * 3 / 10; ++i)
+            crossings += (s->samples[i - 1] < 0) != (s->samples[i] < 0);
+        EXPECT_GT(crossings, last * 1.05) << "symbol " << n;
+        last = crossings;
+    }
+}
+
+TEST_F(GeneratedBanks, HoldNothingTheGameDoesNotPlay) { EXPECT_EQ(sounds().size(), std::size(kOneShots) + 2); }
+
+}  // namespace
