@@ -50,8 +50,8 @@ void SpriteFrameCache::load(const std::string& plistName, const std::string* tex
     if (textureFileName && !textureFileName->empty()) {
         texName = *textureFileName;
     } else {
-        SheetDesc probe = SpriteSheetParser::parse(ValueMap{{"metadata", root.at("metadata")}}, plistName);
-        texName = probe.textureFileName.empty() ? withPngExtension(plistName) : probe.textureFileName;
+        texName = SpriteSheetParser::textureFileName(root);
+        if (texName.empty()) texName = withPngExtension(plistName);
     }
     TextureCache* textures = TextureCache::current();
     // A texture beside the plist wins over one found elsewhere through the search paths.

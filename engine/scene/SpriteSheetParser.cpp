@@ -100,6 +100,13 @@ std::optional<Vec2> SpriteSheetParser::parsePoint(const std::string& text) {
     return Vec2((*n)[0], (*n)[1]);
 }
 
+std::string SpriteSheetParser::textureFileName(const ValueMap& root) {
+    const ValueMap& meta = root.at("metadata").asValueMap();
+    // The "real" name is the file the packer actually wrote.
+    std::string name = meta.at("realTextureFileName").asString();
+    return name.empty() ? meta.at("textureFileName").asString() : name;
+}
+
 SheetDesc SpriteSheetParser::parse(const ValueMap& root, const std::string& sourceName) {
     SheetDesc sheet;
     const ValueMap& meta = root.at("metadata").asValueMap();
@@ -110,9 +117,7 @@ SheetDesc SpriteSheetParser::parse(const ValueMap& root, const std::string& sour
         sheet.frames.clear();
         return sheet;
     }
-    // The "real" name is the file the packer actually wrote (without a scale suffix trick).
-    sheet.textureFileName = meta.at("realTextureFileName").asString();
-    if (sheet.textureFileName.empty()) sheet.textureFileName = meta.at("textureFileName").asString();
+    sheet.textureFileName = textureFileName(root);
 
     const Value& framesValue = root.at("frames");
     if (framesValue.getType() != Value::Type::MAP) {

@@ -33,6 +33,9 @@ public:
     // `sourceName` only labels log lines.
     static SheetDesc parse(const ValueMap& root, const std::string& sourceName);
 
+    // The image the metadata names (realTextureFileName preferred), or "".
+    static std::string textureFileName(const ValueMap& root);
+
     // "{{x,y},{w,h}}" -> rectangle; "{a,b}" -> point / size. Spaces allowed after commas; numbers
     // may be negative or fractional. Nothing when the count of numbers is wrong or one is not finite.
     static std::optional<Rect> parseRect(const std::string& text);
