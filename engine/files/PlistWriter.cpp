@@ -69,16 +69,18 @@ public:
     }
 
     void dict(const ValueMap& map, int depth) {
-        if (map.empty()) {
+        size_t writable = 0;
+        for (const auto& kv : map) {
+            if (isXmlText(kv.first)) ++writable;
+            else logW("plist", "key that XML cannot hold left out of the property list");
+        }
+        if (writable == 0) {
             line(depth, "<dict/>");
             return;
         }
         line(depth, "<dict>");
         for (const auto& [key, val] : map) {
-            if (!isXmlText(key)) {
-                logW("plist", "key that XML cannot hold left out of the property list");
-                continue;
-            }
+            if (!isXmlText(key)) continue;
             std::string k = "<key>";
             appendEscaped(k, key);
             k += "</key>";

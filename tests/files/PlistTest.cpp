@@ -81,6 +81,9 @@ TEST(Plist, StringsXmlCannotCarryAreWrittenAsDataAndReadBackTheSame) {
     EXPECT_FALSE(m.contains("bad\x01key"));
     EXPECT_EQ(m.at("null").asString(), "");
     EXPECT_EQ(m.at("ok").asInt(), 2);
+
+    // A dictionary left with no writable key is empty, and written as such.
+    EXPECT_NE(PlistWriter::write(ValueMap{{"\xff", 1}}).find("<dict/>"), std::string::npos);
 }
 
 TEST(Plist, WriterLayoutMatchesPlistlib) {
