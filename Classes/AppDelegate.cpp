@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "FMODWrapper.h"
 #include "GameLayer.h"
 #include "PlayerStats.h"
 #include "TalveskLogoPage.h"
@@ -42,10 +43,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     rv::Director::getInstance()->stopAnimation();
+    FMODWrapper::getInstance()->PauseAll();
     GameLayer::GetPlayerStats()->UpdatePlayerData();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     rv::Director::getInstance()->startAnimation();
+    FMODWrapper::getInstance()->UnpauseAll();
     GameLayer::GetPlayerStats()->LoadPlayerData();
 }

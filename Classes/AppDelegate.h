@@ -10,8 +10,8 @@ public:
 
     // View, seeding, design resolution, search paths, frame interval, then the logo page.
     bool applicationDidFinishLaunching() override;
-    // Stops the frame loop and saves the player state.
+    // Stops the frame loop, pauses all sound and saves the player state.
     void applicationDidEnterBackground() override;
-    // Restarts the frame loop and reloads the player state from the save file.
+    // Restarts the frame loop, resumes sound and reloads the player state from the save file.
     void applicationWillEnterForeground() override;
 };

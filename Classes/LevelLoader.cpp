@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GameLayer.h"
+#include "GameLevel.h"
 #include "LevelDataParser.h"
 #include "PlayerStats.h"
 #include "engine/base/Log.h"
@@ -76,4 +77,13 @@ const LEVEL_DESC* LevelLoader::ChooseLevelDesc(int difficulty) const {
     const Group& group = levels[size_t(difficulty)];
     if (group.empty()) return nullptr;
     return &group[size_t(lrand48() % long(group.size()))];
+}
+
+GameLevel* LevelLoader::GetLevelByDifficulty(int difficulty) {
+    const LEVEL_DESC* desc = ChooseLevelDesc(difficulty);
+    if (!desc) return nullptr;
+    GameLevel* board = GameLevel::create();
+    if (!board) return nullptr;
+    board->setLayout(desc);
+    return board;
 }

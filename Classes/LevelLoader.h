@@ -52,8 +52,8 @@ public:
     // the loader.
     const LEVEL_DESC* ChooseLevelDesc(int difficulty) const;
 
-    // A new board laid out from ChooseLevelDesc (autoreleased, the caller adds it to its layer);
-    // null when there is no layout for `difficulty`.
+    // A new board (GameLevel::create, then setLayout with ChooseLevelDesc's layout): autoreleased,
+    // the caller adds it to its layer. Null when there is no layout for `difficulty`.
     GameLevel* GetLevelByDifficulty(int difficulty);
 
 private:

@@ -1,5 +1,6 @@
 #include "TalveskLogoPage.h"
 
+#include "FMODWrapper.h"
 #include "FirstScene.h"
 #include "GameLayer.h"
 #include "LevelLoader.h"
@@ -91,6 +92,9 @@ void TalveskLogoPage::LoadAssets() {
     stats->LoadPlayerData();
 
     scheduleUpdate();
+
+    // Starts the sound service with the volumes just loaded.
+    FMODWrapper::getInstance();
 
     std::string scene;
     if (rv::Application* app = rv::Application::getInstance()) scene = app->getLaunchOptions().scene;
