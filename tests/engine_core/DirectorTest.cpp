@@ -22,7 +22,7 @@ struct ViewCase {
     float visibleW, visibleH, originX, originY;
 };
 
-class FixedHeightTest : public ::testing::TestWithParam<ViewCase> {};
+class FixedHeightTest : public EngineTest, public ::testing::WithParamInterface<ViewCase> {};
 
 TEST_P(FixedHeightTest, VisibleSizeAndOriginFollowTheFrame) {
     const ViewCase& c = GetParam();
