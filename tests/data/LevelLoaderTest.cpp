@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "GameLevel.h"
 #include "LevelDataParser.h"
 #include "LevelXml.h"
 #include "PlayerStats.h"
@@ -79,6 +80,14 @@ TEST_F(LevelLoaderTest, ChoosesOnlyInsideTheTable) {
     EXPECT_EQ(loader.ChooseLevelDesc(1), nullptr);  // empty group: no board, and no modulo by zero
     srand48(7);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(loader.ChooseLevelDesc(0), &loader.getLevels()[0][0]);
+
+    EXPECT_EQ(loader.GetLevelByDifficulty(-1), nullptr);
+    EXPECT_EQ(loader.GetLevelByDifficulty(1), nullptr);
+    EXPECT_EQ(loader.GetLevelByDifficulty(2), nullptr);
+    GameLevel* board = loader.GetLevelByDifficulty(0);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getLevelDesc(), &loader.getLevels()[0][0]);  // points into the table, no copy
+    EXPECT_EQ(board->getPath().size(), 3u);                          // 4 cells, one double node
 }
 
 TEST_F(LevelLoaderTest, EveryLayoutOfAGroupComesUp) {
