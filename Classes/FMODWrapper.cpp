@@ -85,7 +85,9 @@ void FMODWrapper::init() {
 }
 
 void FMODWrapper::loadBank(const char* path) {
-    const std::string fullPath = rv::FileUtils::getInstance()->fullPathForFilename(path);
+    std::string fullPath = rv::FileUtils::getInstance()->fullPathForFilename(path);
+    // A missing file has no full path; the line must still say which bank failed.
+    if (fullPath.empty()) fullPath = path;
     FMOD::Studio::Bank* bank = nullptr;
     const FMOD_RESULT result = _studioSystem->loadBankFile(path, FMOD_STUDIO_LOAD_BANK_NORMAL, &bank);
     if (result != FMOD_OK) {

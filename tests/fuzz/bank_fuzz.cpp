@@ -1,0 +1,43 @@
+// Fuzz target for the sound bank reader. The checksum is skipped so mutations reach the
+// structural checks behind it; anything the reader accepts must survive our writer: writing
+// what was read and reading it back gives the same events and paths.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "audio/BankReader.h"
+#include "audio/BankWriter.h"
+
+namespace {
+
+bool sameContents(const rvaudio::BankContents& a, const rvaudio::BankContents& b) {
+    if (a.kind != b.kind || a.events.size() != b.events.size() || a.strings.size() != b.strings.size()) return false;
+    for (size_t i = 0; i < a.events.size(); ++i) {
+        const auto& x = a.events[i];
+        const auto& y = b.events[i];
+        if (!(x.id == y.id) || x.sound->loop != y.sound->loop || x.sound->sampleRate != y.sound->sampleRate ||
+            x.sound->samples != y.sound->samples)
+            return false;
+    }
+    for (size_t i = 0; i < a.strings.size(); ++i)
+        if (!(a.strings[i].id == b.strings[i].id) || a.strings[i].path != b.strings[i].path) return false;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const rvaudio::BankReader::Result strict = rvaudio::BankReader::read(data, size, true);
+    const rvaudio::BankReader::Result r = rvaudio::BankReader::read(data, size, false);
+    if (strict.contents && !r.contents) std::abort();  // the checksum can only reject more
+    if (!r.contents) {
+        if (r.error.empty()) std::abort();  // every rejection names its reason
+        return 0;
+    }
+    const std::vector<uint8_t> again = r.contents->kind == rvaudio::bank::Kind::Master
+                                           ? rvaudio::BankWriter::writeMaster(r.contents->events)
+                                           : rvaudio::BankWriter::writeStrings(r.contents->strings);
+    const rvaudio::BankReader::Result back = rvaudio::BankReader::read(again.data(), again.size(), true);
+    if (!back.contents || !sameContents(*r.contents, *back.contents)) std::abort();
+    return 0;
+}
