@@ -1,8 +1,673 @@
 #include "GameLayer.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "BOT_NAMES.h"
+#include "GameLevel.h"
+#include "GameTile.h"
+#include "InfoWindow.h"
+#include "LevelLoader.h"
+#include "Pat.h"
 #include "PlayerStats.h"
+#include "ShakeAction.h"
+#include "TOP_NAMES.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventCustom.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/files/FileUtils.h"
+#include "engine/platform/ScriptHost.h"
+#include "engine/platform/StateDump.h"
+#include "engine/scene/Animate.h"
+#include "engine/scene/Animation.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/ParticleSystemQuad.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+namespace {
+
+constexpr const char* kTag = "GameLayer";
+
+// The double node's first accepted tap, shared by every game layer.
+int64_t firstTapTimeMs = 0;
+// The vine frames of the next game layer: 0, 3, 2, 1, 0, ...
+int vineIndex = 0;
+// The layer whose dump writer and cell locator are registered. Through a transition the next
+// layer enters before this one exits, so an exit only unregisters what it registered itself.
+GameLayer* automationOwner = nullptr;
+
+constexpr int64_t kPairWindowMs = 750;
+constexpr int kListenerPriority = 1;
+
+constexpr int kIdBat = 1;
+constexpr int kIdCat = 2;
+constexpr int kIdEagle = 4;
+constexpr int kIdElephant = 5;
+constexpr int kIdPeacock = 8;
+
+const char* stateName(int state) {
+    switch (state) {
+        case GameLayer::STARTING: return "STARTING";
+        case GameLayer::AWAIT_TAP: return "AWAIT_TAP";
+        case GameLayer::AWAIT_FIRST_OF_PAIR: return "AWAIT_FIRST_OF_PAIR";
+        case GameLayer::AWAIT_SECOND_OF_PAIR: return "AWAIT_SECOND_OF_PAIR";
+        case GameLayer::SHOWING_PATH: return "SHOWING_PATH";
+        case GameLayer::BOARD_COMPLETE: return "BOARD_COMPLETE";
+        case GameLayer::TUTORIAL_SINGLE: return "TUTORIAL_SINGLE";
+        case GameLayer::TUTORIAL_DOUBLE: return "TUTORIAL_DOUBLE";
+        case GameLayer::TUTORIAL_COIN: return "TUTORIAL_COIN";
+        default: return "IDLE";
+    }
+}
+
+int64_t nowMs() { return std::llround(rv::Director::getInstance()->getTotalTime() * 1000.0); }
+
+rv::EventDispatcher* dispatcher() { return rv::Director::getInstance()->getEventDispatcher(); }
+
+float centreX() {
+    rv::Director* director = rv::Director::getInstance();
+    return director->getVisibleSize().width / 2.f + director->getVisibleOrigin().x;
+}
+
+}  // namespace
+
+// --- creation and scenery ------------------------------------------------------------------
 
 PlayerStats* GameLayer::GetPlayerStats() {
     static PlayerStats stats;
     return &stats;
 }
+
+GameLayer* GameLayer::create() {
+    auto* layer = new GameLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+rv::Scene* GameLayer::createScene() {
+    GameLayer* layer = create();
+    if (!layer) return nullptr;
+    rv::Scene* scene = rv::Scene::create();
+    scene->addChild(layer, 0);
+    return scene;
+}
+
+int GameLayer::nextVineIndex() { return vineIndex; }
+
+bool GameLayer::init() {
+    if (!rv::Layer::init()) return false;
+    setTraceName("GameLayer");
+    setUpScenery();
+    return true;
+}
+
+void GameLayer::setUpScenery() {
+    rv::Director* director = rv::Director::getInstance();
+    const rv::Size visible = director->getVisibleSize();
+    const rv::Vec2 origin = director->getVisibleOrigin();
+    const float cx = centreX();
+
+    rv::Sprite* pit = rv::Sprite::create("pit.png");
+    pit->setPosition(cx, visible.height / 2.f + origin.y);
+    addChild(pit, 0);
+
+    char name[32];
+    std::snprintf(name, sizeof name, "vine_left_%1d.png", vineIndex);
+    rv::Sprite* leftVine = rv::Sprite::createWithSpriteFrameName(name);
+    leftVine->setAnchorPoint({0.f, 0.f});
+    leftVine->setPosition((visible.width - 768.f) / 2.f, 0.f);
+    addChild(leftVine, 8);
+
+    std::snprintf(name, sizeof name, "vine_right_%1d.png", vineIndex);
+    rv::Sprite* rightVine = rv::Sprite::createWithSpriteFrameName(name);
+    rightVine->setAnchorPoint({1.f, 0.f});
+    rightVine->setPosition(768.f, 0.f);  // the right vine stays on the design edge
+    addChild(rightVine, 8);
+
+    const rv::Rect pitBox = pit->getBoundingBox();
+    const int bottomIndex = int(lrand48() % 5);
+    const int topIndex = int(lrand48() % 5);
+
+    rv::Sprite* bottom = rv::Sprite::createWithSpriteFrameName(BOT_NAMES::getNameFromInt(bottomIndex));
+    const float bottomHeight = bottom->getBoundingBox().size.height;
+    bottom->setPosition(cx, pitBox.getMinY() + bottomHeight * BOT_NAMES::getOffset(bottomIndex));
+    addChild(bottom, 3);
+
+    rv::Sprite* top = rv::Sprite::createWithSpriteFrameName(TOP_NAMES::getNameFromInt(topIndex));
+    const float topHeight = top->getBoundingBox().size.height;
+    top->setPosition(cx, pitBox.getMaxY() + topHeight * TOP_NAMES::getOffset(topIndex));
+    addChild(top, 3);
+
+    chestBox = rv::Sprite::createWithSpriteFrameName("Chest_Box.png");
+    chestBox->setAnchorPoint({0.5f, 1.f});
+    chestBox->setScale(0.6f);
+    chestBox->setPosition(cx, 1015.f);
+    addChild(chestBox, 5);
+
+    chestLid = rv::Sprite::createWithSpriteFrameName("Chest_Lid.png");
+    chestLid->setAnchorPoint({0.75f, 0.5f});
+    chestLid->setScale(0.6f);
+    chestLid->setPosition(cx + 34.f, 990.f);
+    addChild(chestLid, 7);
+
+    chestBug = rv::Sprite::createWithSpriteFrameName("Chest_Bug.png");
+    chestBug->setAnchorPoint({0.5f, 0.f});
+    chestBug->setScale(0.6f);
+    chestBug->setPosition(cx, 950.f);
+    addChild(chestBug, 8);
+
+    vineIndex -= 1;
+    if (vineIndex < 0) vineIndex = 3;
+}
+
+void GameLayer::onEnter() {
+    rv::Layer::onEnter();
+
+    FMODWrapper* audio = FMODWrapper::getInstance();
+    crackEventId = audio->getEventID("event:/SFX/FOLEY/RV_SFX_Block_Crack_01");
+    elephantEventId = audio->getEventID("event:/SFX/TREASURE/RV_SFX_Elephant_Idol_01");
+    catEventId = audio->getEventID("event:/SFX/TREASURE/RV_SFX_Cat_Idol_01_alt2");
+    audio->PlayGameMusic();
+
+    loadEffects();
+    registerAutomation();
+}
+
+void GameLayer::loadEffects() {
+    rv::FileUtils* files = rv::FileUtils::getInstance();
+    auto read = [files](const char* name) { return files->getValueMapFromFile(name); };
+    rocksTopLeftBg = read("Rocks_TOP_Left_BG.plist");
+    rocksTopLeftFg = read("Rocks_TOP_Left_FG.plist");
+    rocksTopRightBg = read("Rocks_TOP_Right_BG.plist");
+    rocksTopRightFg = read("Rocks_TOP_Right_FG.plist");
+    rocksLeftBottomBg = read("Rocks_Left_Bottom_BG.plist");
+    rocksLeftBottomFg = read("Rocks_Left_Bottom_FG.plist");
+    rocksDustTop = read("Rocks_Dust_TOP.plist");
+    rocksDustLeft = read("Rocks_Dust_LEFT.plist");
+
+    // The particle images carry a 5-point margin; only the inner cell is the rock.
+    auto cut = [](const char* image) -> rv::SpriteFrame* {
+        rv::Texture2D* texture = rv::TextureCache::current()->addImage(image);
+        if (!texture) return nullptr;
+        return rv::SpriteFrame::create(texture, rv::Rect(5.f, 5.f, 57.f, 56.f), false, rv::Vec2::ZERO,
+                                       rv::Size(57.f, 56.f));
+    };
+    rocksFrame = cut("Rocks.png");
+    rocksBgFrame = cut("Rocks_BG.png");
+    rocksFgFrame = cut("Rocks_FG.png");
+}
+
+void GameLayer::onEnterTransitionDidFinish() {
+    rv::Layer::onEnterTransitionDidFinish();
+
+    // Earlier scenes leave their listeners behind; a fresh board starts from a clean dispatcher.
+    dispatcher()->removeAllEventListeners();
+    createListeners();
+    createBoard();
+    chooseFirstState();
+    scheduleUpdate();
+
+    GameLevel* level = board;
+    pathCompleteListener = rv::EventListenerCustom::create("PATH_COMPLETE", [this, level](rv::EventCustom*) {
+        if (level) handlePathComplete();
+    });
+    dispatcher()->addEventListenerWithFixedPriority(pathCompleteListener.get(), kListenerPriority);
+
+    placeCharacterAndHud();
+    placePedestalIdols();
+    rearmElephant();
+
+    rv::ParticleSystemQuad* dust = rv::ParticleSystemQuad::create("game_dust.plist");
+    if (dust) {
+        dust->setPosition(centreX(), 512.f);
+        addChild(dust, 9);
+    }
+}
+
+void GameLayer::createListeners() {
+    using rv::EventCustom;
+    using rv::EventListenerCustom;
+    tileSelectedListener = EventListenerCustom::create("TILE_SELECTED", [this](EventCustom* e) { handleTileSelected(e); });
+    replayListener = EventListenerCustom::create("REPLAY_PRESSED", [this](EventCustom*) { restartGame(); });
+    homeListener = EventListenerCustom::create("HOME_PRESSED", [this](EventCustom*) { goToHomeScreen(); });
+    newIdolGoListener = EventListenerCustom::create("NEW_IDOL_GO", [this](EventCustom*) {
+        inputLocked = true;
+        removeChildByTag(kNewIdolPopupTag);
+        PushGameOverMenu();
+    });
+    newIdolNlListener = EventListenerCustom::create("NEW_IDOL_NL", [this](EventCustom*) {
+        inputLocked = true;
+        TransitionToNextBoard(false);
+    });
+    gameOverListener = EventListenerCustom::create("GAME_OVER", [this](EventCustom*) { handleGameOver(); });
+    eagleDoneListener = EventListenerCustom::create("EAGLE_IDOL_DONE", [this](EventCustom*) { inputLocked = false; });
+    idolClickedListener = EventListenerCustom::create("IDOL_CLICKED", [this](EventCustom* e) { handleIdolClicked(e); });
+    coinPiecesGrabbed = 0;
+    coinPieceListener = EventListenerCustom::create("COIN_PIECE_GRABBED", [this](EventCustom* e) { handleCoinPiece(e); });
+    tutorialOverListener = EventListenerCustom::create("TUT_OVER", [this](EventCustom*) { handleTutorialOver(); });
+
+    rv::EventDispatcher* events = dispatcher();
+    for (EventListenerCustom* listener :
+         {homeListener.get(), replayListener.get(), gameOverListener.get(), tileSelectedListener.get(),
+          coinPieceListener.get(), tutorialOverListener.get(), idolClickedListener.get(), eagleDoneListener.get(),
+          newIdolNlListener.get(), newIdolGoListener.get()}) {
+        events->addEventListenerWithFixedPriority(listener, kListenerPriority);
+    }
+}
+
+void GameLayer::createBoard() {
+    LevelLoader* loader = LevelLoader::Instance();
+    PlayerStats* stats = GetPlayerStats();
+    stats->UpdatedDiffLevel();
+    board = loader->GetLevelByDifficulty(stats->currentDifficultyLevel());
+    if (board) {
+        addChild(board, 2);
+    } else {
+        rv::logE(kTag, "no board for difficulty level " + std::to_string(stats->currentDifficultyLevel()));
+    }
+}
+
+void GameLayer::chooseFirstState() {
+    PlayerStats* stats = GetPlayerStats();
+    const bool tutorials = stats->tutorialsActive();
+    if (tutorials && stats->showSingleClickTutorial()) {
+        setGameState(TUTORIAL_SINGLE);
+    } else if (tutorials && stats->showDoubleClickTutorial() && board && board->hasDblClicks()) {
+        setGameState(TUTORIAL_DOUBLE);
+    } else if (tutorials && stats->showCoinClickTutorial() && board && board->hasCoins()) {
+        setGameState(TUTORIAL_COIN);
+    } else {
+        setGameState(STARTING);
+    }
+}
+
+void GameLayer::placeCharacterAndHud() {
+    const float cx = centreX();
+    pat = Pat::createWithSpriteFrameName("Idle_f00.png");
+    if (pat) {
+        pat->setPosition(cx, -65.f);
+        pat->setState(PAT_IDLE);
+        pat->initAnims();
+        pat->enterTheTemple();
+        addChild(pat, 9);
+    }
+
+    PlayerStats* stats = GetPlayerStats();
+    infoWindow = InfoWindow::create();
+    if (infoWindow) {
+        infoWindow->setCoinValue(stats->numberOfCoinsCollected());
+        infoWindow->updateLevelCounter(stats->levelsCompletedThisPlay());
+        addChild(infoWindow, 9);
+    }
+}
+
+void GameLayer::placePedestalIdols() {
+    rv::Director* director = rv::Director::getInstance();
+    const float s = director->getVisibleSize().width / 760.f * director->getContentScaleFactor();
+
+    for (float x : {192.f * s, 576.f * s}) {
+        rv::Sprite* pedestal = rv::Sprite::createWithSpriteFrameName("pedestal_tall.png");
+        pedestal->setAnchorPoint({0.5f, 1.f});
+        pedestal->setScale(0.5f);
+        pedestal->setPosition(x, 86.f);
+        addChild(pedestal, 7);
+    }
+
+}
+
+void GameLayer::rearmElephant() {
+    PlayerStats::IDOL& elephant = GetPlayerStats()->idols[kIdElephant];
+    elephant.active = elephant.activeAtPlayStart;
+}
+
+bool GameLayer::handleBatClick(rv::Touch*, rv::Event*) { return true; }
+
+void GameLayer::onExit() {
+    unregisterAutomation();
+    rv::EventDispatcher* events = dispatcher();
+    for (rv::EventListenerCustom* listener :
+         {tileSelectedListener.get(), pathCompleteListener.get(), gameOverListener.get(), newIdolGoListener.get(),
+          newIdolNlListener.get(), replayListener.get(), homeListener.get(), coinPieceListener.get(),
+          tutorialOverListener.get(), idolClickedListener.get(), eagleDoneListener.get()}) {
+        if (listener) events->removeEventListener(listener);
+    }
+    if (batTouchListener) events->removeEventListener(batTouchListener.get());
+    rv::Layer::onExit();
+    GetPlayerStats()->UpdatePlayerData();
+}
+
+void GameLayer::registerAutomation() {
+    automationOwner = this;
+    rv::StateDump::setGameWriter([this](rv::JsonWriter& json) {
+        json.field("gameState", int(gameState));
+        json.field("inputLocked", inputLocked);
+        json.key("stats");
+        GetPlayerStats()->writeJson(json);
+        json.key("board");
+        if (board) {
+            board->writeJson(json);
+        } else {
+            json.null();
+        }
+    });
+    rv::ScriptHost::setCellLocator([this](int col, int row) -> std::optional<rv::Vec2> {
+        if (!board || col < 0 || col >= GameLevel::kColumns || row < 0 || row >= GameLevel::kRows) return std::nullopt;
+        return board->cellWorldPosition(col, row);
+    });
+}
+
+void GameLayer::unregisterAutomation() {
+    if (automationOwner != this) return;
+    automationOwner = nullptr;
+    rv::StateDump::setGameWriter({});
+    rv::ScriptHost::setCellLocator({});
+}
+
+// --- the turn state machine ---------------------------------------------------------------
+
+void GameLayer::setGameState(int state) {
+    if (state == gameState) return;
+    gameState = state;
+    rv::Trace::emit("state", std::to_string(state) + " " + stateName(state));
+}
+
+void GameLayer::update(float) {
+    FMODWrapper::getInstance()->update();
+    switch (gameState) {
+        case STARTING: tickStarting(); break;
+        case SHOWING_PATH: tickShowingPath(); break;
+        case AWAIT_TAP: tickAwaitTap(); break;
+        case AWAIT_FIRST_OF_PAIR: tickAwaitFirstOfPair(); break;
+        case AWAIT_SECOND_OF_PAIR: tickAwaitSecondOfPair(); break;
+        case TUTORIAL_SINGLE:
+        case TUTORIAL_DOUBLE:
+        case TUTORIAL_COIN: tickTutorial(gameState); break;
+        default: break;
+    }
+}
+
+void GameLayer::tickStarting() {
+    if (!board) return;
+    GameLevel* level = board;
+    runAction(rv::Sequence::create(rv::DelayTime::create(3.0f),
+                                   rv::CallFunc::create([level] { level->nextTileInPath(false); }), nullptr));
+    setGameState(SHOWING_PATH);
+}
+
+void GameLayer::tickShowingPath() {
+    if (!GetPlayerStats()->isPlayerTurn()) return;
+    setGameState(isDblTapNode() ? AWAIT_FIRST_OF_PAIR : AWAIT_TAP);
+    clickQueue.clear();
+}
+
+void GameLayer::tickAwaitTap() {
+    if (clickQueue.empty()) return;
+    RV_Tile* tile = clickQueue.front().tile;
+    if (checkTile(tile)) {
+        playTileSound(tile);
+        nextTile();
+    } else {
+        CrackTheTiles();
+    }
+    clickQueue.clear();
+    switchToAIPlayer();
+}
+
+void GameLayer::tickAwaitFirstOfPair() {
+    if (clickQueue.empty()) return;
+    const TileClick tap = clickQueue.front();
+    if (checkTile(tap.tile)) {
+        firstTapTimeMs = tap.timeMs;
+        setGameState(AWAIT_SECOND_OF_PAIR);
+        playTileSound(tap.tile);
+    } else {
+        CrackTheTiles();
+    }
+    // A second tap made in the same frame stays queued: it is the candidate for the other tile.
+    clickQueue.pop_front();
+    switchToAIPlayer();
+}
+
+void GameLayer::tickAwaitSecondOfPair() {
+    if (clickQueue.empty()) {
+        if (std::llabs(firstTapTimeMs - nowMs()) > kPairWindowMs) {
+            CrackTheTiles();
+            switchToAIPlayer();
+        }
+        return;
+    }
+    const TileClick tap = clickQueue.front();
+    const bool right = checkTile(tap.tile);
+    if (right && std::llabs(tap.timeMs - firstTapTimeMs) < kPairWindowMs) {
+        playTileSound(tap.tile);
+        nextTile();
+    } else {
+        CrackTheTiles();
+    }
+    clickQueue.clear();
+    switchToAIPlayer();
+}
+
+void GameLayer::tickTutorial(int state) {
+    PlayerStats* stats = GetPlayerStats();
+    rv::Node* tutorial = nullptr;
+    if (state == TUTORIAL_SINGLE && stats->showSingleClickTutorial()) {
+        stats->showSingleClickTutorial(false);
+
+    } else if (state == TUTORIAL_DOUBLE && stats->showDoubleClickTutorial()) {
+        stats->showDoubleClickTutorial(false);
+
+    } else if (state == TUTORIAL_COIN && stats->showCoinClickTutorial()) {
+        stats->showCoinClickTutorial(false);
+        stats->tutorialsActive(false);
+
+    }
+    if (tutorial) addChild(tutorial, 18, kTutorialTag);
+}
+
+void GameLayer::playTileSound(RV_Tile* tile) { FMODWrapper::getInstance()->PlaySingleEvent(tile->appearEventId); }
+
+bool GameLayer::checkTile(RV_Tile* tile) { return board && board->checkTile(tile); }
+
+void GameLayer::nextTile() {
+    board->nextTileInPath(true);
+    setGameState(isDblTapNode() ? AWAIT_FIRST_OF_PAIR : AWAIT_TAP);
+}
+
+bool GameLayer::isDblTapNode() { return board && board->isDblTapNode(); }
+
+void GameLayer::switchToAIPlayer() {
+    if (GetPlayerStats()->isPlayerTurn()) return;
+    GameLevel* level = board;
+    runAction(rv::Sequence::create(rv::DelayTime::create(0.5f),
+                                   rv::CallFunc::create([level] { level->clearClickedTiles(); }),
+                                   rv::DelayTime::create(0.6f),
+                                   rv::CallFunc::create([level] { level->nextTileInPath(false); }), nullptr));
+    setGameState(SHOWING_PATH);
+}
+
+void GameLayer::playNextTileInSequence() { board->showNextTile(); }
+
+void GameLayer::playSequenceFromCurrentPlace() {
+    board->playPathFromCurrent();
+    inputLocked = true;
+}
+
+// --- events -------------------------------------------------------------------------------
+
+void GameLayer::handleTileSelected(rv::EventCustom* event) {
+    if (inputLocked) return;
+    auto* tile = static_cast<RV_Tile*>(event->getUserData());
+    if (!tile) return;
+
+    // The press lights the symbol half way and holds it; outside the player's turn the tap gets
+    // the full glow, since it will be dropped anyway.
+    const bool playerTurn = GetPlayerStats()->isPlayerTurn();
+    std::vector<rv::SpriteFrame*> frames;
+    for (const auto& glowFrame : tile->glowFrames) {
+        if (frames.size() == (playerTurn ? 4u : 8u)) break;
+        frames.push_back(glowFrame.get());
+    }
+    rv::Animation* press = rv::Animation::createWithSpriteFrames(frames, playerTurn ? 0.03f : 0.05f, 1);
+    tile->runAction(rv::Animate::create(press));
+
+    clickQueue.push_back({tile, nowMs()});
+}
+
+void GameLayer::handlePathComplete() {
+    inputLocked = true;
+    setGameState(BOARD_COMPLETE);
+    GameLevel* level = board;
+    runAction(rv::Sequence::create(rv::CallFunc::create([level] { level->RaiseUnusedTiles(); }),
+                                   rv::DelayTime::create(1.0f), rv::CallFunc::create([this] { runPatRun(); }),
+                                   rv::DelayTime::create(1.5f), rv::CallFunc::create([this] { openTreasure(); }),
+                                   nullptr));
+}
+
+void GameLayer::handleGameOver() {
+    inputLocked = true;
+    PlayerStats* stats = GetPlayerStats();
+    // isNewIdolAvailable marks the idol notified, so it is asked first, as the popup rule reads.
+    if (stats->isNewIdolAvailable() && !stats->idols[kIdCat].active && !stats->newIdolWasShown()) {
+        showNewIdolPopup(true);
+        return;
+    }
+    PushGameOverMenu();
+}
+
+void GameLayer::handleIdolClicked(rv::EventCustom* event) {
+    void* data = event->getUserData();
+    if (!data) return;
+}
+
+void GameLayer::handleCoinPiece(rv::EventCustom* event) {
+    auto* coin = static_cast<RV_Tile*>(event->getUserData());
+    coinPiecesGrabbed += 1;
+
+    if (coin) {
+        if (rv::ParticleSystemQuad* sparkle = rv::ParticleSystemQuad::create("Treasure_Pickup.plist")) {
+            sparkle->setPosition(coin->getPosition());
+            sparkle->setAutoRemoveOnFinish(true);
+            addChild(sparkle, 18);
+        }
+    }
+    FMODWrapper::getInstance()->createEventInstanceAndStart("event:/SFX/FOLEY/RV_SFX_Coin_Appear_01_alt_Shorter");
+
+    PlayerStats* stats = GetPlayerStats();
+    if ((board && board->CoinIsLast(coinPiecesGrabbed)) || stats->idols[kIdPeacock].active) {
+        const int value = stats->perfectTreasureValue();
+        stats->numberOfCoinsCollected(stats->numberOfCoinsCollected() + value);
+        stats->maxGoldEarned(stats->maxGoldEarned() + value);
+        if (infoWindow) infoWindow->setCoinNum(stats->numberOfCoinsCollected());
+    }
+}
+
+void GameLayer::handleTutorialOver() {
+    setGameState(STARTING);
+    removeChildByTag(kTutorialTag);
+}
+
+// --- strikes ------------------------------------------------------------------------------
+
+void GameLayer::CrackTheTiles() {
+    PlayerStats* stats = GetPlayerStats();
+    stats->isPlayerTurn(!stats->isPlayerTurn());
+
+    PlayerStats::IDOL& elephant = stats->idols[kIdElephant];
+    if (elephant.active) {
+        // The Elephant takes the blow: no strike, no cracks; the replay starts where the player
+        // failed because the board's index is left alone.
+        board->ShakeThem();
+        elephant.active = false;
+        FMODWrapper::getInstance()->PlaySingleEvent(elephantEventId);
+        return;
+    }
+
+    board->AddCrackLevel();
+    board->DropTheCoins();
+    board->ShakeThem();
+    FMODWrapper::getInstance()->createEventInstanceAndStart("event:/SFX/FOLEY/RV_SFX_User_Strike_02");
+    runAction(ShakeAction::actionWithDuration(1.0f, 5.0f, 5.0f));
+    if (pat) pat->panic();
+    FMODWrapper::getInstance()->PlaySingleEvent(crackEventId);
+    dropRocks();
+}
+
+void GameLayer::dropRocks() {
+    struct RockFall {
+        const rv::ValueMap* description;
+        rv::SpriteFrame* frame;
+        rv::Vec2 position;
+        float rotation;
+        int z;
+    };
+    rv::SpriteFrame* rock = rocksFrame.get();
+    rv::SpriteFrame* bg = rocksBgFrame.get();
+    rv::SpriteFrame* fg = rocksFgFrame.get();
+    // Top edge, bottom edge (the top effects turned over), right edge, left edge; positions are
+    // design points whatever the visible area.
+    const RockFall falls[20] = {
+        {&rocksTopLeftBg, bg, {120, 936}, 0, 1},       {&rocksTopLeftFg, fg, {120, 936}, 0, 1},
+        {&rocksTopRightBg, bg, {612, 936}, 0, 1},      {&rocksTopRightFg, fg, {612, 936}, 0, 1},
+        {&rocksDustTop, rock, {384, 936}, 0, 3},       {&rocksTopLeftBg, bg, {612, 88}, 180, 1},
+        {&rocksTopLeftFg, fg, {612, 88}, 180, 1},      {&rocksTopRightBg, bg, {120, 88}, 180, 1},
+        {&rocksTopRightFg, fg, {120, 88}, 180, 1},     {&rocksDustTop, rock, {384, 88}, 180, 3},
+        {&rocksTopLeftBg, bg, {768, 236}, 180, 1},     {&rocksTopLeftFg, fg, {768, 236}, 180, 1},
+        {&rocksLeftBottomBg, bg, {768, 770}, 180, 1},  {&rocksLeftBottomFg, fg, {768, 770}, 180, 1},
+        {&rocksDustLeft, rock, {768, 512}, 180, 3},    {&rocksTopLeftBg, bg, {0, 770}, 0, 1},
+        {&rocksTopLeftFg, fg, {0, 770}, 0, 1},         {&rocksLeftBottomBg, bg, {0, 236}, 0, 1},
+        {&rocksLeftBottomFg, fg, {0, 236}, 0, 1},      {&rocksDustLeft, rock, {0, 512}, 0, 3},
+    };
+    for (const RockFall& fall : falls) {
+        rv::ParticleSystemQuad* effect = rv::ParticleSystemQuad::create(*fall.description);
+        if (!effect) continue;
+        if (fall.frame) effect->setSpriteFrame(fall.frame);
+        effect->setPosition(fall.position);
+        effect->setRotation(fall.rotation);
+        effect->setAutoRemoveOnFinish(true);
+        addChild(effect, fall.z);
+    }
+}
+
+void GameLayer::runPatRun() {
+    if (pat) pat->runToTreasure();
+}
+
+void GameLayer::pickupPat() {
+    if (pat) pat->spin();
+}
+
+void GameLayer::PanicPat() {
+    if (pat) pat->panic();
+}
+
+// --- chest, next board, game over ------------------------------------------------------------
+// Left empty here on purpose: the chest sequence and the game-over screen fill these in.
+
+void GameLayer::openTreasure() {}
+
+void GameLayer::showNewIdolPopup(bool) {}
+
+void GameLayer::PushGameOverMenu() {}
+
+void GameLayer::TransitionToNextBoard(bool) {}
+
+void GameLayer::resetLevel() {}
+
+void GameLayer::restartGame() {}
+
+void GameLayer::goToHomeScreen() {}
+
+void GameLayer::replayCallback(rv::Ref*) {}
+
+void GameLayer::mainMenuCallback(rv::Ref*) {}

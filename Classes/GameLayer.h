@@ -1,10 +1,184 @@
 #pragma once
-// The game scene. For now it only hands out the one player-state object every scene shares.
-class PlayerStats;
+// The play of one board. A new GameLayer is made for every board and placed alone in a fresh
+// scene. It owns the board, the explorer, the counter window and the scenery, runs the turn
+// state machine on its per-frame tick and reacts to the game's custom events.
+//
+// Whose turn it is lives in the player stats (isPlayerTurn); the board flips it, and so does a
+// failed tap. The state machine only reads it.
+//
+// Taps arrive as "TILE_SELECTED" and are only queued there; the tick judges one path node per
+// frame against the board. Tap times come from the engine clock, in whole milliseconds.
+//
+// Ownership: an autoreleased engine layer; the board, explorer, counter, chest and scenery are
+// children (raw pointers below are non-owning views of children). Listeners are held by RefPtr so
+// that removing them on exit is safe whatever the dispatcher did with them before.
+#include <cstdint>
+#include <deque>
 
-class GameLayer {
+#include "FMODWrapper.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Value.h"
+#include "engine/events/EventListenerCustom.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+
+class GameLevel;
+class InfoWindow;
+class Pat;
+class PlayerStats;
+class RV_Tile;
+
+class GameLayer : public rv::Layer {
 public:
-    // The process-wide player state, created on first use and kept until the process ends;
-    // never null.
+    // Values of gameState. Every other value is idle for the state machine.
+    enum GameState : int32_t {
+        STARTING = 1,
+        AWAIT_TAP = 2,
+        AWAIT_FIRST_OF_PAIR = 3,
+        AWAIT_SECOND_OF_PAIR = 4,
+        SHOWING_PATH = 5,
+        BOARD_COMPLETE = 8,
+        TUTORIAL_SINGLE = 9,
+        TUTORIAL_DOUBLE = 10,
+        TUTORIAL_COIN = 11,
+    };
+
+    // Child tags on the layer.
+    static constexpr int kBatIdolTag = 125;
+    static constexpr int kEagleIdolTag = 126;
+    static constexpr int kTutorialTag = 128;
+    static constexpr int kNewIdolPopupTag = 129;
+
+    // A tap waiting to be judged.
+    struct TileClick {
+        RV_Tile* tile = nullptr;  // non-owning: the tile lives on the board's sheet
+        int64_t timeMs = 0;       // engine clock when "TILE_SELECTED" was handled
+    };
+
+    // The one player-state object, made on first use, alive until the process ends.
     static PlayerStats* GetPlayerStats();
+
+    // Null when the engine layer cannot be set up.
+    static GameLayer* create();
+    // A new scene holding a new game layer at z-order 0 (null when the layer cannot be made).
+    static rv::Scene* createScene();
+
+    bool init() override;
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    // The per-frame tick; the elapsed time is not used.
+    void update(float dt) override;
+
+    bool checkTile(RV_Tile* tile);
+    void nextTile();
+    bool isDblTapNode();
+    void switchToAIPlayer();
+    void CrackTheTiles();
+    void playNextTileInSequence();
+    void playSequenceFromCurrentPlace();
+    void setGameState(int state);
+    void runPatRun();
+    void pickupPat();
+    void PanicPat();
+
+    // Treasure chest, next board, game over and restart: filled in with the chest and game-over
+    // screens.
+    void openTreasure();
+    // The new-idol notice over the scene (at game over, or after a completed board).
+    void showNewIdolPopup(bool atGameOver);
+    void PushGameOverMenu();
+    void TransitionToNextBoard(bool restart);
+    void resetLevel();
+    void restartGame();
+    void goToHomeScreen();
+    void replayCallback(rv::Ref* sender);
+    void mainMenuCallback(rv::Ref* sender);
+
+    int32_t getGameState() const { return gameState; }
+    bool isInputLocked() const { return inputLocked; }
+    GameLevel* getBoard() const { return board; }
+    Pat* getPat() const { return pat; }
+    InfoWindow* getInfoWindow() const { return infoWindow; }
+    const std::deque<TileClick>& getClickQueue() const { return clickQueue; }
+    int32_t getCoinPiecesGrabbed() const { return coinPiecesGrabbed; }
+
+    // The vine frame index the next layer will use (steps 0, 3, 2, 1, 0, ...).
+    static int nextVineIndex();
+
+private:
+    GameLayer() = default;
+
+    void setUpScenery();
+    void loadEffects();
+    void createListeners();
+    void createBoard();
+    void chooseFirstState();
+    void placeCharacterAndHud();
+    void placePedestalIdols();
+    void rearmElephant();
+
+    void handleTileSelected(rv::EventCustom* event);
+    void handlePathComplete();
+    void handleGameOver();
+    void handleIdolClicked(rv::EventCustom* event);
+    void handleCoinPiece(rv::EventCustom* event);
+    void handleTutorialOver();
+    bool handleBatClick(rv::Touch* touch, rv::Event* event);
+
+    void tickStarting();
+    void tickShowingPath();
+    void tickAwaitTap();
+    void tickAwaitFirstOfPair();
+    void tickAwaitSecondOfPair();
+    void tickTutorial(int state);
+
+    void playTileSound(RV_Tile* tile);
+    void dropRocks();
+    void registerAutomation();
+    void unregisterAutomation();
+
+    rv::RefPtr<rv::EventListenerCustom> tileSelectedListener;
+    rv::RefPtr<rv::EventListenerCustom> pathCompleteListener;
+    rv::RefPtr<rv::EventListenerCustom> gameOverListener;
+    rv::RefPtr<rv::EventListenerCustom> newIdolGoListener;
+    rv::RefPtr<rv::EventListenerCustom> newIdolNlListener;
+    rv::RefPtr<rv::EventListenerCustom> replayListener;
+    rv::RefPtr<rv::EventListenerCustom> homeListener;
+    rv::RefPtr<rv::EventListenerCustom> coinPieceListener;
+    rv::RefPtr<rv::EventListenerTouchOneByOne> batTouchListener;
+    rv::RefPtr<rv::EventListenerCustom> tutorialOverListener;
+    rv::RefPtr<rv::EventListenerCustom> idolClickedListener;
+    rv::RefPtr<rv::EventListenerCustom> eagleDoneListener;
+    std::deque<TileClick> clickQueue;
+    int32_t gameState = STARTING;
+    bool inputLocked = false;
+    Pat* pat = nullptr;
+    rv::Sprite* chestBox = nullptr;
+    rv::Sprite* chestLid = nullptr;
+    rv::Sprite* chestBug = nullptr;
+    rv::Sprite* treasure = nullptr;
+    InfoWindow* infoWindow = nullptr;
+    int32_t coinPiecesGrabbed = 0;
+    FMOD_GUID crackEventId{};
+    FMOD_GUID elephantEventId{};
+    FMOD_GUID catEventId{};
+    int32_t coinsToAdd = 0;
+    bool catUsed = false;
+    rv::ValueMap rocksTopLeftBg;
+    rv::ValueMap rocksTopLeftFg;
+    rv::ValueMap rocksTopRightBg;
+    rv::ValueMap rocksTopRightFg;
+    rv::ValueMap rocksLeftBottomBg;
+    rv::ValueMap rocksLeftBottomFg;
+    rv::ValueMap rocksDustTop;
+    rv::ValueMap rocksDustLeft;
+    rv::RefPtr<rv::SpriteFrame> rocksFrame;
+    rv::RefPtr<rv::SpriteFrame> rocksBgFrame;
+    rv::RefPtr<rv::SpriteFrame> rocksFgFrame;
+    GameLevel* board = nullptr;
+    bool automationRegistered = false;
 };

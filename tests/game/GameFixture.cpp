@@ -1,0 +1,143 @@
+#include "GameFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "GameLayer.h"
+#include "LevelLoader.h"
+#include "PlayerStats.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/files/FileUtils.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+namespace {
+
+const char* const kSheets[] = {
+    "mainMenuPlantLeft.plist", "mainMenuPlantRight_Vine.plist", "gameSheet.plist", "menuRays_0.plist",
+    "menuRays_1.plist",        "menuRays_2.plist",              "pat_expressions.plist", "tutorialHand.plist",
+    "specialThanksStone.plist", "idols.plist",                  "pat_Anims.plist", "idols_dark.plist",
+    "RV_Particles.plist",      "vines.plist",                   "ui_stuff.plist", "idolRoomGold.plist",
+};
+
+std::string levelXml(const TestLevel& level) {
+    std::string s = "<?xml version=\"1.0\"?>\n<RV_DATA DifficultyLevels=\"4\" IdolCosts=\"0,10,20,30,40,50,60,70,80,90\" "
+                    "TreasureValue=\"1,3,5\" DiffCurve=\"100,200,300\">\n";
+    std::string lv = "<LEVEL placed=\"1\" interactive=\"" + std::to_string(level.interactive) + "\" doubletaps=\"" +
+                     std::to_string(level.doubletaps) + "\" path=\"" + std::to_string(level.interactive) +
+                     "\" perfecttreasures=\"" + std::to_string(level.perfecttreasures) + "\" piece1=\"" +
+                     std::to_string(level.piece1) + "\" piece2=\"" + std::to_string(level.piece2) + "\" piece3=\"" +
+                     std::to_string(level.piece3) + "\">\n";
+    for (const auto& r : level.rows) lv += "<ROW>" + r + "</ROW>\n";
+    for (const auto& p : level.coins) lv += "<PT>" + p + "</PT>\n";
+    lv += "</LEVEL>\n";
+    for (int g = 0; g < 4; ++g) s += "<DifficultyGroup>\n" + lv + "</DifficultyGroup>\n";
+    return s + "</RV_DATA>\n";
+}
+
+}  // namespace
+
+void GameFixture::SetUp() {
+    rv::FileUtils* files = rv::FileUtils::getInstance();
+    files->setAssetRoot(RUVANTA_DEFAULT_ASSETS);
+    files->setSearchPaths({"SD", "Data", "Sound"});
+    writableDir = (std::filesystem::temp_directory_path() /
+                   ("ruvanta_game_" + std::to_string(::getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                      .string();
+    std::filesystem::remove_all(writableDir);
+    files->setWritablePath(writableDir);
+
+    static bool sheetsLoaded = false;
+    if (!sheetsLoaded) {
+        for (const char* sheet : kSheets) rv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        sheetsLoaded = true;
+    }
+
+    resetWorld();
+    rv::Trace::openCallback([this](const std::string& line) { traceLines.push_back(line); });
+}
+
+void GameFixture::resetWorld() {
+    rv::Director::getInstance()->reset();
+    setVisibleWidth(768.f);
+    layer = nullptr;
+    srand48(12345);
+    PlayerStats* stats = GameLayer::GetPlayerStats();
+    stats->isPlayerTurn(false);
+    stats->tutorialsActive(false);
+    stats->currentDifficultyLevel(0);
+    stats->levelsCompletedThisPlay(0);
+    stats->numberOfCoinsCollected(0);
+    stats->maxGoldEarned(0);
+    stats->newIdolWasShown(false);
+    for (PlayerStats::IDOL& idol : stats->idols) idol = PlayerStats::IDOL{};
+    useLevel(TestLevel{});
+    traceLines.clear();
+}
+
+void GameFixture::setVisibleWidth(float width) {
+    rv::GLView* view = rv::GLView::createWithRect("game tests", rv::Rect(0, 0, width, 1024));
+    view->setDesignResolutionSize(768, 1024, rv::ResolutionPolicy::FIXED_HEIGHT);
+    rv::Director::getInstance()->setOpenGLView(view);
+}
+
+void GameFixture::TearDown() {
+    rv::Director::getInstance()->reset();
+    rv::Trace::close();
+    std::filesystem::remove_all(writableDir);
+}
+
+void GameFixture::useLevel(const TestLevel& level) {
+    ASSERT_TRUE(LevelLoader::Instance()->loadFromText(levelXml(level), *GameLayer::GetPlayerStats()));
+}
+
+void GameFixture::frame(float dt) { rv::Director::getInstance()->mainLoop(dt); }
+
+double GameFixture::now() const { return rv::Director::getInstance()->getTotalTime(); }
+
+void GameFixture::runFor(double seconds) {
+    const double end = now() + seconds - 1e-6;
+    while (now() < end) frame();
+}
+
+void GameFixture::touchBegin(const std::vector<rv::Vec2>& points) {
+    std::vector<rv::TouchInput::Point> batch;
+    for (const rv::Vec2& p : points) {
+        batch.push_back({nextTouchId, p});
+        downIds.push_back(nextTouchId++);
+    }
+    rv::Director::getInstance()->getEventDispatcher()->dispatchTouches(rv::EventTouch::EventCode::BEGAN, batch);
+}
+
+void GameFixture::touchEnd() {
+    std::vector<rv::TouchInput::Point> batch;
+    rv::TouchInput& input = rv::Director::getInstance()->getEventDispatcher()->getTouchInput();
+    for (int id : downIds)
+        if (rv::Touch* t = input.getTouch(id)) batch.push_back({id, t->getLocation()});
+    downIds.clear();
+    if (!batch.empty())
+        rv::Director::getInstance()->getEventDispatcher()->dispatchTouches(rv::EventTouch::EventCode::ENDED, batch);
+}
+
+void GameFixture::tap(const std::vector<rv::Vec2>& points) {
+    touchBegin(points);
+    frame();
+    touchEnd();
+}
+
+std::vector<std::string> GameFixture::traced(const std::string& what) const {
+    // Lines are "T KIND DETAIL": match `what` as whole words right after the time stamp.
+    std::vector<std::string> out;
+    for (const std::string& line : traceLines) {
+        const size_t space = line.find(' ');
+        if (space == std::string::npos) continue;
+        const std::string rest = line.substr(space + 1);
+        if (rest.compare(0, what.size(), what) == 0 && (rest.size() == what.size() || rest[what.size()] == ' '))
+            out.push_back(line);
+    }
+    return out;
+}

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "BOT_NAMES.h"
+#include "GameFixture.h"
+#include "GameLayer.h"
+#include "GameLevel.h"
+#include "InfoWindow.h"
+#include "PlayerStats.h"
+#include "TOP_NAMES.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/StateDump.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+namespace {
+
+class GameLayerSceneryTest : public GameFixture {
+protected:
+    PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
+
+    // Children of the layer showing the named frame.
+    static std::vector<rv::Sprite*> spritesShowing(rv::Node* parent, const std::string& frameName) {
+        rv::SpriteFrame* frame = rv::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+        std::vector<rv::Sprite*> out;
+        for (rv::Node* child : parent->getChildren()) {
+            auto* sprite = dynamic_cast<rv::Sprite*>(child);
+            if (sprite && frame && sprite->getSpriteFrame() == frame) out.push_back(sprite);
+        }
+        return out;
+    }
+};
+
+TEST(PlatformTables, IndicesOutsideTheTableGiveTheFirstRow) {
+    struct Case {
+        int index;
+        const char* bottom;
+        float bottomOffset;
+        const char* top;
+        float topOffset;
+    };
+    for (const Case& c : {Case{0, "platform0_bot.png", -0.5f, "platform0_top.png", 0.5f},
+                          Case{1, "platform1_bot.png", -0.5f, "platform1_top.png", 0.5f},
+                          Case{2, "platform2_bot.png", -0.01f, "platform2_top.png", -0.035f},
+                          Case{4, "platform4_bot.png", -0.01f, "platform4_top.png", -0.035f},
+                          Case{5, "platform0_bot.png", -0.5f, "platform0_top.png", 0.5f},
+                          Case{-1, "platform0_bot.png", -0.5f, "platform0_top.png", 0.5f}}) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(BOT_NAMES::getNameFromInt(c.index), c.bottom);
+        EXPECT_FLOAT_EQ(BOT_NAMES::getOffset(c.index), c.bottomOffset);
+        EXPECT_EQ(TOP_NAMES::getNameFromInt(c.index), c.top);
+        EXPECT_FLOAT_EQ(TOP_NAMES::getOffset(c.index), c.topOffset);
+    }
+}
+
+TEST_F(GameLayerSceneryTest, VineFramesStepZeroThreeTwoOneZero) {
+    // The index is shared by every layer of the process; start the cycle where it stands.
+    const int first = GameLayer::nextVineIndex();
+    int expected = first;
+    for (int n = 0; n < 5; ++n) {
+        GameLayer* made = GameLayer::create();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(spritesShowing(made, "vine_left_" + std::to_string(expected) + ".png").size(), 1u);
+        EXPECT_EQ(spritesShowing(made, "vine_right_" + std::to_string(expected) + ".png").size(), 1u);
+        expected = expected == 0 ? 3 : expected - 1;
+        EXPECT_EQ(GameLayer::nextVineIndex(), expected);
+    }
+}
+
+TEST_F(GameLayerSceneryTest, VineIndexCycleFromAFreshProcess) {
+    // Walk the shared index back to 0 first, then the cycle is exactly 0, 3, 2, 1, 0.
+    while (GameLayer::nextVineIndex() != 0) GameLayer::create();
+    std::vector<int> seen;
+    for (int n = 0; n < 5; ++n) {
+        seen.push_back(GameLayer::nextVineIndex());
+        GameLayer::create();
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 3, 2, 1, 0}));
+}
+
+TEST_F(GameLayerSceneryTest, LeftVineFollowsTheVisibleWidthRightVineStaysOnTheDesignEdge) {
+    struct Case {
+        float frameWidth;
+        float leftX;
+    };
+    for (const Case& c : {Case{768.f, 0.f}, Case{1024.f, 128.f}}) {
+        SCOPED_TRACE(c.frameWidth);
+        setVisibleWidth(c.frameWidth);
+        const int vine = GameLayer::nextVineIndex();
+        GameLayer* made = GameLayer::create();
+        ASSERT_NE(made, nullptr);
+        auto left = spritesShowing(made, "vine_left_" + std::to_string(vine) + ".png");
+        auto right = spritesShowing(made, "vine_right_" + std::to_string(vine) + ".png");
+        ASSERT_EQ(left.size(), 1u);
+        ASSERT_EQ(right.size(), 1u);
+        EXPECT_FLOAT_EQ(left[0]->getPositionX(), c.leftX);
+        EXPECT_FLOAT_EQ(right[0]->getPositionX(), 768.f);
+    }
+}
+
+TEST_F(GameLayerSceneryTest, EntryDropsEarlierListenersAndShowsTheCounters) {
+    bool oldListenerRan = false;
+    rv::EventDispatcher* events = rv::Director::getInstance()->getEventDispatcher();
+    events->addCustomEventListener("TILE_SELECTED", [&](rv::EventCustom*) { oldListenerRan = true; });
+    stats()->numberOfCoinsCollected(42);
+    stats()->levelsCompletedThisPlay(2);
+    ASSERT_NE(startGame(), nullptr);
+    events->dispatchCustomEvent("TILE_SELECTED", nullptr);
+    EXPECT_FALSE(oldListenerRan);
+
+    ASSERT_NE(layer->getInfoWindow(), nullptr);
+    EXPECT_EQ(layer->getInfoWindow()->getCoinNum(), 42);
+    ASSERT_NE(layer->getBoard(), nullptr);
+    EXPECT_EQ(layer->getBoard()->getLocalZOrder(), 2);
+}
+
+TEST_F(GameLayerSceneryTest, FirstStateFollowsTheTutorialFlags) {
+    TestLevel withPairsAndCoins;
+    withPairsAndCoins.interactive = 4;
+    withPairsAndCoins.doubletaps = 1;
+    withPairsAndCoins.perfecttreasures = 1;
+    withPairsAndCoins.piece1 = 2;
+    withPairsAndCoins.rows = {"0,0,0,0,0,0,0", "0,1,0,1,0,1,0", "0,1,0,0,0,0,0", "0,0,0,0,0,0,0",
+                              "0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,0,0"};
+    withPairsAndCoins.coins = {"0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,1,0", "0,0,0,0,0,0,0",
+                               "0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,0,0"};
+    struct Case {
+        bool active, single, dbl, coin, gator;
+        int state;
+    };
+    for (const Case& c : {Case{true, true, true, true, false, GameLayer::TUTORIAL_SINGLE},
+                          Case{true, false, true, true, false, GameLayer::TUTORIAL_DOUBLE},
+                          Case{true, false, true, true, true, GameLayer::TUTORIAL_COIN},
+                          Case{true, false, false, true, false, GameLayer::TUTORIAL_COIN},
+                          Case{true, false, false, false, false, GameLayer::STARTING},
+                          Case{false, true, true, true, false, GameLayer::STARTING}}) {
+        SCOPED_TRACE(std::to_string(c.state));
+        resetWorld();
+        useLevel(withPairsAndCoins);
+        stats()->tutorialsActive(c.active);
+        stats()->showSingleClickTutorial(c.single);
+        stats()->showDoubleClickTutorial(c.dbl);
+        stats()->showCoinClickTutorial(c.coin);
+        stats()->idols[6].active = c.gator;
+        ASSERT_NE(startGame(), nullptr);
+        EXPECT_EQ(layer->getGameState(), c.state);
+    }
+}
+
+TEST_F(GameLayerSceneryTest, DumpCarriesTheTurnStateAndTheBoard) {
+    ASSERT_NE(startGame(), nullptr);
+    frame();
+    const std::string json = rv::StateDump::build(now(), "GameLayer");
+    EXPECT_NE(json.find("\"gameState\":5"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"inputLocked\":false"), std::string::npos);
+    EXPECT_NE(json.find("\"stats\":{"), std::string::npos);
+    EXPECT_NE(json.find("\"pathIndex\""), std::string::npos);
+    rv::Director::getInstance()->reset();  // the layer exits and takes its writer with it
+    EXPECT_EQ(rv::StateDump::build(0, "none").find("gameState"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "GameFixture.h"
+#include "GameLayer.h"
+#include "GameLevel.h"
+#include "GameTile.h"
+#include "Pat.h"
+#include "PlayerStats.h"
+#include "engine/scene/ParticleSystemQuad.h"
+
+namespace {
+
+class GameLayerStrikeTest : public GameFixture {
+protected:
+    PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
+    GameLevel* board() { return layer->getBoard(); }
+
+    void press(RV_Tile* tile) {
+        touchBegin({centreOf(tile)});
+        touchEnd();
+    }
+    // Repeats the revealed nodes right until `revealed` nodes are revealed and the player's turn
+    // waits at node 0.
+    void revealUpTo(int revealed) {
+        ASSERT_TRUE(untilPlayerTurn());
+        for (int shown = 1; shown < revealed; ++shown) {
+            for (int i = 0; i < shown; ++i) {
+                press(nodeTile(i));
+                frame();
+            }
+            ASSERT_TRUE(untilPlayerTurn());
+        }
+    }
+    // A wrong tap on the current node.
+    void fail() {
+        RV_Tile* wrong = tileNotInNode(pathIndex());
+        ASSERT_NE(wrong, nullptr);
+        press(wrong);
+        frame();
+    }
+    static int crackCount(RV_Tile* tile) {
+        int n = 0;
+        for (int level = 0; level < 3; ++level)
+            if (tile->getChildByTag(1234 + level)) ++n;
+        return n;
+    }
+    int particlesAtZ(int z) {
+        int n = 0;
+        for (rv::Node* child : layer->getChildren())
+            if (dynamic_cast<rv::ParticleSystemQuad*>(child) && child->getLocalZOrder() == z) ++n;
+        return n;
+    }
+};
+
+TEST_F(GameLayerStrikeTest, StrikesCrackReplayFromTheStartAndTheThirdEndsTheGame) {
+    ASSERT_NE(startGame(), nullptr);
+    revealUpTo(2);
+
+    for (int strike = 1; strike <= 3; ++strike) {
+        SCOPED_TRACE(strike);
+        // The first node right, the second wrong: the replay must start from node 0 again.
+        press(nodeTile(0));
+        frame();
+        ASSERT_EQ(pathIndex(), 1);
+        traceLines.clear();
+        const int rocksBefore = particlesAtZ(1), dustBefore = particlesAtZ(3);
+        fail();
+        EXPECT_EQ(board()->getCrackLevel(), strike);
+        EXPECT_EQ(layer->getGameState(), GameLayer::SHOWING_PATH);
+        EXPECT_FALSE(stats()->isPlayerTurn());
+        for (int i = 0; i < pathLength(); ++i) EXPECT_EQ(crackCount(nodeTile(i)), strike);
+        EXPECT_EQ(layer->getPat()->getState(), PAT_PANIC);
+        // Every strike drops the rocks, the third included (after "GAME_OVER" was handled).
+        EXPECT_EQ(particlesAtZ(1) - rocksBefore, 16);
+        EXPECT_EQ(particlesAtZ(3) - dustBefore, 4);
+
+        if (strike < 3) {
+            EXPECT_TRUE(traced("event GAME_OVER").empty());
+            ASSERT_TRUE(untilPlayerTurn());
+            const auto glows = traced("glow");
+            ASSERT_EQ(glows.size(), 2u);  // both revealed nodes, from the first
+            EXPECT_EQ(pathIndex(), 0);
+        } else {
+            EXPECT_EQ(traced("event GAME_OVER").size(), 1u);
+            EXPECT_TRUE(layer->isInputLocked());
+            EXPECT_FALSE(untilPlayerTurn(5.0));
+            EXPECT_TRUE(traced("glow").empty());
+        }
+    }
+}
+
+TEST_F(GameLayerStrikeTest, StrikeShakesTheLayerAndPutsItBack) {
+    ASSERT_NE(startGame(), nullptr);
+    revealUpTo(1);
+    fail();
+    bool moved = false;
+    for (int i = 0; i < 50; ++i) {
+        frame();
+        if (layer->getPosition() != rv::Vec2(0.f, 0.f)) moved = true;
+    }
+    EXPECT_TRUE(moved);
+    runFor(0.5);
+    EXPECT_EQ(layer->getPosition(), rv::Vec2(0.f, 0.f));
+}
+
+TEST_F(GameLayerStrikeTest, RockFallsFollowTheScreenEdges) {
+    ASSERT_NE(startGame(), nullptr);
+    revealUpTo(1);
+    fail();
+    // (x, y) -> rotation of the effects placed there: the bottom and right edges are the top
+    // effects turned over.
+    std::map<std::pair<int, int>, std::pair<int, float>> seen;
+    for (rv::Node* child : layer->getChildren()) {
+        if (!dynamic_cast<rv::ParticleSystemQuad*>(child)) continue;
+        const int z = child->getLocalZOrder();
+        if (z != 1 && z != 3) continue;
+        auto& entry = seen[{int(child->getPositionX()), int(child->getPositionY())}];
+        entry.first += 1;
+        entry.second = child->getRotation();
+    }
+    const std::map<std::pair<int, int>, std::pair<int, float>> expected = {
+        {{120, 936}, {2, 0.f}},   {{612, 936}, {2, 0.f}},   {{384, 936}, {1, 0.f}},   {{612, 88}, {2, 180.f}},
+        {{120, 88}, {2, 180.f}},  {{384, 88}, {1, 180.f}},  {{768, 236}, {2, 180.f}}, {{768, 770}, {2, 180.f}},
+        {{768, 512}, {1, 180.f}}, {{0, 770}, {2, 0.f}},     {{0, 236}, {2, 0.f}},     {{0, 512}, {1, 0.f}},
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(GameLayerStrikeTest, ElephantAbsorbsOneStrikeAndTheReplayStartsAtTheFailedNode) {
+    // Four nodes, so that a wrong tile is still unpressed when the player fails at node 2.
+    TestLevel four;
+    four.interactive = 4;
+    four.rows = {"0,0,0,0,0,0,0", "0,1,0,1,0,1,0", "0,0,0,1,0,0,0", "0,0,0,0,0,0,0",
+                 "0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,0,0"};
+    useLevel(four);
+    stats()->idols[5].activeAtPlayStart = true;
+    ASSERT_NE(startGame(), nullptr);
+    EXPECT_TRUE(stats()->idols[5].active);  // re-armed on entry
+    revealUpTo(3);
+
+    press(nodeTile(0));
+    frame();
+    press(nodeTile(1));
+    frame();
+    ASSERT_EQ(pathIndex(), 2);
+    traceLines.clear();
+    fail();
+    EXPECT_EQ(board()->getCrackLevel(), 0);
+    EXPECT_FALSE(stats()->idols[5].active);
+    EXPECT_EQ(pathIndex(), 2);
+    for (int i = 0; i < pathLength(); ++i) EXPECT_EQ(crackCount(nodeTile(i)), 0);
+    EXPECT_NE(layer->getPat()->getState(), PAT_PANIC);
+    EXPECT_EQ(particlesAtZ(1), 0);
+    EXPECT_EQ(layer->getGameState(), GameLayer::SHOWING_PATH);
+
+    ASSERT_TRUE(untilPlayerTurn());
+    EXPECT_EQ(traced("glow").size(), 1u);  // only node 2 is shown again
+    EXPECT_EQ(pathIndex(), 0);
+
+    // The next three failures count as strikes 1 to 3.
+    for (int strike = 1; strike <= 3; ++strike) {
+        fail();
+        EXPECT_EQ(board()->getCrackLevel(), strike);
+        if (strike < 3) {
+            ASSERT_TRUE(untilPlayerTurn());
+        }
+    }
+    EXPECT_EQ(traced("event GAME_OVER").size(), 1u);
+}
+
+TEST_F(GameLayerStrikeTest, ElephantIsReArmedFromThePlayStartFlagOnEveryEntry) {
+    for (bool armed : {false, true}) {
+        resetWorld();
+        stats()->idols[5].active = !armed;
+        stats()->idols[5].activeAtPlayStart = armed;
+        ASSERT_NE(startGame(), nullptr);
+        EXPECT_EQ(stats()->idols[5].active, armed);
+    }
+}
+
+}  // namespace
