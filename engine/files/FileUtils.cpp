@@ -129,8 +129,13 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) con
 
 std::string FileUtils::getWritablePath() const {
     if (!_writableCreated) {
-        if (makeFolders(_writablePath)) _writableCreated = true;
-        else logE("files", "cannot create writable folder " + _writablePath + ": " + std::strerror(errno));
+        if (makeFolders(_writablePath)) {
+            _writableCreated = true;
+        } else if (!_writableFailed) {
+            // Every save asks again; one line per folder is enough.
+            _writableFailed = true;
+            logE("files", "cannot create writable folder " + _writablePath + ": " + std::strerror(errno));
+        }
     }
     return _writablePath;
 }
@@ -138,6 +143,7 @@ std::string FileUtils::getWritablePath() const {
 void FileUtils::setWritablePath(const std::string& dir) {
     _writablePath = dir.empty() ? defaultWritablePath() : withSlash(dir);
     _writableCreated = false;
+    _writableFailed = false;
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {

@@ -43,7 +43,8 @@ public:
 
     // Ends with '/'. Default $XDG_DATA_HOME/ruvanta/, else $HOME/.local/share/ruvanta/;
     // --writable-dir replaces it. The folder (and its parents) is created on the first call
-    // after each change.
+    // after each change; a folder that cannot be created is logged once and the path is still
+    // returned (the write that follows then fails and says so).
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
 
@@ -71,6 +72,7 @@ private:
     std::vector<std::string> _searchPaths;
     std::string _writablePath;  // as set, with a trailing '/'
     mutable bool _writableCreated = false;
+    mutable bool _writableFailed = false;
     mutable std::set<std::string> _loggedMissing;
 };
 

@@ -123,6 +123,14 @@ TEST_F(FileUtilsTest, WritableFolderIsCreatedOnDemandAndEndsWithSlash) {
     EXPECT_TRUE(fs::is_directory(dir));
     fu->setWritablePath(dir + "/");
     EXPECT_EQ(fu->getWritablePath(), dir + "/");
+
+    // A plain file where the folder should be: logged once, however often the path is asked for.
+    test::writeFile(home / "blocker", "");
+    fu->setWritablePath(home / "blocker/save");
+    test::LogCapture log;
+    EXPECT_EQ(fu->getWritablePath(), home / "blocker/save/");
+    fu->getWritablePath();
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST_F(FileUtilsTest, DefaultWritableFolderFollowsXdgThenHome) {
