@@ -1,0 +1,74 @@
+// The per-frame cost of the audio service after N tracked effects that were started and never
+// stopped (as the game does with coin, strike and treasure sounds). Every frame a scene's
+// getInstance() sets the music volume again, so update() runs its volume walk each time: the
+// goal is the same cost after 10,000 such effects as after 10.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "FMODWrapper.h"
+#include "GameLayer.h"
+#include "PlayerStats.h"
+#include "audio/BankWriter.h"
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+
+namespace {
+
+std::shared_ptr<rvaudio::Sound> tone(double seconds, bool loop) {
+    auto s = std::make_shared<rvaudio::Sound>();
+    s->loop = loop;
+    s->samples.resize(size_t(seconds * s->sampleRate));
+    for (size_t i = 0; i < s->samples.size(); ++i) s->samples[i] = (i / 40) % 2 ? 6000 : -6000;
+    return s;
+}
+
+void writeBanks(const std::filesystem::path& root) {
+    const char* music = "event:/MX/Level";
+    const char* strike = "event:/SFX/FOLEY/RV_SFX_User_Strike_02";
+    std::vector<rvaudio::BankEvent> events = {{rvaudio::BankWriter::guidForPath(music), tone(2.0, true)},
+                                              {rvaudio::BankWriter::guidForPath(strike), tone(0.05, false)}};
+    std::vector<rvaudio::BankString> strings = {{events[0].id, music}, {events[1].id, strike}};
+    std::filesystem::create_directories(root / "Sound");
+    auto put = [](const std::filesystem::path& p, const std::vector<uint8_t>& b) {
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    };
+    put(root / "Sound" / "MX_AND_SFX_MASTER_BANK.bank", rvaudio::BankWriter::writeMaster(events));
+    put(root / "Sound" / "MX_AND_SFX_MASTER_BANK.bank.strings", rvaudio::BankWriter::writeStrings(strings));
+}
+
+void BM_UpdateAfterUnstoppedTrackedEffects(benchmark::State& state) {
+    const auto root = std::filesystem::temp_directory_path() / ("rv_audio_bench_" + std::to_string(::getpid()));
+    writeBanks(root);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    rv::FileUtils::getInstance()->setAssetRoot(root.string());
+    FMODWrapper::destroyInstance();
+    FMODWrapper* w = FMODWrapper::getInstance();
+    w->PlayGameMusic();
+    for (int64_t i = 0; i < state.range(0); ++i) w->createEventInstanceAndStart("event:/SFX/FOLEY/RV_SFX_User_Strike_02");
+    for (int frame = 0; frame < 10; ++frame) {  // every effect has ended by now
+        w->setMusicVol(50);
+        w->update();
+    }
+    for (auto _ : state) {
+        w->setMusicVol(50);
+        w->update();
+    }
+    state.counters["slots"] = double(w->getEventInstances().size());
+    state.counters["walked"] = double(w->getSoundingSlotCount());
+    FMODWrapper::destroyInstance();
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_UpdateAfterUnstoppedTrackedEffects)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    rv::setLogQuiet(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
