@@ -12,6 +12,7 @@
 #include "LevelXml.h"
 #include "PlayerStats.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Trace.h"
 
 namespace {
@@ -84,10 +85,11 @@ TEST_F(LevelLoaderTest, ChoosesOnlyInsideTheTable) {
     EXPECT_EQ(loader.GetLevelByDifficulty(-1), nullptr);
     EXPECT_EQ(loader.GetLevelByDifficulty(1), nullptr);
     EXPECT_EQ(loader.GetLevelByDifficulty(2), nullptr);
-    GameLevel* board = loader.GetLevelByDifficulty(0);
-    ASSERT_NE(board, nullptr);
+    rv::RefPtr<GameLevel> board = loader.GetLevelByDifficulty(0);
+    ASSERT_NE(board.get(), nullptr);
     EXPECT_EQ(board->getLevelDesc(), &loader.getLevels()[0][0]);  // points into the table, no copy
     EXPECT_EQ(board->getPath().size(), 3u);                          // 4 cells, one double node
+    rv::AutoreleasePool::getInstance().drain();
 }
 
 TEST_F(LevelLoaderTest, EveryLayoutOfAGroupComesUp) {
