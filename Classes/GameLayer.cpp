@@ -369,7 +369,14 @@ void GameLayer::registerAutomation() {
 void GameLayer::unregisterAutomation() {
     if (automationOwner != this) return;
     automationOwner = nullptr;
-    rv::StateDump::setGameWriter({});
+    // Outside the game scene the dump still carries the player stats, with no turn and no board.
+    rv::StateDump::setGameWriter([](rv::JsonWriter& json) {
+        json.nullField("gameState");
+        json.field("inputLocked", false);
+        json.key("stats");
+        GetPlayerStats()->writeJson(json);
+        json.nullField("board");
+    });
     rv::ScriptHost::setCellLocator({});
 }
 

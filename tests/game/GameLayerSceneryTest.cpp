@@ -155,8 +155,11 @@ TEST_F(GameLayerSceneryTest, DumpCarriesTheTurnStateAndTheBoard) {
     EXPECT_NE(json.find("\"inputLocked\":false"), std::string::npos);
     EXPECT_NE(json.find("\"stats\":{"), std::string::npos);
     EXPECT_NE(json.find("\"pathIndex\""), std::string::npos);
-    rv::Director::getInstance()->reset();  // the layer exits and takes its writer with it
-    EXPECT_EQ(rv::StateDump::build(0, "none").find("gameState"), std::string::npos);
+    rv::Director::getInstance()->reset();  // the layer exits: no turn, no board, the stats stay
+    const std::string after = rv::StateDump::build(0, "none");
+    EXPECT_NE(after.find("\"gameState\":null"), std::string::npos) << after;
+    EXPECT_NE(after.find("\"board\":null"), std::string::npos);
+    EXPECT_NE(after.find("\"stats\":{"), std::string::npos);
 }
 
 }  // namespace
