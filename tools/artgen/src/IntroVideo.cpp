@@ -61,6 +61,7 @@ void drawFrame(cairo_t* cr, double t) {
     cairo_rectangle(cr, W / 2 - w / 2, base - (step + 1) * h, w, h + 1);
   }
   cairo_rectangle(cr, W / 2 - 22, base - 5 * 26 - 34, 44, 36);
+  cairo_rectangle(cr, 0, base, W, H - base);
   cairo_fill(cr);
   cairo_restore(cr);
   // Jungle in front.

@@ -372,7 +372,7 @@ void hand(cairo_t* cr, int w, int h, int frame) {
   // Frames 1-3 come down, 4-5 press, 6-8 lift off with a ripple where the finger touched.
   static const double lift[9] = {0, 26, 16, 6, 0, 0, 6, 14, 22};
   static const double ripple[9] = {0, 0, 0, 0, 0.2, 0.45, 0.7, 0.9, 1.0};
-  const double tipX = w / 2.0, tipY = h * 0.85;
+  const double tipX = w / 2.0 + 6, tipY = h * 0.85;
   if (ripple[frame] > 0) {
     const double r = 10 + 36 * ripple[frame];
     cairo_new_path(cr);
@@ -389,26 +389,36 @@ void hand(cairo_t* cr, int w, int h, int frame) {
   cairo_translate(cr, tipX, tipY - lift[frame]);
   const double press = (frame == 4 || frame == 5) ? 0.94 : 1.0;
   cairo_scale(cr, 0.72, 0.72 * press);
-  // A gloved hand pointing down: finger, fist, cuff.
+  // A gloved hand pointing down: the index finger, the curled fingers as knuckles, the thumb
+  // along the side, the cuff at the top.
+  auto outlineAndFill = [&](RGB fill) {
+    set(cr, kInk);
+    cairo_set_line_width(cr, 6);
+    cairo_stroke_preserve(cr);
+    set(cr, fill);
+    cairo_fill(cr);
+  };
+  const RGB glove = {1, 0.98, 0.94};
   cairo_new_path(cr);
-  roundRect(cr, -8, -62, 16, 62, 8);
-  cairo_new_sub_path(cr);
-  roundRect(cr, -30, -110, 60, 56, 18);
-  cairo_new_sub_path(cr);
-  roundRect(cr, -26, -150, 52, 44, 6);
-  set(cr, kInk);
-  cairo_set_line_width(cr, 6);
-  cairo_stroke_preserve(cr);
-  set(cr, {1, 0.98, 0.94});
-  cairo_fill(cr);
+  roundRect(cr, -26, -156, 56, 44, 8);
+  outlineAndFill(hex(0xC0392B));
   cairo_new_path(cr);
-  roundRect(cr, -26, -150, 52, 44, 6);
-  set(cr, hex(0xC0392B));
-  cairo_fill(cr);
+  roundRect(cr, -30, -120, 64, 64, 22);
+  outlineAndFill(glove);
   for (int k = 0; k < 3; ++k) {
-    cairo_move_to(cr, -20 + k * 14, -60);
-    cairo_line_to(cr, -20 + k * 14, -74);
+    cairo_new_path(cr);
+    cairo_arc(cr, 2 + k * 12, -60, 9, 0, 2 * M_PI);
+    outlineAndFill(glove);
   }
+  cairo_new_path(cr);
+  roundRect(cr, -44, -104, 22, 42, 11);
+  outlineAndFill(glove);
+  cairo_new_path(cr);
+  roundRect(cr, -20, -70, 20, 70, 10);
+  outlineAndFill(glove);
+  cairo_new_path(cr);
+  cairo_move_to(cr, -16, -22);
+  cairo_line_to(cr, -4, -22);
   set(cr, hex(0x9C8C80));
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
