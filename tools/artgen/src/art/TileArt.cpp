@@ -179,7 +179,7 @@ void glowTile(cairo_t* cr, int symbol, int level) {
   set(cr, shade(c, 0.55), 1);
   cairo_set_line_width(cr, 2.5);
   cairo_stroke_preserve(cr);
-  set(cr, mix(c, {1, 1, 1}, 0.15 + 0.5 * k * k));
+  set(cr, mix(c, {1, 1, 1}, 0.1 + 0.3 * k * k));
   cairo_fill(cr);
 }
 
@@ -215,7 +215,7 @@ void crackTile(cairo_t* cr, int level) {
         else
           cairo_line_to(cr, pts[i].first + ox, pts[i].second + oy);
       }
-      const double taper = 1.0 + level * 0.6;
+      const double taper = 1.0 + level * 0.35;
       if (pass == 0) {
         cairo_set_source_rgba(cr, 0.08, 0.04, 0.02, 0.55);
         cairo_set_line_width(cr, 3.5 * taper);

@@ -313,6 +313,8 @@ void notepad(cairo_t* cr, int w, int h, bool coin) {
   }
 }
 
+// The game moves the knob 210 points either side of the bar's centre and shows the bar at 0.75,
+// so the groove spans (w - 24) * 0.75 = 432 points: the knob never leaves it.
 void sliderBar(cairo_t* cr, int w, int h) {
   cairo_new_path(cr);
   roundRect(cr, 2, 4, w - 4, h - 8, (h - 8) / 2.0);
