@@ -265,3 +265,53 @@ TEST_F(FMODWrapperTest, OneShotsAreTracedByPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// The banks the build made: every event the game plays starts by its path (tracked) or by its
+// looked-up identifier (one-shot), is traced by path and is heard.
+TEST(FMODWrapperGeneratedBanks, EveryGameEventPlaysAndIsHeard) {
+    const std::string oldRoot = rv::FileUtils::getInstance()->getAssetRoot();
+    rv::FileUtils::getInstance()->setAssetRoot(RV_RESOURCES_DIR);
+    GameLayer::GetPlayerStats()->musicVol(100);
+    GameLayer::GetPlayerStats()->sfxVol(100);
+    LogCapture trace;
+    FMODWrapper* w = FMODWrapper::getInstance();
+    EXPECT_TRUE(trace.matching("log rv_fmod_wrapper").empty());
+    std::vector<std::string> paths = {
+        "event:/MX/Main Title Loop", "event:/MX/Level",
+        "event:/SFX/FOLEY/RV_SFX_Block_Rise_03", "event:/SFX/FOLEY/RV_SFX_Coin_Appear_01_alt_Shorter",
+        "event:/SFX/FOLEY/RV_SFX_Block_Crack_01", "event:/SFX/FOLEY/RV_SFX_User_Strike_02",
+        "event:/SFX/TREASURE/RV_SFX_Elephant_Idol_01", "event:/SFX/TREASURE/RV_SFX_Cat_Idol_01_alt2",
+        "event:/SFX/HUD/RV_SFX_Game_Over", "event:/SFX/HUD/RV_SFX_Aquire_Treasure",
+        "event:/SFX/TREASURE/RV_SFX_Black_Coin_01", "event:/SFX/TREASURE/RV_SFX_Get_Treasure_Option_01",
+        "event:/SFX/HUD/RV_SFX_HUD_POS", "event:/SFX/HUD/RV_SFX_HUD_NEG",
+        "event:/SFX/TREASURE/RV_SFX_Coin_Count_01", "event:/SFX/TREASURE/RV_SFX_Relic_Activate_01",
+        "event:/SFX/HUD/RV_SFX_Generic_Swipe"};
+    for (int s = 1; s <= 5; ++s) paths.push_back("event:/SFX/Symbol Appear/RV_SFX_Symbol_A." + std::to_string(s));
+    FMOD::System* low = nullptr;
+    w->getStudioSystem()->getLowLevelSystem(&low);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        trace.clear();
+        const FMOD_GUID id = w->getEventID(path.c_str());
+        ASSERT_FALSE(id.isZero());
+        w->PlaySingleEvent(id);
+        EXPECT_EQ(trace.matching("sound oneshot " + path).size(), 1u);
+        const int slot = w->createEventInstanceAndStart(path.c_str());
+        ASSERT_GE(slot, 0);
+        EXPECT_EQ(trace.matching("sound tracked " + path + " " + std::to_string(slot)).size(), 1u);
+        float peak = 0;
+        for (int frame = 0; frame < 6 && peak < 0.05f; ++frame) {
+            w->update();
+            low->getOutputLevel(&peak, nullptr);
+        }
+        EXPECT_GT(peak, 0.05f);
+        w->stopAndRelease(slot);
+        for (int frame = 0; frame < 200; ++frame) w->update();  // let the one-shot end
+    }
+    FMODWrapper::destroyInstance();
+    rv::FileUtils::getInstance()->setAssetRoot(oldRoot);
+}
+
+}  // namespace
