@@ -346,6 +346,10 @@ int Application::run() {
         if (!_options.headless) {
             drawFrame();
             _renderer->present();
+            // Without vsync (Xvfb, some drivers) the loop would spin: wait out the frame interval.
+            double spent = std::chrono::duration<double>(Clock::now() - last).count();
+            double interval = director->getAnimationInterval() > 0 ? director->getAnimationInterval() : kHeadlessFrame;
+            if (spent < interval - 0.001) SDL_Delay(uint32_t((interval - spent) * 1000.0));
         }
     }
     // Leaving saves the way the background call does (already done when in the background).
