@@ -200,7 +200,8 @@ void noButton(cairo_t* cr, int w, int h, bool down) {
   }
 }
 
-// A stone tablet with a parchment face: the panel every message sits on.
+// The panel every message sits on: a carved stone frame around a dark basalt face, so the
+// game's white and yellow lettering and the tutorials' stone tiles stand out on it.
 void dialogWindow(cairo_t* cr, int w, int h) {
   Rng rng(1006);
   cairo_new_path(cr);
@@ -212,15 +213,23 @@ void dialogWindow(cairo_t* cr, int w, int h) {
   stoneFill(cr, rng, 0, 0, w, h, hex(0x8E7458));
   bevel(cr, 4, 0, 0, w, h);
   cairo_new_path(cr);
-  roundRect(cr, 22, 20, w - 48, h - 48, 16);
-  cairo_pattern_t* p = cairo_pattern_create_radial(w / 2.0, h / 2.0, 40, w / 2.0, h / 2.0, w * 0.6);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.98, 0.92, 0.76);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.86, 0.74, 0.52);
+  roundRect(cr, 20, 18, w - 44, h - 44, 16);
+  cairo_pattern_t* p = cairo_pattern_create_radial(w / 2.0, h * 0.4, 30, w / 2.0, h / 2.0, w * 0.6);
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.25, 0.19, 0.15);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.11, 0.08, 0.07);
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
-  set(cr, kGoldDark);
-  cairo_set_line_width(cr, 4);
+  cairo_pattern_t* rim = goldPattern(20, 18, w - 44, h - 44);
+  cairo_set_source(cr, rim);
+  cairo_set_line_width(cr, 5);
+  cairo_stroke(cr);
+  cairo_pattern_destroy(rim);
+  // Faint carved border pattern inside the rim.
+  cairo_new_path(cr);
+  roundRect(cr, 34, 32, w - 72, h - 72, 10);
+  set(cr, kGold, 0.18);
+  cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
   for (int c = 0; c < 4; ++c) {
     const double x = c % 2 ? w - 40.0 : 36.0, y = c / 2 ? h - 44.0 : 36.0;
