@@ -32,9 +32,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     rv::FileUtils::getInstance()->setSearchPaths({"SD", "Data", "Sound"});
     director->setAnimationInterval(1.0 / 60.0);
 
+    // Until a game scene takes over the dump: no turn, no board, the player stats.
     rv::StateDump::setGameWriter([](rv::JsonWriter& json) {
+        json.nullField("gameState");
+        json.field("inputLocked", false);
         json.key("stats");
         GameLayer::GetPlayerStats()->writeJson(json);
+        json.nullField("board");
     });
 
     director->runWithScene(TalveskLogoPage::createScene());

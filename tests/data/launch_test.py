@@ -19,12 +19,12 @@ def expect(cond, what):
         sys.exit(1)
 
 
-def run(writable, script, seconds):
+def run(writable, script, seconds, *extra):
     with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
         f.write(script)
     trace = os.path.join(writable, "trace.txt")
     r = subprocess.run([game, "--headless", "--seed", "7", "--now", str(NOW), "--writable-dir", writable,
-                        "--script", f.name, "--trace", trace, "--seconds", str(seconds)],
+                        "--script", f.name, "--trace", trace, "--seconds", str(seconds), *extra],
                        capture_output=True, text=True, timeout=120)
     os.unlink(f.name)
     expect(r.returncode == 0, f"exit {r.returncode}: {r.stderr[-2000:]}")
@@ -74,8 +74,16 @@ with tempfile.TemporaryDirectory() as w:
         state = json.load(f)
     stats = state["stats"]
     expect(state["scene"] == "MainMenu" and stats["musicVol"] == 50 and stats["numDiffLevels"] >= 8, str(state)[:300])
+    expect(state["gameState"] is None and state["board"] is None and state["inputLocked"] is False, "no game yet")
     expect(len(stats["idols"]) == 10 and stats["idols"][1]["cost"] > 0 and len(stats["diffCurve"]) ==
            stats["numDiffLevels"] - 1, "idols and curve from the level data")
+
+    # --scene picks the first screen after the logo page; a screen not in the game yet logs and falls back.
+    _, ev = run(w, "wait 0.4\n", 0.4, "--scene", "game")
+    expect(first(ev, "scene", "GameLayer") is not None and first(ev, "scene", "GameLayer") >= 0.25, "game first")
+    _, ev = run(w, "wait 0.4\n", 0.4, "--scene", "credits")
+    expect(first(ev, "scene", "MainMenu") is not None and any(k == "log" and "credits" in d for _, k, d in ev),
+           "unknown screen: main menu")
 
     # A save file that does not parse is kept aside, never overwritten unseen.
     with open(save, "wb") as f:
