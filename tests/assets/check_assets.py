@@ -22,7 +22,9 @@ import sys
 import tempfile
 import zlib
 
-ASSET_EXTENSIONS = (".png", ".PNG", ".plist", ".fnt", ".ttf", ".mp4")
+ASSET_EXTENSIONS = (".png", ".PNG", ".plist", ".fnt", ".ttf", ".mp4", ".xml", ".bank")
+# Paths the game opens directly under the asset root rather than through the search paths.
+ANDROID_ASSET = "file:///android_asset/"
 # Files the game writes itself rather than reads from the assets.
 RUNTIME_FILES = {"playerdata.plist"}
 MAX_SHEET_SIDE = 2048
@@ -61,6 +63,7 @@ def read_manifest(path):
 class Checker:
     def __init__(self, manifest, resources):
         self.manifest = manifest
+        self.resources = resources
         self.sd = os.path.join(resources, "SD")
         self.roots = [os.path.join(resources, d) for d in ("SD", "Data", "Sound")]
         self.problems = []
@@ -262,6 +265,10 @@ class Checker:
                             self.check_code_name(text, names, "%s:%d" % (os.path.relpath(path, code_dir), number))
 
     def check_code_name(self, text, names, where):
+        if text.startswith(ANDROID_ASSET):
+            if not os.path.isfile(os.path.join(self.resources, text[len(ANDROID_ASSET):])):
+                self.fail("%s: the code opens %r, which is not under the asset root" % (where, text))
+            return
         if "%" not in text:
             if text not in names:
                 self.fail("%s: the code asks for %r, which no sheet or file provides" % (where, text))
@@ -321,6 +328,8 @@ def build_fixture(root, fault):
         frames["tile_1.png"]["frame"] = "{{200,2},{126,108}}"
     elif fault == "typo in code":
         code += 'auto c = Sprite::create("bgg.png");\n'
+    elif fault == "asset root file missing":
+        code += 'open("file:///android_asset/Sound/Master.bank");\n'
     elif fault == "pattern matches nothing":
         code += 'auto d = Sprite::createWithSpriteFrameName("glow_%1d%1d.png");\n'
     with open(os.path.join(sd, "sheet.plist"), "wb") as f:
@@ -342,7 +351,7 @@ def build_fixture(root, fault):
 
 
 def self_test():
-    faults = [None, "missing frame", "wrong source size", "bad offset", "frame outside texture", "typo in code",
+    faults = [None, "missing frame", "asset root file missing", "wrong source size", "bad offset", "frame outside texture", "typo in code",
               "pattern matches nothing", "wrong image size", "missing image", "corrupt sheet"]
     bad = 0
     for fault in faults:
