@@ -15,7 +15,8 @@
 bool AppDelegate::applicationDidFinishLaunching() {
     rv::Director* director = rv::Director::getInstance();
     if (!director->getOpenGLView())
-        director->setOpenGLView(rv::GLView::createWithRect("Ruvanta", rv::Rect(0, 0, kDesignWidth, kDesignHeight), 1.f));
+        director->setOpenGLView(
+            rv::GLView::createWithRect("Ruvanta", rv::Rect(0, 0, kDesignWidth, kDesignHeight), 1.f));
 
     // The host already seeded with the same value (--seed, else the launch time); seeding here
     // keeps the launch order the game was written with and makes the seed visible where it is used.
@@ -27,7 +28,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         GameLayer::GetPlayerStats()->setClock([now] { return now; });
     }
 
-    director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, rv::ResolutionPolicy::FIXED_HEIGHT);
+    director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                                       rv::ResolutionPolicy::FIXED_HEIGHT);
     director->setContentScaleFactor(float(1024.0 / double(kDesignHeight)));
     rv::FileUtils::getInstance()->setSearchPaths({"SD", "Data", "Sound"});
     director->setAnimationInterval(1.0 / 60.0);

@@ -41,15 +41,19 @@ class TableBuilder {
 public:
     explicit TableBuilder(LevelDataParser::Table& table) : _t(table) {}
 
-    void fileProblem(int line, std::string message) { _t.problems.push_back({line, -1, -1, std::move(message)}); }
+    void fileProblem(int line, std::string message) {
+        _t.problems.push_back({line, -1, -1, std::move(message)});
+    }
 
     void readRoot(const tinyxml2::XMLElement* root) {
         const int line = root->GetLineNum();
         std::optional<int> declaredLevels;
         if (const char* v = root->Attribute("DifficultyLevels")) {
             declaredLevels = strictInt(v);
-            if (!declaredLevels) fileProblem(line, "attribute \"DifficultyLevels\" is not an integer");
-            else if (*declaredLevels < 1) fileProblem(line, "\"DifficultyLevels\" must be at least 1");
+            if (!declaredLevels)
+                fileProblem(line, "attribute \"DifficultyLevels\" is not an integer");
+            else if (*declaredLevels < 1)
+                fileProblem(line, "\"DifficultyLevels\" must be at least 1");
         } else {
             fileProblem(line, "missing attribute \"DifficultyLevels\"");
         }
@@ -77,10 +81,13 @@ public:
 
         std::vector<int> curve;
         const char* curveText = root->Attribute("DiffCurve");
-        if (curveText) curve = LevelDataParser::numberList(curveText);
-        else fileProblem(line, "missing attribute \"DiffCurve\"");
+        if (curveText)
+            curve = LevelDataParser::numberList(curveText);
+        else
+            fileProblem(line, "missing attribute \"DiffCurve\"");
 
-        for (const auto* g = root->FirstChildElement("DifficultyGroup"); g; g = g->NextSiblingElement("DifficultyGroup"))
+        for (const auto* g = root->FirstChildElement("DifficultyGroup"); g;
+             g = g->NextSiblingElement("DifficultyGroup"))
             readGroup(g);
 
         // The difficulty count must name existing groups: the game asks for a board of every level
@@ -89,8 +96,9 @@ public:
         int levels = declaredLevels && *declaredLevels >= 1 ? *declaredLevels : groups;
         if (levels > groups) {
             if (declaredLevels && *declaredLevels >= 1)
-                fileProblem(line, "\"DifficultyLevels\" is " + std::to_string(*declaredLevels) + " but there are only " +
-                                      std::to_string(groups) + " \"DifficultyGroup\" elements");
+                fileProblem(line, "\"DifficultyLevels\" is " + std::to_string(*declaredLevels) +
+                                      " but there are only " + std::to_string(groups) +
+                                      " \"DifficultyGroup\" elements");
             levels = groups;
         }
         _t.numDiffLevels = levels;
@@ -128,7 +136,8 @@ private:
     }
 
     // Fills one grid from its ROW or PT children; every level must give all 8 rows of 7 values.
-    static void readGrid(const tinyxml2::XMLElement* level, const char* name, int32_t (&grid)[7][8], LevelCheck& check) {
+    static void readGrid(const tinyxml2::XMLElement* level, const char* name, int32_t (&grid)[7][8],
+                         LevelCheck& check) {
         int row = 0;
         for (const auto* r = level->FirstChildElement(name); r; r = r->NextSiblingElement(name), ++row) {
             const std::string where = std::string(name) + " " + std::to_string(row);
@@ -143,13 +152,16 @@ private:
             }
             std::vector<int> values = LevelDataParser::numberList(text);
             if (values.size() != size_t(LevelDataParser::kColumns)) {
-                check.fail(r->GetLineNum(), where + " has " + std::to_string(values.size()) + " values (7 needed)");
-                if (values.size() > size_t(LevelDataParser::kColumns)) values.resize(LevelDataParser::kColumns);
+                check.fail(r->GetLineNum(),
+                           where + " has " + std::to_string(values.size()) + " values (7 needed)");
+                if (values.size() > size_t(LevelDataParser::kColumns))
+                    values.resize(LevelDataParser::kColumns);
             }
             for (size_t col = 0; col < values.size(); ++col) grid[col][row] = values[col];
         }
         if (row < LevelDataParser::kRows)
-            check.fail(level->GetLineNum(), "only " + std::to_string(row) + " " + name + " elements (8 needed)");
+            check.fail(level->GetLineNum(),
+                       "only " + std::to_string(row) + " " + name + " elements (8 needed)");
     }
 
     void readLevel(const tinyxml2::XMLElement* l, int group, int levelIndex) {
@@ -162,10 +174,14 @@ private:
             const char* name;
             int32_t* value;
         };
-        const Field fields[] = {{"placed", &d.placed},   {"interactive", &d.interactive},
-                                {"doubletaps", &d.doubletaps}, {"path", &d.path},
-                                {"perfecttreasures", &d.perfecttreasures}, {"piece1", &d.piece1},
-                                {"piece2", &d.piece2},   {"piece3", &d.piece3}};
+        const Field fields[] = {{"placed", &d.placed},
+                                {"interactive", &d.interactive},
+                                {"doubletaps", &d.doubletaps},
+                                {"path", &d.path},
+                                {"perfecttreasures", &d.perfecttreasures},
+                                {"piece1", &d.piece1},
+                                {"piece2", &d.piece2},
+                                {"piece3", &d.piece3}};
         for (const Field& f : fields) {
             const char* text = l->Attribute(f.name);
             if (!text) {
@@ -191,8 +207,10 @@ private:
         int coinCells = 0;
         for (int c = 0; c < LevelDataParser::kColumns; ++c) {
             for (int r = 0; r < LevelDataParser::kRows; ++r) {
-                if (d.pieceGrid[c][r] != 0) ++coinCells;
-                else if (d.tileGrid[c][r] > 0) ++pathCells;
+                if (d.pieceGrid[c][r] != 0)
+                    ++coinCells;
+                else if (d.tileGrid[c][r] > 0)
+                    ++pathCells;
             }
         }
         auto num = [](int v) { return std::to_string(v); };
@@ -207,8 +225,8 @@ private:
         if (d.perfecttreasures < 0 || d.perfecttreasures > LevelDataParser::kMaxCoinPieces)
             check.fail(line, "\"perfecttreasures\" is " + num(d.perfecttreasures) + " (0 to 3)");
         else if (d.perfecttreasures > coinCells)
-            check.fail(line, "\"perfecttreasures\" is " + num(d.perfecttreasures) + " but only " + num(coinCells) +
-                                 " coin-piece cells are marked");
+            check.fail(line, "\"perfecttreasures\" is " + num(d.perfecttreasures) + " but only " +
+                                 num(coinCells) + " coin-piece cells are marked");
 
         // A piece is revealed when the revealed steps reach its value, each piece only after the one
         // before. With the Gator on, the path has all "interactive" nodes, so that is the longest
@@ -220,8 +238,9 @@ private:
             if (pieces[k] <= previous || pieces[k] > longestPath) break;
             previous = pieces[k];
             if (k >= d.perfecttreasures && d.perfecttreasures >= 0)
-                check.fail(line, "\"piece" + num(k + 1) + "\" " + num(pieces[k]) + " can be reached but the level has " +
-                                     num(d.perfecttreasures) + " coin pieces (use 0)");
+                check.fail(line, "\"piece" + num(k + 1) + "\" " + num(pieces[k]) +
+                                     " can be reached but the level has " + num(d.perfecttreasures) +
+                                     " coin pieces (use 0)");
         }
     }
 

@@ -21,13 +21,13 @@ public:
     };
 
     struct Table {
-        bool hasRoot = false;           // the text parsed and holds an "RV_DATA" element
-        int numDiffLevels = 0;          // after repair: 1..number of groups, 0 when there are no groups
-        std::vector<int> idolCosts;     // at most 10, in idol-id order
+        bool hasRoot = false;             // the text parsed and holds an "RV_DATA" element
+        int numDiffLevels = 0;            // after repair: 1..number of groups, 0 when there are no groups
+        std::vector<int> idolCosts;       // at most 10, in idol-id order
         std::vector<int> treasureValues;  // coin, perfect treasure, gem: at most 3
-        std::vector<int> diffCurve;     // at most numDiffLevels - 1
+        std::vector<int> diffCurve;       // at most numDiffLevels - 1
         std::vector<LevelLoader::Group> groups;  // kept levels only ("placed" > 0, no broken limit)
-        std::vector<Problem> problems;  // every broken limit, in document order
+        std::vector<Problem> problems;           // every broken limit, in document order
     };
 
     static constexpr int kColumns = 7;

@@ -20,8 +20,10 @@ void logProblems(const std::vector<LevelDataParser::Problem>& problems) {
         const LevelDataParser::Problem& p = problems[i];
         std::string line = std::string(kFileName) + ":" + std::to_string(p.line) + ": ";
         if (p.group >= 0) line += "group " + std::to_string(p.group) + " ";
-        if (p.level >= 0) line += "level " + std::to_string(p.level) + " left out: ";
-        else if (p.group >= 0) line += ": ";
+        if (p.level >= 0)
+            line += "level " + std::to_string(p.level) + " left out: ";
+        else if (p.group >= 0)
+            line += ": ";
         line += p.message;
         size_t j = i + 1;
         if (p.level >= 0) {

@@ -9,9 +9,9 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/base/JsonWriter.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
-#include "engine/base/JsonWriter.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/PlistReader.h"
 
@@ -101,8 +101,10 @@ int PlayerStats::getMonkeyLevel() {
 
     const int n = _numIdolsPurchased;
     int range = 13;
-    if (n == 0) range = 7;
-    else if (n == 2 || n == 3) range = 10;
+    if (n == 0)
+        range = 7;
+    else if (n == 2 || n == 3)
+        range = 10;
     const int base = n <= 3 ? 6 : 12;
     _monkeyLevel = int32_t(lrand48() % range) + base;
 
@@ -171,8 +173,12 @@ void PlayerStats::LoadPlayerData() {
             const std::string aside = path + ".bad";
             std::error_code ec;
             std::filesystem::rename(path, aside, ec);
-            if (ec) rv::logE(kTag, "save file " + path + " does not parse and cannot be moved aside: " + ec.message());
-            else rv::logE(kTag, "save file " + path + " does not parse; moved to " + aside + ", starting afresh");
+            if (ec)
+                rv::logE(kTag,
+                         "save file " + path + " does not parse and cannot be moved aside: " + ec.message());
+            else
+                rv::logE(kTag,
+                         "save file " + path + " does not parse; moved to " + aside + ", starting afresh");
             saveData.clear();
             restoreSavedDefaults();
             UpdatePlayerData();
@@ -236,18 +242,30 @@ void PlayerStats::UpdatePlayerData() {
     }
 
     const std::string path = saveFilePath();
-    if (rv::FileUtils::getInstance()->writeValueMapToFile(saveData, path)) rv::Trace::emit("save", "");
-    else rv::logE(kTag, "cannot write save file " + path);
+    if (rv::FileUtils::getInstance()->writeValueMapToFile(saveData, path))
+        rv::Trace::emit("save", "");
+    else
+        rv::logE(kTag, "cannot write save file " + path);
 }
 
 namespace {
 void writeValue(rv::JsonWriter& json, const rv::Value& v) {
     switch (v.getType()) {
-        case rv::Value::Type::NONE: json.null(); break;
-        case rv::Value::Type::INTEGER: json.value(static_cast<long long>(v.asInt64())); break;
-        case rv::Value::Type::BOOLEAN: json.value(v.asBool()); break;
-        case rv::Value::Type::FLOAT: json.value(v.asDouble()); break;
-        case rv::Value::Type::STRING: json.value(v.asString()); break;
+        case rv::Value::Type::NONE:
+            json.null();
+            break;
+        case rv::Value::Type::INTEGER:
+            json.value(static_cast<long long>(v.asInt64()));
+            break;
+        case rv::Value::Type::BOOLEAN:
+            json.value(v.asBool());
+            break;
+        case rv::Value::Type::FLOAT:
+            json.value(v.asDouble());
+            break;
+        case rv::Value::Type::STRING:
+            json.value(v.asString());
+            break;
         case rv::Value::Type::VECTOR:
             json.beginArray();
             for (const rv::Value& item : v.asValueVector()) writeValue(json, item);

@@ -80,8 +80,10 @@ bool TalveskLogoPage::init() {
 void TalveskLogoPage::LoadAssets() {
     rv::SpriteFrameCache* frames = rv::SpriteFrameCache::getInstance();
     for (const Sheet& sheet : kSheets) {
-        if (sheet.image) frames->addSpriteFramesWithFile(sheet.plist, sheet.image);
-        else frames->addSpriteFramesWithFile(sheet.plist);
+        if (sheet.image)
+            frames->addSpriteFramesWithFile(sheet.plist, sheet.image);
+        else
+            frames->addSpriteFramesWithFile(sheet.plist);
     }
 
     LevelLoader::Instance();

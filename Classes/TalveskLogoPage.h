@@ -6,7 +6,7 @@
 namespace rv {
 class Scene;
 class Sprite;
-}
+}  // namespace rv
 
 class TalveskLogoPage : public rv::Layer {
 public:

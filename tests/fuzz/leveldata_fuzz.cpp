@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (t.idolCosts.size() > 10 || t.treasureValues.size() > 3) std::abort();
     for (const auto& group : t.groups) {
         for (const LEVEL_DESC& d : group) {
-            if (d.placed <= 0 || d.interactive < 1 || d.doubletaps < 0 || 2 * int64_t(d.doubletaps) > d.interactive)
+            if (d.placed <= 0 || d.interactive < 1 || d.doubletaps < 0 ||
+                2 * int64_t(d.doubletaps) > d.interactive)
                 std::abort();
             if (d.perfecttreasures < 0 || d.perfecttreasures > 3) std::abort();
         }

@@ -89,8 +89,8 @@ int LevelCommands::stats(std::ostream& out, std::ostream& err) const {
     printProblems(err);
     if (!_table.hasRoot) return 1;
     out << _file << ": " << _table.numDiffLevels << " difficulty levels, curve [" << joined(_table.diffCurve)
-        << "], idol costs [" << joined(_table.idolCosts) << "], treasure values [" << joined(_table.treasureValues)
-        << "]\n";
+        << "], idol costs [" << joined(_table.idolCosts) << "], treasure values ["
+        << joined(_table.treasureValues) << "]\n";
     for (size_t g = 0; g < _table.groups.size(); ++g) {
         const auto& group = _table.groups[g];
         // Level k + 1 starts once entry k of the curve is reached.
@@ -102,13 +102,15 @@ int LevelCommands::stats(std::ostream& out, std::ostream& err) const {
             coins.push_back(d.perfecttreasures);
         }
         out << "difficulty " << g;
-        if (int(g) >= _table.numDiffLevels) out << " (past DifficultyLevels, never played)";
-        else if (startsAfter >= 0) out << " from board " << startsAfter + 1;
+        if (int(g) >= _table.numDiffLevels)
+            out << " (past DifficultyLevels, never played)";
+        else if (startsAfter >= 0)
+            out << " from board " << startsAfter + 1;
         out << ": " << group.size() << " layouts";
         if (!group.empty()) {
             out << ", path " << *std::min_element(nodes.begin(), nodes.end()) << "-"
-                << *std::max_element(nodes.begin(), nodes.end()) << " nodes [" << joined(nodes) << "], double nodes ["
-                << joined(doubles) << "], coin pieces [" << joined(coins) << "]";
+                << *std::max_element(nodes.begin(), nodes.end()) << " nodes [" << joined(nodes)
+                << "], double nodes [" << joined(doubles) << "], coin pieces [" << joined(coins) << "]";
         }
         out << '\n';
     }
