@@ -67,9 +67,19 @@ bool Renderer::open(const RendererConfig& config) {
         // Named explicitly: with no display SDL would otherwise try Wayland first and complain.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        logE(TAG, std::string("cannot start SDL video: ") + SDL_GetError());
-        return false;
+    // Video and the GL library stay up for the rest of the process once started: unloading the
+    // GL driver and loading it again for each renderer costs time, and the driver's own
+    // allocations would show as leaks of an unloaded module under the sanitizers.
+    static bool videoUp = false;
+    if (!videoUp) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            logE(TAG, std::string("cannot start SDL video: ") + SDL_GetError());
+            return false;
+        }
+        videoUp = true;
+        if (!config.forceSoftware && SDL_GL_LoadLibrary(nullptr) != 0) {
+            logW(TAG, std::string("no OpenGL library: ") + SDL_GetError());
+        }
     }
     uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.headless) flags |= SDL_WINDOW_HIDDEN;
@@ -102,7 +112,6 @@ bool Renderer::open(const RendererConfig& config) {
     }
     if (!_renderer) {
         logE(TAG, "no renderer could be created");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -119,7 +128,6 @@ Renderer::~Renderer() {
     }
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
-    if (_renderer || _window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Renderer::setViewport(const Vec2& visibleOrigin, float scale) {

@@ -95,6 +95,7 @@ TEST(ParticleConfig, EmbeddedTextureIsInflatedAndDecodes) {
 
     m["textureImageData"] = Value("H4sIAAAAAAAA");  // a gzip header and nothing else
     EXPECT_TRUE(ParticleConfig::fromValueMap(m, "truncated").textureImageData.empty());
+    AutoreleasePool::getInstance().drain();
 }
 
 TEST(ParticleEmitter, FiniteDurationStopsEmissionAndParticlesFinish) {

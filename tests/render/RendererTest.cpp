@@ -203,6 +203,7 @@ TEST(RendererViewport, DrawingAndTouchMappingAgreeUnderFixedHeight) {
         EXPECT_NEAR(top.x, o.x + vs.width, 1.f);
         EXPECT_NEAR(top.y, 1024.f, 1.f);
     }
+    AutoreleasePool::getInstance().drain();
 }
 
 }  // namespace
