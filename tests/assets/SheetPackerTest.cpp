@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace artgen;
@@ -25,7 +26,7 @@ void fill(Image& img, int x, int y, int w, int h, double r, double g, double b) 
 
 }  // namespace
 
-TEST(SheetPacker, PlacesEveryItemInsideAPowerOfTwoSheetWithoutOverlap) {
+TEST(SheetPacker, PlacesEveryItemInsideTheSheetWithoutOverlap) {
   const std::vector<std::vector<PackItem>> cases = {
       {{"a", 126, 108}},
       {{"a", 126, 108}, {"b", 126, 108}, {"c", 60, 200}, {"d", 1, 1}, {"e", 528, 56}},
@@ -36,19 +37,25 @@ TEST(SheetPacker, PlacesEveryItemInsideAPowerOfTwoSheetWithoutOverlap) {
     int w = 0, h = 0;
     auto placed = SheetPacker::pack(items, w, h);
     ASSERT_TRUE(placed) << items.size() << " items";
-    EXPECT_EQ(w & (w - 1), 0);
-    EXPECT_EQ(h & (h - 1), 0);
+    EXPECT_EQ(w % 4, 0);
+    EXPECT_EQ(h % 4, 0);
     EXPECT_LE(w, SheetPacker::kMaxSide);
     EXPECT_LE(h, SheetPacker::kMaxSide);
+    int usedW = 0, usedH = 0;
     for (size_t i = 0; i < items.size(); ++i) {
       const auto& p = (*placed)[i];
       EXPECT_GE(p.x, SheetPacker::kPadding);
       EXPECT_GE(p.y, SheetPacker::kPadding);
       EXPECT_LE(p.x + items[i].width, w);
       EXPECT_LE(p.y + items[i].height, h);
+      usedW = std::max(usedW, p.x + items[i].width);
+      usedH = std::max(usedH, p.y + items[i].height);
       for (size_t j = i + 1; j < items.size(); ++j)
         EXPECT_FALSE(overlaps(p, items[i], (*placed)[j], items[j])) << i << " and " << j;
     }
+    // Cropped to the frames: no more than the padding and the rounding to 4 is left over.
+    EXPECT_LE(w - usedW, SheetPacker::kPadding + 3);
+    EXPECT_LE(h - usedH, SheetPacker::kPadding + 3);
   }
 }
 

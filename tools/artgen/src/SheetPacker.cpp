@@ -62,8 +62,15 @@ std::optional<std::vector<Placement>> SheetPacker::pack(const std::vector<PackIt
   });
   for (auto [w, h] : sizes) {
     if (shelfPack(items, order, w, h, out)) {
-      sheetW = w;
-      sheetH = h;
+      // Keep only what the frames use (rounded up to 4 pixels): a texture need not be a power of
+      // two, and the light rays alone would otherwise hold three mostly empty 2048 squares.
+      int usedW = 0, usedH = 0;
+      for (size_t i = 0; i < items.size(); ++i) {
+        usedW = std::max(usedW, out[i].x + items[i].width + kPadding);
+        usedH = std::max(usedH, out[i].y + items[i].height + kPadding);
+      }
+      sheetW = std::max(4, (usedW + 3) / 4 * 4);
+      sheetH = std::max(4, (usedH + 3) / 4 * 4);
       return out;
     }
   }

@@ -25,9 +25,10 @@ public:
   static constexpr int kMaxSide = 2048;
   static constexpr int kPadding = 2;  // clear pixels around every frame, so filtering never bleeds
 
-  // Places every item inside the smallest power-of-two sheet (up to kMaxSide square) a shelf
-  // packer manages, tallest items first. Returns nullopt when they do not fit in kMaxSide.
-  // `sheetW`/`sheetH` receive the chosen size; placements follow the order of `items`.
+  // Places every item with a shelf packer (tallest first) inside the smallest power-of-two square
+  // or oblong, up to kMaxSide, that takes them all, then crops the sheet to the used area rounded
+  // up to a multiple of 4. Returns nullopt when they do not fit in kMaxSide x kMaxSide.
+  // `sheetW`/`sheetH` receive the final size; placements follow the order of `items`.
   static std::optional<std::vector<Placement>> pack(const std::vector<PackItem>& items, int& sheetW,
                                                     int& sheetH);
 };
