@@ -1,0 +1,112 @@
+#include "CreditsScreen.h"
+
+#include "FMODWrapper.h"
+#include "MainMenu.h"
+#include "engine/scene/Animate.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/director/Director.h"
+#include "engine/director/TransitionFade.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystemQuad.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+
+CreditsScreen* CreditsScreen::create() {
+    auto* screen = new CreditsScreen();
+    if (!screen->init()) {
+        delete screen;
+        return nullptr;
+    }
+    screen->autorelease();
+    return screen;
+}
+
+rv::Scene* CreditsScreen::createScene() {
+    CreditsScreen* layer = CreditsScreen::create();
+    if (!layer) return nullptr;
+    rv::Scene* scene = rv::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+CreditsScreen::~CreditsScreen() {
+    unscheduleUpdate();
+    if (_touchListener) rv::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener.get());
+}
+
+bool CreditsScreen::init() {
+    if (!rv::Layer::init()) return false;
+    rv::Director* director = rv::Director::getInstance();
+    const rv::Size visible = director->getVisibleSize();
+    const rv::Vec2 origin = director->getVisibleOrigin();
+    const float w = visible.width, h = visible.height;
+    const float cx = origin.x + w / 2, cy = origin.y + h / 2;
+
+    rv::Sprite* background = rv::Sprite::create("credits_SD.png");
+    background->setPosition(cx, cy);
+    addChild(background, 1);
+
+    rv::Sprite* light = rv::Sprite::createWithSpriteFrameName("03_FGL_00.png");
+    light->setAnchorPoint(rv::Vec2(1, 1));
+    light->setPosition(768, 1024);
+    addChild(light, 3);
+    light->runAction(rv::RepeatForever::create(rv::Animate::create(MainMenu::createLightAnimation())));
+
+    _creditsStone = rv::Sprite::createWithSpriteFrameName("creditsStone.PNG");
+    _creditsStone->setAnchorPoint(rv::Vec2(0, 1));
+    _creditsStone->setPosition(float(double(w) / 2 - 450.0), -512);
+    addChild(_creditsStone, 2);
+
+    rv::ParticleSystemQuad* blue = rv::ParticleSystemQuad::create("ORB_BLUE_75.plist");
+    blue->setPosition(75, 0);
+    addChild(blue, 3);
+    rv::ParticleSystemQuad* green = rv::ParticleSystemQuad::create("ORB_GREEN_525.plist");
+    green->setPosition(525, 0);
+    addChild(green, 2);
+    rv::ParticleSystemQuad* yellow = rv::ParticleSystemQuad::create("ORB_YELLOW_375.plist");
+    yellow->setPosition(375, 0);
+    addChild(yellow, 8);
+
+    _fmodLabel = rv::Label::createWithSystemFont("Audio engine : FMOD Studio by Firelight Technologies ",
+                                                 "Adventure.ttf", 18, rv::Size::ZERO, rv::TextHAlignment::LEFT,
+                                                 rv::TextVAlignment::TOP);
+    _fmodLabel->setAnchorPoint(rv::Vec2(0.5f, 0.5f));
+    _fmodLabel->setPosition(w / 2, h - 32);
+    _fmodLabel->setColor(rv::Color3B(0x33, 0x5E, 0x5C));
+    addChild(_fmodLabel, 1);
+
+    scheduleUpdate();
+    return true;
+}
+
+void CreditsScreen::onEnterTransitionDidFinish() {
+    rv::Layer::onEnterTransitionDidFinish();
+    if (_touchListener) return;
+    rv::RefPtr<rv::EventListenerTouchOneByOne> listener(rv::EventListenerTouchOneByOne::create());
+    listener->onTouchBegan = [this](rv::Touch* touch, rv::Event* event) { return onTouchBegan(touch, event); };
+    rv::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener.get(), 1);
+    _touchListener = listener;
+}
+
+bool CreditsScreen::onTouchBegan(rv::Touch*, rv::Event*) {
+    // Two fingers landing in one frame reach this twice; one fade back is enough.
+    if (_leaving) return true;
+    MainMenu* menu = MainMenu::create();
+    if (!menu) return true;
+    _leaving = true;
+    rv::Scene* scene = rv::Scene::create();
+    scene->addChild(menu);
+    rv::Director::getInstance()->replaceScene(rv::TransitionFade::create(kFadeSeconds, scene));
+    return true;
+}
+
+void CreditsScreen::update(float dt) {
+    rv::Layer::update(dt);
+    FMODWrapper::getInstance()->update();
+    _scrollY += dt * kRiseSpeed * _scrollSpeed;
+    _creditsStone->setPositionY(_scrollY);
+    if (_scrollY >= kTopTurn) _scrollSpeed = kRewindFactor;
+    if (_scrollY <= kBottomTurn) _scrollSpeed = 1.f;
+}

@@ -1,0 +1,143 @@
+#include "OptionsMenu.h"
+
+#include "CreditsScreen.h"
+#include "FMODWrapper.h"
+#include "GameLayer.h"
+#include "MainMenu.h"
+#include "PlayerStats.h"
+#include "SliderBar.h"
+#include "engine/director/Director.h"
+#include "engine/director/TransitionFade.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+rv::Scene* OptionsMenu::createScene() {
+    OptionsMenu* layer = OptionsMenu::create();
+    if (!layer) return nullptr;
+    rv::Scene* scene = rv::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+OptionsMenu* OptionsMenu::create() {
+    auto* layer = new OptionsMenu();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool OptionsMenu::init() {
+    if (!rv::Layer::init()) return false;
+    rv::Director* director = rv::Director::getInstance();
+    const rv::Size visible = director->getVisibleSize();
+    const rv::Vec2 origin = director->getVisibleOrigin();
+    const float cx = origin.x + visible.width / 2;
+    PlayerStats* stats = GameLayer::GetPlayerStats();
+
+    rv::Sprite* background = rv::Sprite::create("Options_Background.png");
+    background->setPosition(cx, origin.y + visible.height / 2);
+    addChild(background, 1);
+
+    // The callbacks go in before the stored values, so applying those already pushes them to the
+    // sound service once.
+    _musicSlider = SliderBar::create();
+    if (!_musicSlider) return false;
+    _musicSlider->setPosition(cx, 798);
+    addChild(_musicSlider, 3);
+    SliderBar* music = _musicSlider;
+    _musicSlider->setCallback([music, stats] {
+        const int p = music->getPercent();
+        FMODWrapper::getInstance()->setMusicVol(float(p));
+        stats->musicVol(p);
+    });
+    _musicSlider->setPercent(stats->musicVol());
+
+    _effectsSlider = SliderBar::create();
+    if (!_effectsSlider) return false;
+    _effectsSlider->setPosition(cx, 544);
+    addChild(_effectsSlider, 3);
+    SliderBar* effects = _effectsSlider;
+    _effectsSlider->setCallback([effects, stats] {
+        const int p = effects->getPercent();
+        FMODWrapper::getInstance()->setSFXVol(float(p));
+        stats->sfxVol(p);
+    });
+    _effectsSlider->setDoneFunc([] {
+        FMODWrapper* sound = FMODWrapper::getInstance();
+        sound->PlaySingleEvent(sound->getEventID(kEffectsSample));
+    });
+    _effectsSlider->setPercent(stats->sfxVol());
+
+    auto button = [](const char* frame, float x, float y, float scale, rv::MenuItemImage::Callback cb) {
+        rv::MenuItemImage* item = rv::MenuItemImage::createWithSpriteFrameNames(frame, frame, std::move(cb));
+        item->setPosition(x, y);
+        item->setScale(scale);
+        return item;
+    };
+    rv::MenuItemImage* credits = button("credits.png", cx, 399, 0.75f, [this](rv::Ref* s) { creditsCB(s); });
+    rv::MenuItemImage* back = button("Arrow.png", cx, 78, 0.65f, [this](rv::Ref* s) { backCB(s); });
+    rv::MenuItemImage* reset = button("reset_tut.png", cx, 268, 0.75f, [this](rv::Ref* s) { resetTuCB(s); });
+
+    rv::Sprite* musicCaption = rv::Sprite::createWithSpriteFrameName("Music.png");
+    musicCaption->setPosition(cx, 874);
+    musicCaption->setScale(0.75f);
+    addChild(musicCaption, 2);
+
+    rv::Sprite* effectsCaption = rv::Sprite::createWithSpriteFrameName("SFX.png");
+    effectsCaption->setPosition(cx, 624);
+    effectsCaption->setScale(0.75f);
+    addChild(effectsCaption, 2);
+
+    rv::Menu* menu = rv::Menu::create(credits, back, reset, nullptr);
+    menu->setPosition(0, 0);
+    addChild(menu, 2);
+
+    scheduleUpdate();
+    return true;
+}
+
+void OptionsMenu::onEnter() {
+    FMODWrapper::getInstance()->PlayGameMusic();
+    rv::Layer::onEnter();
+}
+
+void OptionsMenu::onExit() {
+    rv::Layer::onExit();
+    GameLayer::GetPlayerStats()->UpdatePlayerData();
+}
+
+void OptionsMenu::update(float dt) {
+    rv::Layer::update(dt);
+    FMODWrapper::getInstance()->update();
+}
+
+void OptionsMenu::resetTuCB(rv::Ref*) {
+    PlayerStats* stats = GameLayer::GetPlayerStats();
+    stats->tutorialsActive(true);
+    stats->showCoinClickTutorial(true);
+    stats->showDoubleClickTutorial(true);
+    stats->showSingleClickTutorial(true);
+}
+
+void OptionsMenu::creditsCB(rv::Ref*) {
+    leaveTo([] { return static_cast<rv::Node*>(CreditsScreen::create()); });
+}
+
+void OptionsMenu::backCB(rv::Ref*) {
+    leaveTo([] { return static_cast<rv::Node*>(MainMenu::create()); });
+}
+
+void OptionsMenu::leaveTo(const std::function<rv::Node*()>& makeLayer) {
+    if (_leaving) return;
+    rv::Node* layer = makeLayer();
+    if (!layer) return;
+    _leaving = true;
+    rv::Scene* scene = rv::Scene::create();
+    scene->addChild(layer);
+    rv::Director::getInstance()->replaceScene(rv::TransitionFade::create(kFadeSeconds, scene));
+}

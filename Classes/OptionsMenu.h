@@ -1,0 +1,54 @@
+#pragma once
+// The options screen: music and effects volume sliders, a button that switches the three tap
+// tutorials on again, and buttons to the credits and back to the main menu (both through a 1.2 s
+// fade). The in-game music plays while it is open.
+//
+// The sliders write the volumes into the player stats and the sound service as they move; the
+// save file is written when the screen is left, whichever way.
+//
+// Ownership: an autoreleased layer; sliders, captions and the menu are children. It keeps no
+// fields of its own beyond non-owning views of the two sliders (for tests and the state dump).
+#include <functional>
+
+#include "engine/scene/Layer.h"
+
+namespace rv {
+class Ref;
+class Scene;
+}  // namespace rv
+class SliderBar;
+
+class OptionsMenu : public rv::Layer {
+public:
+    static constexpr float kFadeSeconds = 1.2f;
+    static constexpr const char* kEffectsSample = "event:/SFX/HUD/RV_SFX_HUD_POS";
+
+    // A new scene holding one OptionsMenu (null when the layer cannot be made).
+    static rv::Scene* createScene();
+    // Autoreleased; null when initialisation fails.
+    static OptionsMenu* create();
+
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+
+    void creditsCB(rv::Ref* sender);
+    void backCB(rv::Ref* sender);
+    void resetTuCB(rv::Ref* sender);
+
+    SliderBar* getMusicSlider() const { return _musicSlider; }
+    SliderBar* getEffectsSlider() const { return _effectsSlider; }
+
+protected:
+    OptionsMenu() = default;
+    bool init() override;
+
+private:
+    // Replaces the running scene with a new layer in a plain new scene, through the fade. Only the
+    // first call does anything: a second tap in the same frame must not queue a second screen.
+    void leaveTo(const std::function<rv::Node*()>& makeLayer);
+
+    SliderBar* _musicSlider = nullptr;    // child
+    SliderBar* _effectsSlider = nullptr;  // child
+    bool _leaving = false;
+};
