@@ -25,6 +25,11 @@ import zlib
 ASSET_EXTENSIONS = (".png", ".PNG", ".plist", ".fnt", ".ttf", ".mp4", ".xml", ".bank")
 # Paths the game opens directly under the asset root rather than through the search paths.
 ANDROID_ASSET = "file:///android_asset/"
+# Frames the game registers itself, cut from the image file of the same name (the idol room does
+# this for the Monkey's note); they count as frames when that image exists.
+RUNTIME_FRAMES = {"Monkey_Note.png"}
+# Calls whose string argument names a sprite frame (looked up in the frame cache).
+FRAME_CALL = re.compile(r"(SpriteFrameName|SpriteFrameByName|getSpriteFrame)\s*\(\s*$")
 # Files the game writes itself rather than reads from the assets.
 RUNTIME_FILES = {"playerdata.plist"}
 MAX_SHEET_SIDE = 2048
@@ -259,19 +264,26 @@ class Checker:
                 path = os.path.join(dirpath, f)
                 with open(path, encoding="utf-8", errors="replace") as src:
                     for number, line in enumerate(src, 1):
-                        for text in literal.findall(line):
+                        for match in literal.finditer(line):
+                            text = match.group(1)
                             if not text.endswith(ASSET_EXTENSIONS) or text in RUNTIME_FILES:
                                 continue
-                            self.check_code_name(text, names, "%s:%d" % (os.path.relpath(path, code_dir), number))
+                            where = "%s:%d" % (os.path.relpath(path, code_dir), number)
+                            # An argument of a frame lookup must be a frame, not merely a file.
+                            if FRAME_CALL.search(line[:match.start()]):
+                                frames = set(self.frames) | {n for n in RUNTIME_FRAMES if n in names}
+                                self.check_code_name(text, frames, where, "frame")
+                            else:
+                                self.check_code_name(text, names, where, "sheet or file")
 
-    def check_code_name(self, text, names, where):
+    def check_code_name(self, text, names, where, what):
         if text.startswith(ANDROID_ASSET):
             if not os.path.isfile(os.path.join(self.resources, text[len(ANDROID_ASSET):])):
                 self.fail("%s: the code opens %r, which is not under the asset root" % (where, text))
             return
         if "%" not in text:
             if text not in names:
-                self.fail("%s: the code asks for %r, which no sheet or file provides" % (where, text))
+                self.fail("%s: the code asks for %r, which no %s provides" % (where, text, what))
             return
         pattern = ""
         for piece in re.split(r"(%0?\d*d|%s)", text):
@@ -285,7 +297,7 @@ class Checker:
                 pattern += re.escape(piece)
         regex = re.compile("^" + pattern + "$")
         if not any(regex.match(n) for n in names):
-            self.fail("%s: the code's pattern %r matches no frame or file" % (where, text))
+            self.fail("%s: the code's pattern %r matches no %s" % (where, text, what))
 
 
 # --- self test ---------------------------------------------------------------------------------
@@ -328,6 +340,8 @@ def build_fixture(root, fault):
         frames["tile_1.png"]["frame"] = "{{200,2},{126,108}}"
     elif fault == "typo in code":
         code += 'auto c = Sprite::create("bgg.png");\n'
+    elif fault == "file used as a frame":
+        code += 'auto e = Sprite::createWithSpriteFrameName("bg.png");\n'
     elif fault == "asset root file missing":
         code += 'open("file:///android_asset/Sound/Master.bank");\n'
     elif fault == "pattern matches nothing":
@@ -351,7 +365,7 @@ def build_fixture(root, fault):
 
 
 def self_test():
-    faults = [None, "missing frame", "asset root file missing", "wrong source size", "bad offset", "frame outside texture", "typo in code",
+    faults = [None, "missing frame", "asset root file missing", "file used as a frame", "wrong source size", "bad offset", "frame outside texture", "typo in code",
               "pattern matches nothing", "wrong image size", "missing image", "corrupt sheet"]
     bad = 0
     for fault in faults:
