@@ -323,6 +323,29 @@ void GameLayer::placePedestalIdols() {
         addChild(pedestal, 7);
     }
 
+    PlayerStats* stats = GetPlayerStats();
+    if (stats->idols[kIdBat].activeAtPlayStart) {
+        if (rv::Sprite* bat = makePedestalIdol(kIdBat)) {
+            bat->setAnchorPoint({0.5f, 0.5f});
+            bat->setPosition(586.f * s, 86.f);  // a little right of its pedestal's centre
+            bat->setScale(0.4f);
+            addChild(bat, 8, kBatIdolTag);
+            // Claims touches that land on the Bat so nothing beneath reacts to them; the power
+            // itself arrives as "IDOL_CLICKED".
+            batTouchListener = rv::EventListenerTouchOneByOne::create();
+            batTouchListener->setSwallowTouches(false);
+            batTouchListener->onTouchBegan = [this](rv::Touch* t, rv::Event* e) { return handleBatClick(t, e); };
+            dispatcher()->addEventListenerWithSceneGraphPriority(batTouchListener->clone(), bat);
+        }
+    }
+    if (stats->idols[kIdEagle].activeAtPlayStart) {
+        if (rv::Sprite* eagle = makePedestalIdol(kIdEagle)) {
+            eagle->setAnchorPoint({0.5f, 0.5f});
+            eagle->setPosition(192.f * s, 86.f);
+            eagle->setScale(0.4f);
+            addChild(eagle, 8, kEagleIdolTag);
+        }
+    }
 }
 
 void GameLayer::rearmElephant() {
@@ -467,19 +490,27 @@ void GameLayer::tickAwaitSecondOfPair() {
 
 void GameLayer::tickTutorial(int state) {
     PlayerStats* stats = GetPlayerStats();
-    rv::Node* tutorial = nullptr;
+    bool due = false;
     if (state == TUTORIAL_SINGLE && stats->showSingleClickTutorial()) {
         stats->showSingleClickTutorial(false);
-
+        due = true;
     } else if (state == TUTORIAL_DOUBLE && stats->showDoubleClickTutorial()) {
         stats->showDoubleClickTutorial(false);
-
+        due = true;
     } else if (state == TUTORIAL_COIN && stats->showCoinClickTutorial()) {
         stats->showCoinClickTutorial(false);
         stats->tutorialsActive(false);
-
+        due = true;
     }
-    if (tutorial) addChild(tutorial, 18, kTutorialTag);
+    if (!due) return;
+    if (rv::Node* tutorial = makeTutorial(state)) {
+        addChild(tutorial, 18, kTutorialTag);
+        return;
+    }
+    // Only the tutorial's "TUT_OVER" starts the path, so a tutorial that cannot be shown must
+    // not leave the board waiting for ever.
+    rv::logE(kTag, std::string("no tutorial for ") + stateName(state) + "; starting the path");
+    setGameState(STARTING);
 }
 
 void GameLayer::playTileSound(RV_Tile* tile) { FMODWrapper::getInstance()->PlaySingleEvent(tile->appearEventId); }
@@ -553,8 +584,21 @@ void GameLayer::handleGameOver() {
 }
 
 void GameLayer::handleIdolClicked(rv::EventCustom* event) {
+    // Only the idols on this layer's pedestals have powers in play.
     void* data = event->getUserData();
-    if (!data) return;
+    int id = -1;
+    if (data && data == getChildByTag(kBatIdolTag)) id = kIdBat;
+    if (data && data == getChildByTag(kEagleIdolTag)) id = kIdEagle;
+    if (id < 0) return;
+    PlayerStats* stats = GetPlayerStats();
+    if (!stats->idols[size_t(id)].active || !stats->isPlayerTurn()) return;
+
+    switchIdolOff(id);
+    if (id == kIdBat) {
+        playNextTileInSequence();
+    } else {
+        playSequenceFromCurrentPlace();
+    }
 }
 
 void GameLayer::handleCoinPiece(rv::EventCustom* event) {
@@ -657,6 +701,16 @@ void GameLayer::pickupPat() {
 void GameLayer::PanicPat() {
     if (pat) pat->panic();
 }
+
+// --- idols and tutorials -------------------------------------------------------------------------
+// The idol sprite and the three tap tutorials are built with their own screens. Until they are,
+// the pedestals stay empty and a due tutorial is passed over (see tickTutorial).
+
+rv::Sprite* GameLayer::makePedestalIdol(int) { return nullptr; }
+
+void GameLayer::switchIdolOff(int id) { GetPlayerStats()->idols[size_t(id)].active = false; }
+
+rv::Node* GameLayer::makeTutorial(int) { return nullptr; }
 
 // --- chest, next board, game over ------------------------------------------------------------
 // Left empty here on purpose: the chest sequence and the game-over screen fill these in.
