@@ -11,7 +11,6 @@
 namespace artgen::paint {
 
 inline constexpr const char* kDisplayFont = "Leckerli One";
-inline constexpr const char* kBodyFont = "DejaVu Serif";
 
 struct RGB {
   double r, g, b;
@@ -33,8 +32,6 @@ inline constexpr RGB kGold = hex(0xF2C14E);
 inline constexpr RGB kGoldDark = hex(0x9C6A16);
 inline constexpr RGB kGoldLight = hex(0xFFF1B0);
 inline constexpr RGB kInk = hex(0x2A1A0E);
-inline constexpr RGB kBrownText = hex(0x663C1B);
-inline constexpr RGB kDusk = hex(0x2B1E3A);
 inline constexpr RGB kLeaf = hex(0x4F8A2B);
 inline constexpr RGB kLeafDark = hex(0x2C5318);
 
