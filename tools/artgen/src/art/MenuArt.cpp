@@ -337,10 +337,11 @@ void rightPlant(cairo_t* cr, int, int, int frame) {
   plant(cr, W - 40, H - 60, -1, frame / 5.0, 911, 6);
 }
 
-// Vines hanging from the top edge, swinging a little from frame to frame.
+// Vines hanging from the top edge. The menu plays frames 1 up to 11 and back down, so the swing
+// runs one way across the frames (left at 0, right at 11) and the ping-pong makes it sway.
 void menuVines(cairo_t* cr, int, int, int frame) {
   Rng rng(912);
-  const double swing = std::sin(frame / 11.0 * M_PI) * 14;
+  const double swing = -std::cos(frame / 11.0 * M_PI) * 14;
   const double xs[] = {40, 150, 250, 520, 630, 730};
   for (double x0 : xs) {
     const double len = rng.range(140, 300);
@@ -381,7 +382,8 @@ void lightRays(cairo_t* cr, int w, int h, int frame) {
   Rng rng(920);
   for (int i = 0; i < 24; ++i) {
     const double d = rng.range(80, 650), a = rng.range(2.05, 2.75);
-    const double x = w + std::cos(a) * d, y = std::sin(a) * d + std::fmod(frame * 2.0 + i * 13, 40);
+    // The 25 frames loop, so every motion is periodic over them.
+    const double x = w + std::cos(a) * d, y = std::sin(a) * d + 12 * std::sin(t + i);
     const double tw = 0.5 + 0.5 * std::sin(t * 2 + i);
     glow(cr, x, y, 3 + tw * 2, {1, 0.9, 0.7}, 0.5 * tw);
   }
