@@ -469,6 +469,11 @@ void GameLayer::tickAwaitFirstOfPair() {
 }
 
 void GameLayer::tickAwaitSecondOfPair() {
+    // Taps queued in the frame of the accepted first tap may name a tile that is pressed by now,
+    // the first tile itself above all: a pressed tile takes no touches, so they count for
+    // nothing. Judged, the board would call the first tile right again and pass the pair with
+    // one tile tapped twice.
+    while (!clickQueue.empty() && clickQueue.front().tile->pushedIn()) clickQueue.pop_front();
     if (clickQueue.empty()) {
         if (std::llabs(firstTapTimeMs - nowMs()) > kPairWindowMs) {
             CrackTheTiles();

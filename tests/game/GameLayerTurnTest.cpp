@@ -122,6 +122,42 @@ TEST_F(GameLayerTurnTest, BothTilesOfAPairInOneFrameAreJudgedOnTwoTicks) {
     EXPECT_EQ(layer->getGameState(), GameLayer::SHOWING_PATH);  // the pair was all that was revealed
 }
 
+TEST_F(GameLayerTurnTest, OneTileOfAPairTappedTwiceInAFrameDoesNotPassThePair) {
+    useLevel(twoPairs());
+    ASSERT_NE(startGame(), nullptr);
+    ASSERT_TRUE(untilPlayerTurn());
+    press(nodeTile(0));
+    press(nodeTile(0));
+    frame();
+    frame();
+    EXPECT_EQ(layer->getGameState(), GameLayer::AWAIT_SECOND_OF_PAIR);
+    EXPECT_TRUE(layer->getClickQueue().empty());
+    // The other tile still passes in time; without it the pair times out.
+    press(nodeTile(0, true));
+    frame();
+    EXPECT_EQ(layer->getBoard()->getCrackLevel(), 0);
+    EXPECT_EQ(pathIndex(), 0);  // the pair was the only revealed node: back to the game's turn
+    EXPECT_EQ(layer->getGameState(), GameLayer::SHOWING_PATH);
+}
+
+TEST_F(GameLayerTurnTest, APressLightsTheTileHalfWayAndHoldsIt) {
+    TestLevel four;
+    four.interactive = 4;
+    four.rows = {"0,0,0,0,0,0,0", "0,1,0,1,0,1,0", "0,0,0,1,0,0,0", "0,0,0,0,0,0,0",
+                 "0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,0,0"};
+    useLevel(four);
+    ASSERT_NE(startGame(), nullptr);
+    ASSERT_TRUE(untilPlayerTurn());
+    press(nodeTile(0));
+    frame();
+    ASSERT_TRUE(untilPlayerTurn());
+    RV_Tile* tile = nodeTile(0);
+    press(tile);  // right, and the turn stays with the player for node 1
+    runFor(0.3);
+    ASSERT_GE(tile->glowFrames.size(), 4u);
+    EXPECT_EQ(tile->getSpriteFrame(), tile->glowFrames[3].get());
+}
+
 TEST_F(GameLayerTurnTest, SecondTapOfAPairMustComeWithinLessThan750ms) {
     struct Case {
         int gapMs;
