@@ -40,6 +40,7 @@ TEST(AppDelegate, LaunchesThroughTheLogoPageAndFollowsTheLifeCycle) {
 
     AppDelegate app;
     rv::LaunchOptions options;
+    options.headless = true;
     options.now = 1710072000;
     app.setLaunchOptions(options);
     ASSERT_TRUE(app.applicationDidFinishLaunching());

@@ -81,9 +81,9 @@ with tempfile.TemporaryDirectory() as w:
     # --scene picks the first screen after the logo page; a screen not in the game yet logs and falls back.
     _, ev = run(w, "wait 0.4\n", 0.4, "--scene", "game")
     expect(first(ev, "scene", "GameLayer") is not None and first(ev, "scene", "GameLayer") >= 0.25, "game first")
-    _, ev = run(w, "wait 0.4\n", 0.4, "--scene", "credits")
-    expect(first(ev, "scene", "MainMenu") is not None and any(k == "log" and "credits" in d for _, k, d in ev),
-           "unknown screen: main menu")
+    for name, layer in (("options", "OptionsMenu"), ("credits", "CreditsScreen")):
+        _, ev = run(w, "wait 0.4\n", 0.4, "--scene", name)
+        expect(first(ev, "scene", layer) is not None, f"--scene {name}: {layer}")
 
     # A save file that does not parse is kept aside, never overwritten unseen.
     with open(save, "wb") as f:
