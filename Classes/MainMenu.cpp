@@ -6,6 +6,7 @@
 
 #include "FMODWrapper.h"
 #include "GameLayer.h"
+#include "IdolRoom.h"
 #include "MenuScene.h"
 #include "OptionsMenu.h"
 #include "PlayerStats.h"
@@ -26,12 +27,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 
-// IdolRoom is written alongside this menu; until it is in the tree the Relics button says so in
-// the log and returns to a fresh menu.
-#if __has_include("IdolRoom.h")
-#include "IdolRoom.h"
-#define RV_HAVE_IDOL_ROOM 1
-#endif
 
 bool MainMenu::_introVideoHasPlayed = false;
 
@@ -319,14 +314,7 @@ void MainMenu::startgameCallback(rv::Ref*) {
 void MainMenu::relicsCallback(rv::Ref*) {
     if (_leaving) return;
     _leaving = true;
-#ifdef RV_HAVE_IDOL_ROOM
     leaveThroughDoor([] { return IdolRoom::createScene(); });
-#else
-    leaveThroughDoor([] {
-        rv::logE("MainMenu", "the idol room is not part of this build");
-        return MainMenu::createScene();
-    });
-#endif
 }
 
 void MainMenu::optionsCallback(rv::Ref*) {

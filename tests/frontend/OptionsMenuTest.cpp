@@ -1,0 +1,167 @@
+#include "OptionsMenu.h"
+
+#include <gtest/gtest.h>
+
+#include "FMODWrapper.h"
+#include "FrontendFixture.h"
+#include "MainMenu.h"
+#include "PlayerStats.h"
+#include "SliderBar.h"
+#include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+const rv::Vec2 kCredits(384, 399);
+const rv::Vec2 kBack(384, 78);
+const rv::Vec2 kReset(384, 268);
+constexpr float kMusicY = 798, kEffectsY = 544;
+constexpr const char* kSample = "sound oneshot event:/SFX/HUD/RV_SFX_HUD_POS";
+
+class OptionsMenuTest : public FrontendFixture {
+protected:
+    OptionsMenu* enterOptions() { return static_cast<OptionsMenu*>(run(OptionsMenu::createScene())); }
+    rv::ValueMap saved() const {
+        return rv::FileUtils::getInstance()->getValueMapFromFile(writablePath() + PlayerStats::kSaveFileName);
+    }
+    // Drags a slider's knob from the middle of its track to `x` and lets go.
+    void drag(float y, float x) {
+        down(9, {384, y});
+        move(9, {x, y});
+        up(9, {x, y});
+    }
+    bool leaveTo(const std::string& name) {
+        return runUntil([&] { return screenName() == name && !rv::Director::getInstance()->isInTransition(); }, 3.0);
+    }
+};
+
+TEST_F(OptionsMenuTest, EnteringStartsTheGameMusicAndShowsTheStoredVolumes) {
+    stats()->musicVol(30);
+    stats()->sfxVol(70);
+    OptionsMenu* options = enterOptions();
+    FMODWrapper* sound = FMODWrapper::getInstance();
+    EXPECT_TRUE(sound->isGameMusicPlaying());
+    EXPECT_EQ(traced("sound tracked event:/MX/Level").size(), 1u);
+    EXPECT_EQ(options->getMusicSlider()->getPercent(), 30);
+    EXPECT_EQ(options->getEffectsSlider()->getPercent(), 70);
+    EXPECT_FLOAT_EQ(options->getMusicSlider()->getKnob()->getPositionX(), -210 + 0.3f * 420);
+    EXPECT_FLOAT_EQ(options->getEffectsSlider()->getKnob()->getPositionX(), -210 + 0.7f * 420);
+    EXPECT_FLOAT_EQ(options->getMusicSlider()->getPositionY(), kMusicY);
+    EXPECT_FLOAT_EQ(options->getEffectsSlider()->getPositionY(), kEffectsY);
+    // Applying the stored values already went through the slider callbacks.
+    EXPECT_FLOAT_EQ(sound->getMusicVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(sound->getSFXVolume(), 0.7f);
+}
+
+TEST_F(OptionsMenuTest, OutOfRangeStoredVolumesAreClampedOnTheSliders) {
+    stats()->musicVol(250);
+    stats()->sfxVol(-4);
+    OptionsMenu* options = enterOptions();
+    EXPECT_EQ(options->getMusicSlider()->getPercent(), 100);
+    EXPECT_EQ(options->getEffectsSlider()->getPercent(), 0);
+    EXPECT_EQ(stats()->musicVol(), 100);
+    EXPECT_EQ(stats()->sfxVol(), 0);
+}
+
+TEST_F(OptionsMenuTest, AVolumeChangedIsSavedOnLeavingEitherWayAndShownOnReturn) {
+    struct Case {
+        const char* name;
+        float sliderY;
+        rv::Vec2 button;
+        const char* next;
+        const char* key;
+    };
+    for (const Case& c : {Case{"music, back", kMusicY, kBack, "MainMenu", "musicVol"},
+                          Case{"effects, credits", kEffectsY, kCredits, "CreditsScreen", "sfxVol"}}) {
+        SCOPED_TRACE(c.name);
+        rv::Director::getInstance()->reset();
+        stats()->musicVol(50);
+        stats()->sfxVol(50);
+        OptionsMenu* options = enterOptions();
+        SliderBar* slider = c.sliderY == kMusicY ? options->getMusicSlider() : options->getEffectsSlider();
+
+        drag(c.sliderY, -2000);
+        EXPECT_EQ(slider->getPercent(), 0);
+        EXPECT_EQ(c.sliderY == kMusicY ? stats()->musicVol() : stats()->sfxVol(), 0);
+        FMODWrapper* sound = FMODWrapper::getInstance();
+        EXPECT_FLOAT_EQ(c.sliderY == kMusicY ? sound->getMusicVolume() : sound->getSFXVolume(), 0.f);
+
+        tap({c.button});
+        ASSERT_TRUE(leaveTo(c.next));
+        ASSERT_TRUE(saved().contains(c.key));
+        EXPECT_EQ(saved().at(c.key).asInt(), 0);
+
+        // The next visit reads what was saved.
+        stats()->musicVol(77);
+        stats()->sfxVol(77);
+        stats()->LoadPlayerData();
+        rv::Director::getInstance()->reset();
+        options = enterOptions();
+        slider = c.sliderY == kMusicY ? options->getMusicSlider() : options->getEffectsSlider();
+        EXPECT_EQ(slider->getPercent(), 0);
+        EXPECT_FLOAT_EQ(slider->getKnob()->getPositionX(), -210);
+    }
+}
+
+TEST_F(OptionsMenuTest, ReleasingTheEffectsSliderPlaysTheSample) {
+    OptionsMenu* options = enterOptions();
+    down(5, {384 + 60, kEffectsY});
+    up(5, {384 + 60, kEffectsY});
+    EXPECT_EQ(options->getEffectsSlider()->getPercent(), 50);
+    EXPECT_EQ(traced(kSample).size(), 1u);
+    drag(kEffectsY, 384 + 105);
+    EXPECT_EQ(options->getEffectsSlider()->getPercent(), 75);
+    EXPECT_EQ(traced(kSample).size(), 2u);
+    // The music slider has no sample.
+    drag(kMusicY, 384 + 105);
+    EXPECT_EQ(options->getMusicSlider()->getPercent(), 75);
+    EXPECT_EQ(traced(kSample).size(), 2u);
+}
+
+TEST_F(OptionsMenuTest, ResetTutorialsThenANewGameShowsTheSingleTapLesson) {
+    enterOptions();
+    tap({kReset});
+    EXPECT_TRUE(stats()->tutorialsActive());
+    EXPECT_TRUE(stats()->showSingleClickTutorial());
+    EXPECT_TRUE(stats()->showDoubleClickTutorial());
+    EXPECT_TRUE(stats()->showCoinClickTutorial());
+    EXPECT_EQ(screenName(), "OptionsMenu");
+
+    tap({kBack});
+    ASSERT_TRUE(leaveTo("MainMenu"));
+    const rv::ValueMap file = saved();
+    for (const char* key : {"tutorialsActive", "showSingleClickTutorial", "showDoubleClickTutorial", "showCoinClickTutorial"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(file.contains(key));
+        EXPECT_TRUE(file.at(key).asBool());
+    }
+
+    tap({{384, 512 - 0.15f * 1024}});  // Start
+    ASSERT_TRUE(runUntil([&] { return !traced("state").empty(); }, 10.0));
+    EXPECT_EQ(traced("state 9 TUTORIAL_SINGLE").size(), 1u);
+}
+
+TEST_F(OptionsMenuTest, CreditsAndBackFadeAndOnlyTheFirstTapCounts) {
+    struct Case {
+        rv::Vec2 first, second;
+        const char* next;
+    };
+    for (const Case& c : {Case{kCredits, kBack, "CreditsScreen"}, Case{kBack, kCredits, "MainMenu"}}) {
+        SCOPED_TRACE(c.next);
+        rv::Director::getInstance()->reset();
+        traceLines.clear();
+        enterOptions();
+        tap({c.first});
+        const double pressed = now();
+        tap({c.second});
+        ASSERT_TRUE(leaveTo(c.next));
+        EXPECT_NEAR(now() - pressed, OptionsMenu::kFadeSeconds, 2.5 * kFrame);
+        runFor(1.5);
+        EXPECT_EQ(screenName(), c.next);
+        EXPECT_EQ(traced("scene").size(), 2u);
+        EXPECT_EQ(traced("save").size(), 1u);
+    }
+}
+
+}  // namespace
