@@ -1,0 +1,117 @@
+#pragma once
+// The idol room: the shop and trophy room off the main menu. All ten idols on the wall, gold
+// piles that grow with the player's lifetime earnings (`maxGoldEarned`), the gold counter, and a
+// detail panel for the tapped idol. In the panel an idol that is not owned can be bought: the
+// coins stream out of the counter, the gold drains one coin per frame, and a flash awakens the
+// idol, which ends owned and active. Opening an owned idol's panel switches it on or off.
+//
+// States: browsing (panel closed, every idol pickable, selectedIdol -1); panel open for one idol
+// (only that idol pickable, so the next tap on it closes the panel); buying (coinsToPay > 0, the
+// idol not pickable, so the panel cannot close); awakening (2.0 s); awakened (beams and orb until
+// the panel closes). The back button works only while browsing.
+//
+// Saving: every panel open and close, and leaving the room (after every record's
+// `activeAtPlayStart` is set from `active`).
+//
+// A price of 0 (or less, which the level data should never hold) is a free purchase: nothing
+// drains and the idol is awakened as after the last coin, so no purchase is ever left waiting.
+//
+// Ownership: an autoreleased engine layer in its own scene. Idols, labels, panel, menus and
+// counter are children (the raw pointers are non-owning views of them). The two coin streams are
+// also retained by the room, since they leave and rejoin the tree across purchases.
+#include <array>
+#include <cstdint>
+
+#include "engine/base/Ref.h"
+#include "engine/events/EventListenerCustom.h"
+#include "engine/scene/Layer.h"
+
+namespace rv {
+class Label;
+class MenuItemImage;
+class ParticleSystemQuad;
+class Scene;
+class Sprite;
+}  // namespace rv
+
+class Idol;
+class InfoWindow;
+
+class IdolRoom : public rv::Layer {
+public:
+    // Child tags of the awakening's light beams and yellow orb.
+    static constexpr int kBeamsTag = 123;
+    static constexpr int kOrbTag = 124;
+    // Where the panel sits and the coin streams aim (design points).
+    static constexpr float kPanelY = 400.f;
+    static constexpr float kStreamTargetY = 304.f;
+    static constexpr float kCounterY = 964.f;
+
+    // A new scene holding a new room (autoreleased); null when the room cannot be made.
+    static rv::Scene* createScene();
+    // Autoreleased; null when initialisation fails.
+    static IdolRoom* create();
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    // Audio, gold-pile shine and the one-coin-per-frame drain of a purchase.
+    void update(float dt) override;
+
+    void backCallback(rv::Ref* sender);
+    void coinButtonCallback(rv::Ref* sender);
+    void PayForIdol(int price);
+    void PlayCoinEffects();
+    void ActivateIdolEffect();
+    // Opens the panel for idol `id`, or closes the open one.
+    void spawnWindow(int id);
+
+    // Views for tests and tools.
+    Idol* getIdol(int id) const;
+    rv::Sprite* getInfoPanel() const { return infoPanel; }
+    rv::Label* getNameLabel() const { return nameLabel; }
+    rv::Label* getDescriptionLabel() const { return descriptionLabel; }
+    rv::Label* getPriceLabel() const { return priceLabel; }
+    rv::MenuItemImage* getBuyButton() const { return buyButton; }
+    rv::MenuItemImage* getBackButton() const { return backButton; }
+    rv::ParticleSystemQuad* getCoinStreamFg() const { return coinStreamFg.get(); }
+    rv::ParticleSystemQuad* getCoinStreamBg() const { return coinStreamBg.get(); }
+    InfoWindow* getCounterWindow() const { return counterWindow; }
+    int getSelectedIdol() const { return selectedIdol; }
+    int getCoinsToPay() const { return coinsToPay; }
+    bool isActivationGlowShown() const { return activationGlowShown; }
+    // The panel counts as open above this scale (it opens to about 1 and closes to 0).
+    bool isPanelOpen() const;
+    // The emission angle (degrees, counter-clockwise from +x) that aims a stream standing at
+    // `from` at `to`, for targets below it: 360 minus the unsigned angle between +x and to - from.
+    static float streamAngle(const rv::Vec2& from, const rv::Vec2& to);
+
+private:
+    IdolRoom() = default;
+
+    void buildBackground();
+    void buildIdols();
+    void buildPanel();
+    void buildCoinStreams();
+    void handleIdolClicked(Idol* idol);
+    void openPanel(int id);
+    void closePanel(int id);
+    void finishPayment();
+    void shine();
+    void setAllPickable(bool on);
+
+    std::array<Idol*, 10> idolSprites{};
+    rv::Label* descriptionLabel = nullptr;
+    rv::Label* nameLabel = nullptr;
+    rv::Sprite* infoPanel = nullptr;
+    rv::Label* priceLabel = nullptr;
+    rv::MenuItemImage* buyButton = nullptr;
+    rv::RefPtr<rv::ParticleSystemQuad> coinStreamFg;
+    rv::RefPtr<rv::ParticleSystemQuad> coinStreamBg;
+    rv::RefPtr<rv::EventListenerCustom> idolTapListener;
+    int32_t selectedIdol = -1;
+    int32_t coinsToPay = 0;
+    bool activationGlowShown = false;
+    InfoWindow* counterWindow = nullptr;
+    rv::MenuItemImage* backButton = nullptr;
+};
