@@ -3,14 +3,12 @@
 #include "CreditsScreen.h"
 #include "GameLayer.h"
 #include "IdolRoom.h"
-#include "IdolRoom.h"
 #include "MainMenu.h"
 #include "OptionsMenu.h"
 #include "engine/base/Log.h"
 
 rv::Scene* FirstScene::create(const std::string& name) {
     if (name == "game") return GameLayer::createScene();
-    if (name == "idols") return IdolRoom::createScene();
     if (name == "idols") return IdolRoom::createScene();
     if (name == "options") return OptionsMenu::createScene();
     if (name == "credits") return CreditsScreen::createScene();
