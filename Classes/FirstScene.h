@@ -1,6 +1,6 @@
 #pragma once
 // The screen the logo page hands over to: the main menu, or the one --scene names ("game",
-// "idols", "options", "credits") once that screen is part of the game.
+// "idols", "options", "credits").
 #include <string>
 
 namespace rv {
@@ -9,7 +9,7 @@ class Scene;
 
 class FirstScene {
 public:
-    // A new scene (autoreleased). An empty name is the main menu; a name of a screen the game does
-    // not have yet logs one line and gives the main menu too.
+    // A new scene (autoreleased). An empty name is the main menu; any other name logs one line and
+    // gives the main menu too.
     static rv::Scene* create(const std::string& name);
 };

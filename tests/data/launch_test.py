@@ -78,10 +78,10 @@ with tempfile.TemporaryDirectory() as w:
     expect(len(stats["idols"]) == 10 and stats["idols"][1]["cost"] > 0 and len(stats["diffCurve"]) ==
            stats["numDiffLevels"] - 1, "idols and curve from the level data")
 
-    # --scene picks the first screen after the logo page; a screen not in the game yet logs and falls back.
+    # --scene picks the first screen after the logo page.
     _, ev = run(w, "wait 0.4\n", 0.4, "--scene", "game")
     expect(first(ev, "scene", "GameLayer") is not None and first(ev, "scene", "GameLayer") >= 0.25, "game first")
-    for name, layer in (("options", "OptionsMenu"), ("credits", "CreditsScreen")):
+    for name, layer in (("idols", "IdolRoom"), ("options", "OptionsMenu"), ("credits", "CreditsScreen")):
         _, ev = run(w, "wait 0.4\n", 0.4, "--scene", name)
         expect(first(ev, "scene", layer) is not None, f"--scene {name}: {layer}")
 
