@@ -74,7 +74,12 @@ TEST_F(IdolRoomPurchaseTest, BuyingDrainsOneCoinPerFrameAndAwakensTheIdol) {
     EXPECT_EQ(room->getCoinStreamFg()->getParent(), room);
     EXPECT_EQ(room->getCoinStreamFg()->getLocalZOrder(), 11);
 
-    frames(44);
+    // The coin sound goes with every gold value that is a multiple of 3: 147 is the first.
+    frames(2);
+    EXPECT_TRUE(traced(kCoinSound).empty());
+    frame();
+    EXPECT_EQ(traced(kCoinSound).size(), 1u);
+    frames(41);
     EXPECT_EQ(room->getCoinStreamBg()->getParent(), nullptr);
     frames(2);
     EXPECT_EQ(room->getCoinStreamBg()->getParent(), room) << "the landing coins join after 0.75 s";
