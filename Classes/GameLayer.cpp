@@ -9,6 +9,7 @@
 #include "BOT_NAMES.h"
 #include "GameLevel.h"
 #include "GameTile.h"
+#include "Idol.h"
 #include "InfoWindow.h"
 #include "LevelLoader.h"
 #include "Pat.h"
@@ -595,8 +596,8 @@ void GameLayer::handleIdolClicked(rv::EventCustom* event) {
     if (data && data == getChildByTag(kBatIdolTag)) id = kIdBat;
     if (data && data == getChildByTag(kEagleIdolTag)) id = kIdEagle;
     if (id < 0) return;
-    PlayerStats* stats = GetPlayerStats();
-    if (!stats->idols[size_t(id)].active || !stats->isPlayerTurn()) return;
+    auto* idol = static_cast<Idol*>(data);
+    if (!idol->isActive() || !GetPlayerStats()->isPlayerTurn()) return;
 
     switchIdolOff(id);
     if (id == kIdBat) {
@@ -708,12 +709,22 @@ void GameLayer::PanicPat() {
 }
 
 // --- idols and tutorials -------------------------------------------------------------------------
-// The idol sprite and the three tap tutorials are built with their own screens. Until they are,
-// the pedestals stay empty and a due tutorial is passed over (see tickTutorial).
+// The three tap tutorials are built with their own screens. Until they are, a due tutorial is
+// passed over (see tickTutorial).
 
-rv::Sprite* GameLayer::makePedestalIdol(int) { return nullptr; }
+rv::Sprite* GameLayer::makePedestalIdol(int id) {
+    Idol* idol = Idol::createWithId(id);
+    if (!idol) return nullptr;
+    idol->isAvailable(true);
+    idol->isActive(true, false);
+    return idol;
+}
 
-void GameLayer::switchIdolOff(int id) { GetPlayerStats()->idols[size_t(id)].active = false; }
+void GameLayer::switchIdolOff(int id) {
+    if (auto* idol = static_cast<Idol*>(getChildByTag(id == kIdBat ? kBatIdolTag : kEagleIdolTag))) {
+        idol->isActive(false, true);
+    }
+}
 
 rv::Node* GameLayer::makeTutorial(int) { return nullptr; }
 

@@ -121,7 +121,7 @@ private:
     void placePedestalIdols();
     void rearmElephant();
 
-    // The Bat (1) or the Eagle (4) for a pedestal: the idol sprite, switched on, or null.
+    // The Bat (1) or the Eagle (4) for a pedestal: the idol, owned and switched on, or null.
     rv::Sprite* makePedestalIdol(int id);
     // A used idol: its power off for the rest of the board, with the idol's switch-off effect.
     void switchIdolOff(int id);

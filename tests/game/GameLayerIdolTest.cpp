@@ -8,6 +8,7 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace {
 
@@ -19,7 +20,83 @@ protected:
         touchBegin({centreOf(tile)});
         touchEnd();
     }
+    // A finger on the centre of the idol on a pedestal.
+    void click(int tag) {
+        rv::Node* idol = layer->getChildByTag(tag);
+        ASSERT_NE(idol, nullptr);
+        touchBegin({idol->getParent()->convertToWorldSpace(idol->getPosition())});
+        touchEnd();
+        frame();
+    }
+    void arm(int id) { stats()->idols[size_t(id)].activeAtPlayStart = true; }
+    int pedestals() {
+        rv::SpriteFrame* frame = rv::SpriteFrameCache::getInstance()->getSpriteFrameByName("pedestal_tall.png");
+        int n = 0;
+        for (rv::Node* child : layer->getChildren()) {
+            auto* sprite = dynamic_cast<rv::Sprite*>(child);
+            if (sprite && frame && sprite->getSpriteFrame() == frame) ++n;
+        }
+        return n;
+    }
 };
+
+TEST_F(GameLayerIdolTest, PedestalsAlwaysIdolsOnlyWhenArmedAtPlayStart) {
+    struct Case {
+        bool bat, eagle;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(std::to_string(c.bat) + std::to_string(c.eagle));
+        resetWorld();
+        stats()->idols[1].activeAtPlayStart = c.bat;
+        stats()->idols[4].activeAtPlayStart = c.eagle;
+        ASSERT_NE(startGame(), nullptr);
+        EXPECT_EQ(pedestals(), 2);
+        EXPECT_EQ(layer->getChildByTag(GameLayer::kBatIdolTag) != nullptr, c.bat);
+        EXPECT_EQ(layer->getChildByTag(GameLayer::kEagleIdolTag) != nullptr, c.eagle);
+        // Shown idols are owned and switched on for the board.
+        EXPECT_EQ(stats()->idols[1].active, c.bat);
+        EXPECT_EQ(stats()->idols[4].active, c.eagle);
+    }
+}
+
+TEST_F(GameLayerIdolTest, BatClickWorksOnceAndOnlyInThePlayersTurn) {
+    arm(1);
+    ASSERT_NE(startGame(), nullptr);
+    runFor(3.1);
+    ASSERT_FALSE(stats()->isPlayerTurn());
+    traceLines.clear();
+    click(GameLayer::kBatIdolTag);
+    EXPECT_TRUE(stats()->idols[1].active);  // the game's turn: nothing happens
+    EXPECT_TRUE(traced("glow").empty());
+
+    ASSERT_TRUE(untilPlayerTurn());
+    traceLines.clear();
+    click(GameLayer::kBatIdolTag);
+    EXPECT_FALSE(stats()->idols[1].active);
+    EXPECT_EQ(traced("glow").size(), 1u);
+
+    traceLines.clear();
+    click(GameLayer::kBatIdolTag);  // used up for this board
+    EXPECT_TRUE(traced("glow").empty());
+}
+
+TEST_F(GameLayerIdolTest, EagleClickWorksOnceAndOnlyInThePlayersTurn) {
+    arm(4);
+    ASSERT_NE(startGame(), nullptr);
+    runFor(3.1);
+    click(GameLayer::kEagleIdolTag);
+    EXPECT_TRUE(stats()->idols[4].active);
+    EXPECT_FALSE(layer->isInputLocked());
+
+    ASSERT_TRUE(untilPlayerTurn());
+    click(GameLayer::kEagleIdolTag);
+    EXPECT_FALSE(stats()->idols[4].active);
+    EXPECT_TRUE(layer->isInputLocked());
+    ASSERT_TRUE(runUntil([&] { return !layer->isInputLocked(); }, 2.0));
+
+    click(GameLayer::kEagleIdolTag);  // used up
+    EXPECT_FALSE(layer->isInputLocked());
+}
 
 TEST_F(GameLayerIdolTest, BatPowerLightsTheCurrentNodeWithoutMovingOn) {
     ASSERT_NE(startGame(), nullptr);
