@@ -42,9 +42,11 @@ void playOneShot(const char* path) {
 Idol::Idol() {
     idolTouchListener = rv::EventListenerTouchOneByOne::create();
     idolTouchListener->setSwallowTouches(false);
-    idolTouchListener->onTouchBegan = [this](rv::Touch* touch, rv::Event*) { return handleTouchBegan(touch); };
-    rv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(idolTouchListener.get(),
-                                                                                              this);
+    idolTouchListener->onTouchBegan = [this](rv::Touch* touch, rv::Event*) {
+        return handleTouchBegan(touch);
+    };
+    rv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        idolTouchListener.get(), this);
 }
 
 Idol::~Idol() {
@@ -188,11 +190,11 @@ void Idol::spawnInfoWindow() {
 }
 
 void Idol::closeWindow() {
-    runAction(rv::Sequence::create(
-        rv::DelayTime::create(kCloseDelay),
-        rv::Spawn::createWithTwoActions(rv::ScaleTo::create(kMoveSeconds, kHomeScale),
-                                        rv::MoveTo::create(kMoveSeconds, homePosition)),
-        rv::CallFunc::create([this] { setIsMoving(false); }), nullptr));
+    runAction(
+        rv::Sequence::create(rv::DelayTime::create(kCloseDelay),
+                             rv::Spawn::createWithTwoActions(rv::ScaleTo::create(kMoveSeconds, kHomeScale),
+                                                             rv::MoveTo::create(kMoveSeconds, homePosition)),
+                             rv::CallFunc::create([this] { setIsMoving(false); }), nullptr));
     setLocalZOrder(kHomeZ);
     isMoving = true;
     _windowIsVisible = false;

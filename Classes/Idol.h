@@ -25,7 +25,7 @@ class SpriteFrame;
 }  // namespace rv
 
 class Idol : public rv::Sprite {
-public:
+  public:
     static constexpr int kNoIdol = 10;
     // Width of the band along the left and bottom edges that does not take taps, in the idol's
     // own points (the pictures have a transparent margin there).
@@ -90,7 +90,7 @@ public:
     // destroyed, since a view cannot stay open without its idol.
     static bool _windowIsVisible;
 
-private:
+  private:
     Idol();
     bool handleTouchBegan(rv::Touch* touch);
 

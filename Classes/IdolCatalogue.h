@@ -15,12 +15,12 @@ inline constexpr std::array<const char*, kIdolCount> idolNames = {
 };
 
 inline constexpr std::array<const char*, kIdolCount> imageNames = {
-    "Idol_Monkey.png",   "Idol_Bat.png",   "Idol_Cat.png",      "Idol_Snake.png",    "Idol_Eagle.png",
-    "Idol_Elephant.png", "Idol_Gator.png", "Idol_Hippo.png",    "Idol_Peackock.png", "Idol_Wolf.png",
+    "Idol_Monkey.png",   "Idol_Bat.png",   "Idol_Cat.png",   "Idol_Snake.png",    "Idol_Eagle.png",
+    "Idol_Elephant.png", "Idol_Gator.png", "Idol_Hippo.png", "Idol_Peackock.png", "Idol_Wolf.png",
 };
 
 inline constexpr std::array<const char*, kIdolCount> darkImageNames = {
-    "Idol_Monkey_Dark.png",   "Idol_Bat_Dark.png",   "Idol_Cat_Dark.png",   "Idol_Snake_Dark.png",
+    "Idol_Monkey_Dark.png",   "Idol_Bat_Dark.png",      "Idol_Cat_Dark.png",   "Idol_Snake_Dark.png",
     "Idol_Eagle_Dark.png",    "Idol_Elephant_Dark.png", "Idol_Gator_Dark.png", "Idol_Hippo_Dark.png",
     "Idol_Peackock_Dark.png", "Idol_Wolf_Dark.png",
 };
@@ -28,10 +28,12 @@ inline constexpr std::array<const char*, kIdolCount> darkImageNames = {
 // The room's description of each idol; "\n" breaks the line (the stray spaces are the texts').
 inline constexpr std::array<const char*, kIdolCount> idolText = {
     "Come find me...\nI'm in the level above.",
-    "The Bat reveals the next tile in the\n sequence of the stage. (Usable \nonly once per stage, use wisely!)",
+    "The Bat reveals the next tile in the\n sequence of the stage. (Usable \nonly once per stage, use "
+    "wisely!)",
     "The Cat resets the stage after your \n3rd strike. But is only useable \none play through at a time.",
     "The Snake automatically picks up all\nthe coins on the stage when \ndoing a perfect run.",
-    "The Eagle will play the full sequence\npast the point where you are.\n(This is only useable once per stage)",
+    "The Eagle will play the full sequence\npast the point where you are.\n(This is only useable once per "
+    "stage)",
     "The Elephant allows for an extra retry\nper level before game over.\n(4 strikes vs 3 strikes)",
     "The Alligator disables double taps \nin the game.",
     "The Hippo allows you to start at the\nharder levels with coins on\nthe stage.",

@@ -79,7 +79,8 @@ bool IdolRoom::init() {
     rv::Director* director = rv::Director::getInstance();
     const rv::Size visible = director->getVisibleSize();
     const rv::Vec2 origin = director->getVisibleOrigin();
-    backButton = rv::MenuItemImage::create("home.png", "home.png", [this](rv::Ref* sender) { backCallback(sender); });
+    backButton =
+        rv::MenuItemImage::create("home.png", "home.png", [this](rv::Ref* sender) { backCallback(sender); });
     backButton->setPosition(origin.x + visible.width / 2.f, 160.f);
 
     buildIdols();
@@ -146,8 +147,9 @@ void IdolRoom::buildIdols() {
     }
 
     const rv::Vec2 positions[10] = {
-        {x0 + 245.f, 840.f}, {x0 + 530.f, 840.f}, {x0 + 245.f, 690.f}, {x0 + 245.f, 520.f}, {x0 + 530.f, 690.f},
-        {x0 + 530.f, 520.f}, {cx, 930.f},         {cx, 768.f},         {cx, 592.f},         {cx, 436.f},
+        {x0 + 245.f, 840.f}, {x0 + 530.f, 840.f}, {x0 + 245.f, 690.f}, {x0 + 245.f, 520.f},
+        {x0 + 530.f, 690.f}, {x0 + 530.f, 520.f}, {cx, 930.f},         {cx, 768.f},
+        {cx, 592.f},         {cx, 436.f},
     };
     for (int id = 0; id < 10; ++id) {
         Idol* idol = Idol::createWithId(id);
@@ -264,8 +266,10 @@ void IdolRoom::handleIdolClicked(Idol* idol) {
 
 void IdolRoom::spawnWindow(int id) {
     if (!getIdol(id)) return;
-    if (isPanelOpen()) closePanel(id);
-    else openPanel(id);
+    if (isPanelOpen())
+        closePanel(id);
+    else
+        openPanel(id);
     stats()->UpdatePlayerData();
 }
 
@@ -274,7 +278,8 @@ void IdolRoom::closePanel(int id) {
     selectedIdol = -1;
     infoPanel->stopAllActions();
     infoPanel->runAction(rv::Sequence::create(rv::ScaleTo::create(kPanelCloseSeconds, 0.f),
-                                              rv::CallFunc::create([this] { setAllPickable(true); }), nullptr));
+                                              rv::CallFunc::create([this] { setAllPickable(true); }),
+                                              nullptr));
     getIdol(id)->setLocalZOrder(kIdolZ);
     if (activationGlowShown) {
         activationGlowShown = false;
@@ -307,7 +312,8 @@ void IdolRoom::openPanel(int id) {
     priceLabel->setString(price);
 
     rv::Director* director = rv::Director::getInstance();
-    const float scale = std::min(director->getVisibleSize().width / 700.f * director->getContentScaleFactor(), 1.f);
+    const float scale =
+        std::min(director->getVisibleSize().width / 700.f * director->getContentScaleFactor(), 1.f);
     infoPanel->runAction(rv::Sequence::create(rv::DelayTime::create(kPanelOpenDelay),
                                               rv::ScaleTo::create(kPanelOpenSeconds, scale), nullptr));
 }
@@ -397,15 +403,17 @@ void IdolRoom::ActivateIdolEffect() {
 
     priceLabel->setVisible(false);
     activationGlowShown = true;
-    buyButton->runAction(rv::Sequence::create(
-        rv::ScaleTo::create(0.5f, 0.f),
-        rv::CallFunc::create([this] { addEffect(this, "Treasure_Pickup.plist", rv::Vec2(412.f, 148.f), 11); }),
-        nullptr));
+    buyButton->runAction(rv::Sequence::create(rv::ScaleTo::create(0.5f, 0.f), rv::CallFunc::create([this] {
+                                                  addEffect(this, "Treasure_Pickup.plist",
+                                                            rv::Vec2(412.f, 148.f), 11);
+                                              }),
+                                              nullptr));
     FMODWrapper::getInstance()->createEventInstanceAndStart("event:/SFX/TREASURE/RV_SFX_Relic_Activate_01");
 
     runAction(rv::Sequence::create(
-        rv::DelayTime::create(0.5f),
-        rv::CallFunc::create([this, idol] { addEffect(this, "Relic_Purchased.plist", idol->getPosition(), 6); }),
+        rv::DelayTime::create(0.5f), rv::CallFunc::create([this, idol] {
+            addEffect(this, "Relic_Purchased.plist", idol->getPosition(), 6);
+        }),
         rv::DelayTime::create(0.75f), rv::CallFunc::create([this] {
             rv::Sprite* white = rv::Sprite::create("bg_white.png");
             white->setPosition(384.f, 512.f);

@@ -38,7 +38,7 @@ class Idol;
 class InfoWindow;
 
 class IdolRoom : public rv::Layer {
-public:
+  public:
     // Child tags of the awakening's light beams and yellow orb.
     static constexpr int kBeamsTag = 123;
     static constexpr int kOrbTag = 124;
@@ -86,7 +86,7 @@ public:
     // `from` at `to`, for targets below it: 360 minus the unsigned angle between +x and to - from.
     static float streamAngle(const rv::Vec2& from, const rv::Vec2& to);
 
-private:
+  private:
     IdolRoom() = default;
 
     void buildBackground();

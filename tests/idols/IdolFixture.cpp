@@ -20,10 +20,14 @@ namespace {
 
 // Every sheet the logo page loads, so that leaving for the main menu finds its frames too.
 const char* const kSheets[] = {
-    "mainMenuPlantLeft.plist", "mainMenuPlantRight_Vine.plist", "gameSheet.plist",  "menuRays_0.plist",
-    "menuRays_1.plist",        "menuRays_2.plist",              "pat_expressions.plist", "tutorialHand.plist",
-    "specialThanksStone.plist", "idols.plist",                  "pat_Anims.plist",  "idols_dark.plist",
-    "RV_Particles.plist",      "vines.plist",                   "ui_stuff.plist",   "idolRoomGold.plist",
+    "mainMenuPlantLeft.plist",  "mainMenuPlantRight_Vine.plist",
+    "gameSheet.plist",          "menuRays_0.plist",
+    "menuRays_1.plist",         "menuRays_2.plist",
+    "pat_expressions.plist",    "tutorialHand.plist",
+    "specialThanksStone.plist", "idols.plist",
+    "pat_Anims.plist",          "idols_dark.plist",
+    "RV_Particles.plist",       "vines.plist",
+    "ui_stuff.plist",           "idolRoomGold.plist",
 };
 
 }  // namespace
@@ -77,8 +81,10 @@ PlayerStats& IdolFixture::stats() const { return *GameLayer::GetPlayerStats(); }
 void IdolFixture::run(rv::Scene* scene) {
     ASSERT_NE(scene, nullptr);
     rv::Director* director = rv::Director::getInstance();
-    if (director->getRunningScene()) director->replaceScene(scene);
-    else director->runWithScene(scene);
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
     frame();
 }
 
@@ -105,7 +111,7 @@ double IdolFixture::now() const { return rv::Director::getInstance()->getTotalTi
 void IdolFixture::touchDown(const rv::Vec2& p) {
     downId = nextTouchId++;
     rv::Director::getInstance()->getEventDispatcher()->dispatchTouches(rv::EventTouch::EventCode::BEGAN,
-                                                                        {{downId, p}});
+                                                                       {{downId, p}});
 }
 
 void IdolFixture::touchUp() {
@@ -131,7 +137,8 @@ std::vector<std::string> IdolFixture::traced(const std::string& what) const {
         const size_t space = line.find(' ');
         if (space == std::string::npos) continue;
         const std::string rest = line.substr(space + 1);
-        if (rest.compare(0, what.size(), what) == 0 && (rest.size() == what.size() || rest[what.size()] == ' '))
+        if (rest.compare(0, what.size(), what) == 0 &&
+            (rest.size() == what.size() || rest[what.size()] == ' '))
             out.push_back(line);
     }
     return out;

@@ -21,7 +21,7 @@ class Scene;
 }  // namespace rv
 
 class IdolFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.f / 60.f;
     // A fixed "now" for the Monkey's day (2023-11-14 22:13:20 UTC).
     static constexpr int64_t kNow = 1700000000;
@@ -53,7 +53,7 @@ protected:
     std::vector<std::string> traceLines;
     std::unique_ptr<rv::test::TempDir> writable;
 
-private:
+  private:
     int nextTouchId = 1;
     int downId = 0;
 };

@@ -30,7 +30,7 @@ constexpr const char* kActivateSound = "sound tracked event:/SFX/TREASURE/RV_SFX
 }  // namespace
 
 class IdolRoomPurchaseTest : public IdolFixture {
-protected:
+  protected:
     IdolRoom* roomWithPanelOf(int id) {
         IdolRoom* room = openRoom();
         if (!room) return nullptr;

@@ -30,17 +30,19 @@ const rv::Color3B kGrey{95, 95, 95};
 std::vector<rv::ParticleSystemQuad*> sparkles(const IdolRoom* room) {
     std::vector<rv::ParticleSystemQuad*> out;
     for (rv::Node* child : room->getChildren())
-        if (auto* p = dynamic_cast<rv::ParticleSystemQuad*>(child); p && child->getLocalZOrder() == 5) out.push_back(p);
+        if (auto* p = dynamic_cast<rv::ParticleSystemQuad*>(child); p && child->getLocalZOrder() == 5)
+            out.push_back(p);
     return out;
 }
 
 int regionOf(const rv::Vec2& p) {
     const struct {
         float x, y, w, h;
-    } boxes[] = {{0, 0, 125, 124}, {658, 0, 100, 125}, {88, 280, 56, 100},
+    } boxes[] = {{0, 0, 125, 124},     {658, 0, 100, 125}, {88, 280, 56, 100},
                  {575, 250, 100, 150}, {0, 784, 170, 240}, {495, 884, 273, 75}};
     for (int i = 0; i < 6; ++i)
-        if (p.x >= boxes[i].x && p.x < boxes[i].x + boxes[i].w && p.y >= boxes[i].y && p.y < boxes[i].y + boxes[i].h)
+        if (p.x >= boxes[i].x && p.x < boxes[i].x + boxes[i].w && p.y >= boxes[i].y &&
+            p.y < boxes[i].y + boxes[i].h)
             return i;
     return -1;
 }
@@ -60,7 +62,7 @@ int pilesShown(const IdolRoom* room) {
 }  // namespace
 
 class IdolRoomTest : public IdolFixture {
-protected:
+  protected:
     // Taps idol `id` and lets the panel finish opening (0.75 s wait + 0.5 s scale).
     void openPanelOf(IdolRoom* room, int id) {
         tap(centreOf(room->getIdol(id)));
@@ -97,8 +99,10 @@ TEST_F(IdolRoomTest, SetUpPlacesTenIdolsWithTheirLooks) {
     }
     EXPECT_EQ(room->getIdol(3)->getColor(), kGrey);
     EXPECT_EQ(room->getIdol(5)->getColor(), rv::Color3B::WHITE);
-    EXPECT_EQ(room->getIdol(5)->getSpriteFrame(), rv::SpriteFrameCache::getInstance()->getSpriteFrameByName("Idol_Elephant.png"));
-    EXPECT_EQ(room->getIdol(6)->getSpriteFrame(), rv::SpriteFrameCache::getInstance()->getSpriteFrameByName("Idol_Gator_Dark.png"));
+    EXPECT_EQ(room->getIdol(5)->getSpriteFrame(),
+              rv::SpriteFrameCache::getInstance()->getSpriteFrameByName("Idol_Elephant.png"));
+    EXPECT_EQ(room->getIdol(6)->getSpriteFrame(),
+              rv::SpriteFrameCache::getInstance()->getSpriteFrameByName("Idol_Gator_Dark.png"));
     EXPECT_EQ(room->getIdol(6)->getColor(), rv::Color3B::WHITE) << "not owned: no tint";
 
     EXPECT_FLOAT_EQ(room->getInfoPanel()->getScale(), 0.f);
@@ -148,7 +152,8 @@ TEST_F(IdolRoomTest, GoldPilesAndShineGrowWithLifetimeGold) {
             for (rv::ParticleSystemQuad* s : now) {
                 if (!seen.insert(s).second) continue;
                 const int region = regionOf(s->getPosition());
-                EXPECT_TRUE(c.regions.count(region)) << "sparkle at " << s->getPosition().x << "," << s->getPosition().y;
+                EXPECT_TRUE(c.regions.count(region))
+                    << "sparkle at " << s->getPosition().x << "," << s->getPosition().y;
                 regions.insert(region);
             }
         }
@@ -254,7 +259,8 @@ TEST_F(IdolRoomTest, OpeningAnOwnedIdolSwitchesItOffAndOn) {
     EXPECT_TRUE(stats().idols[8].active);
     EXPECT_EQ(peacock->getColor(), rv::Color3B::WHITE);
     bool sparkled = false;
-    for (rv::Node* child : peacock->getChildren()) sparkled |= dynamic_cast<rv::ParticleSystemQuad*>(child) != nullptr;
+    for (rv::Node* child : peacock->getChildren())
+        sparkled |= dynamic_cast<rv::ParticleSystemQuad*>(child) != nullptr;
     EXPECT_TRUE(sparkled) << "the switch shows the sparkle";
 }
 

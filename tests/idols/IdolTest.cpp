@@ -47,13 +47,14 @@ void registerMonkeyNote() {
 }  // namespace
 
 class IdolTest : public IdolFixture {
-protected:
+  protected:
     void SetUp() override {
         IdolFixture::SetUp();
         scene = rv::Scene::create();
         run(scene);
         clicks = rv::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-            "IDOL_CLICKED", [this](rv::EventCustom* e) { clicked.push_back(static_cast<Idol*>(e->getUserData())); });
+            "IDOL_CLICKED",
+            [this](rv::EventCustom* e) { clicked.push_back(static_cast<Idol*>(e->getUserData())); });
     }
 
     Idol* place(int id, const rv::Vec2& at) {
@@ -93,7 +94,8 @@ TEST_F(IdolTest, UnknownFrameGivesNullWithOneLogLine) {
     EXPECT_EQ(Idol::createWithSpriteFrameName("no_such_idol.png"), nullptr);
     EXPECT_EQ(Idol::createWithSpriteFrame(nullptr), nullptr);
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("Invalid spriteFrameName: no_such_idol.png"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("Invalid spriteFrameName: no_such_idol.png"), std::string::npos)
+        << log.lines[0];
 }
 
 TEST_F(IdolTest, HitAreaLeavesOutTheLeftAndBottomBand) {
@@ -109,10 +111,14 @@ TEST_F(IdolTest, HitAreaLeavesOutTheLeftAndBottomBand) {
         float x, y;  // the idol's own points
         bool reported;
     } cases[] = {
-        {"left band", 24.f, h / 2, false},         {"left border", 25.5f, h / 2, true},
-        {"bottom band", w / 2, 24.f, false},       {"bottom border", w / 2, 25.5f, true},
-        {"right edge", w - 0.5f, h / 2, true},     {"top edge", w / 2, h - 0.5f, true},
-        {"beyond the right", w + 2.f, h / 2, false}, {"beyond the top", w / 2, h + 2.f, false},
+        {"left band", 24.f, h / 2, false},
+        {"left border", 25.5f, h / 2, true},
+        {"bottom band", w / 2, 24.f, false},
+        {"bottom border", w / 2, 25.5f, true},
+        {"right edge", w - 0.5f, h / 2, true},
+        {"top edge", w / 2, h - 0.5f, true},
+        {"beyond the right", w + 2.f, h / 2, false},
+        {"beyond the top", w / 2, h + 2.f, false},
         {"middle", w / 2, h / 2, true},
     };
     for (const Case& c : cases) {
@@ -301,9 +307,8 @@ TEST(IdolSparkPos, EachRegionStaysInItsRectangleAndDrawsXFirst) {
         int region;
         long xMod, xAdd, yMod, yAdd;
     } regions[] = {
-        {0, 125, 0, 124, 0},   {1, 100, 658, 125, 0},   {2, 56, 88, 100, 280},
-        {3, 100, 575, 150, 250}, {4, 170, 0, 240, 784}, {5, 273, 495, 75, 884},
-        {6, 273, 495, 75, 884},  {-1, 273, 495, 75, 884},
+        {0, 125, 0, 124, 0},   {1, 100, 658, 125, 0},  {2, 56, 88, 100, 280},  {3, 100, 575, 150, 250},
+        {4, 170, 0, 240, 784}, {5, 273, 495, 75, 884}, {6, 273, 495, 75, 884}, {-1, 273, 495, 75, 884},
     };
     for (const Region& r : regions) {
         srand48(99);
