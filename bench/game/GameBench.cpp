@@ -1,0 +1,107 @@
+// Cost of the game scene: building one (scenery, board, character, counters), a frame of the
+// player's turn with everything idling, and a frame right after a strike with the twenty rock
+// falls in the air.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "GameLayer.h"
+#include "GameLevel.h"
+#include "GameTile.h"
+#include "LevelLoader.h"
+#include "PlayerStats.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/files/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+void setUpEngine() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    rv::setLogQuiet(true);
+    auto* director = rv::Director::getInstance();
+    rv::GLView* view = rv::GLView::createWithRect("bench", rv::Rect(0, 0, 768, 1024));
+    view->setDesignResolutionSize(768, 1024, rv::ResolutionPolicy::FIXED_HEIGHT);
+    director->setOpenGLView(view);
+    auto* files = rv::FileUtils::getInstance();
+    files->setAssetRoot(RUVANTA_DEFAULT_ASSETS);
+    files->setSearchPaths({"SD", "Data", "Sound"});
+    files->setWritablePath("/tmp/ruvanta_game_bench");
+    for (const char* sheet : {"gameSheet.plist", "pat_Anims.plist", "vines.plist", "ui_stuff.plist",
+                              "RV_Particles.plist", "idols.plist", "idols_dark.plist"}) {
+        rv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    }
+    PlayerStats* stats = GameLayer::GetPlayerStats();
+    stats->tutorialsActive(false);
+    LevelLoader::Instance();
+}
+
+GameLayer* startGame() {
+    auto* director = rv::Director::getInstance();
+    director->reset();
+    srand48(7);
+    GameLayer::GetPlayerStats()->isPlayerTurn(false);
+    GameLayer::GetPlayerStats()->currentDifficultyLevel(0);
+    rv::Scene* scene = GameLayer::createScene();
+    director->runWithScene(scene);
+    return static_cast<GameLayer*>(scene->getChildren().front());
+}
+
+bool untilPlayerTurn(GameLayer* layer) {
+    for (int i = 0; i < 60 * 10; ++i) {
+        const int s = layer->getGameState();
+        if (s == GameLayer::AWAIT_TAP || s == GameLayer::AWAIT_FIRST_OF_PAIR) return true;
+        rv::Director::getInstance()->mainLoop(kFrame);
+    }
+    return false;
+}
+
+void BM_CreateAndEnterGameScene(benchmark::State& state) {
+    setUpEngine();
+    for (auto _ : state) {
+        GameLayer* layer = startGame();
+        benchmark::DoNotOptimize(layer);
+    }
+}
+BENCHMARK(BM_CreateAndEnterGameScene)->Unit(benchmark::kMicrosecond);
+
+void BM_PlayersTurnFrame(benchmark::State& state) {
+    setUpEngine();
+    GameLayer* layer = startGame();
+    if (!untilPlayerTurn(layer)) state.SkipWithError("the player's turn never came");
+    for (auto _ : state) rv::Director::getInstance()->mainLoop(kFrame);
+}
+BENCHMARK(BM_PlayersTurnFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameAfterAStrike(benchmark::State& state) {
+    setUpEngine();
+    auto* director = rv::Director::getInstance();
+    int frames = 0;
+    GameLayer* layer = nullptr;
+    for (auto _ : state) {
+        // A fresh strike every 60 frames keeps the rocks falling through the measurement.
+        if (frames % 60 == 0) {
+            state.PauseTiming();
+            layer = startGame();
+            if (!untilPlayerTurn(layer)) state.SkipWithError("the player's turn never came");
+            layer->CrackTheTiles();
+            state.ResumeTiming();
+        }
+        director->mainLoop(kFrame);
+        ++frames;
+    }
+}
+BENCHMARK(BM_FrameAfterAStrike)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
