@@ -44,12 +44,20 @@ ParticleSystemQuad::~ParticleSystemQuad() {
 
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
     auto* p = new ParticleSystemQuad();
-    if (!p->initWithFile(plistFile)) {
-        delete p;
-        return nullptr;
-    }
+    // A missing or broken description (already logged) gives a system that emits nothing, the
+    // particle counterpart of the placeholder sprite: game code never meets a null effect.
+    if (!p->initWithFile(plistFile)) p->initEmpty();
     p->autorelease();
     return p;
+}
+
+void ParticleSystemQuad::initEmpty() {
+    Node::init();
+    ParticleConfig config;
+    config.maxParticles = 1;
+    config.duration = 0.f;
+    _emitter = std::make_unique<ParticleEmitter>(config, nextSystemSeed());
+    _emitter->stop();
 }
 
 ParticleSystemQuad* ParticleSystemQuad::create(const ValueMap& description) {

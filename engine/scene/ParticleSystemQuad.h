@@ -25,10 +25,13 @@ class Texture2D;
 
 class ParticleSystemQuad : public Node {
 public:
-    // Null (and a log line) when the file is missing or holds no emitter.
+    // Never null: a missing file or one that holds no emitter logs a line and gives an inactive
+    // system that draws nothing.
     static ParticleSystemQuad* create(const std::string& plistFile);
     static ParticleSystemQuad* create(const ValueMap& description);
     virtual bool initWithFile(const std::string& plistFile);
+    // Inactive system used in place of one whose description could not be read.
+    void initEmpty();
     virtual bool initWithDictionary(const ValueMap& description, const std::string& sourceName);
     ~ParticleSystemQuad() override;
 

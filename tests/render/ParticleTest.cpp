@@ -4,6 +4,7 @@
 #include "RenderFixture.h"
 #include "engine/scene/ParticleConfig.h"
 #include "engine/scene/ParticleEmitter.h"
+#include "engine/base/Log.h"
 #include "engine/scene/ParticleSystemQuad.h"
 
 namespace rv::test {
@@ -170,6 +171,20 @@ TEST_F(ParticleDrawTest, ASystemIsOneDrawCall) {
     int lit = 0;
     for (size_t i = 0; i < frame.size(); i += 4) lit += frame[i] > 100;
     EXPECT_GT(lit, 0);
+}
+
+TEST_F(ParticleDrawTest, AMissingDescriptionGivesAnInactiveSystemThatDrawsNothing) {
+    setLogQuiet(true);
+    ParticleSystemQuad* p = ParticleSystemQuad::create("no_such_effect.plist");
+    setLogQuiet(false);
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->isActive());
+    p->setDuration(2.f);
+    p->setAngle(45.f);
+    p->resetSystem();
+    for (int i = 0; i < 20; ++i) p->update(kFrame);
+    drawRoot(p);
+    EXPECT_EQ(renderer->getQuadCount(), 0);
 }
 
 }  // namespace
