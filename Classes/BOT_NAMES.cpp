@@ -10,7 +10,7 @@ struct Row {
 // The two first platforms hang half their height below the pit; the others are cut to sit
 // almost flush with its edge.
 constexpr Row kRows[5] = {
-    {"platform0_bot.png", -0.5f},  {"platform1_bot.png", -0.5f}, {"platform2_bot.png", -0.01f},
+    {"platform0_bot.png", -0.5f},  {"platform1_bot.png", -0.5f},  {"platform2_bot.png", -0.01f},
     {"platform3_bot.png", -0.01f}, {"platform4_bot.png", -0.01f},
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 
 class BOT_NAMES {
-public:
+  public:
     static std::string getNameFromInt(int index);
     static float getOffset(int index);
 };

@@ -25,9 +25,9 @@
 #include "engine/files/FileUtils.h"
 #include "engine/platform/ScriptHost.h"
 #include "engine/platform/StateDump.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Animate.h"
 #include "engine/scene/Animation.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -54,16 +54,26 @@ constexpr int kIdPeacock = 8;
 
 const char* stateName(int state) {
     switch (state) {
-        case GameLayer::STARTING: return "STARTING";
-        case GameLayer::AWAIT_TAP: return "AWAIT_TAP";
-        case GameLayer::AWAIT_FIRST_OF_PAIR: return "AWAIT_FIRST_OF_PAIR";
-        case GameLayer::AWAIT_SECOND_OF_PAIR: return "AWAIT_SECOND_OF_PAIR";
-        case GameLayer::SHOWING_PATH: return "SHOWING_PATH";
-        case GameLayer::BOARD_COMPLETE: return "BOARD_COMPLETE";
-        case GameLayer::TUTORIAL_SINGLE: return "TUTORIAL_SINGLE";
-        case GameLayer::TUTORIAL_DOUBLE: return "TUTORIAL_DOUBLE";
-        case GameLayer::TUTORIAL_COIN: return "TUTORIAL_COIN";
-        default: return "IDLE";
+        case GameLayer::STARTING:
+            return "STARTING";
+        case GameLayer::AWAIT_TAP:
+            return "AWAIT_TAP";
+        case GameLayer::AWAIT_FIRST_OF_PAIR:
+            return "AWAIT_FIRST_OF_PAIR";
+        case GameLayer::AWAIT_SECOND_OF_PAIR:
+            return "AWAIT_SECOND_OF_PAIR";
+        case GameLayer::SHOWING_PATH:
+            return "SHOWING_PATH";
+        case GameLayer::BOARD_COMPLETE:
+            return "BOARD_COMPLETE";
+        case GameLayer::TUTORIAL_SINGLE:
+            return "TUTORIAL_SINGLE";
+        case GameLayer::TUTORIAL_DOUBLE:
+            return "TUTORIAL_DOUBLE";
+        case GameLayer::TUTORIAL_COIN:
+            return "TUTORIAL_COIN";
+        default:
+            return "IDLE";
     }
 }
 
@@ -238,7 +248,8 @@ void GameLayer::onEnterTransitionDidFinish() {
 void GameLayer::createListeners() {
     using rv::EventCustom;
     using rv::EventListenerCustom;
-    tileSelectedListener = EventListenerCustom::create("TILE_SELECTED", [this](EventCustom* e) { handleTileSelected(e); });
+    tileSelectedListener =
+        EventListenerCustom::create("TILE_SELECTED", [this](EventCustom* e) { handleTileSelected(e); });
     replayListener = EventListenerCustom::create("REPLAY_PRESSED", [this](EventCustom*) { restartGame(); });
     homeListener = EventListenerCustom::create("HOME_PRESSED", [this](EventCustom*) { goToHomeScreen(); });
     newIdolGoListener = EventListenerCustom::create("NEW_IDOL_GO", [this](EventCustom*) {
@@ -251,17 +262,21 @@ void GameLayer::createListeners() {
         TransitionToNextBoard(false);
     });
     gameOverListener = EventListenerCustom::create("GAME_OVER", [this](EventCustom*) { handleGameOver(); });
-    eagleDoneListener = EventListenerCustom::create("EAGLE_IDOL_DONE", [this](EventCustom*) { inputLocked = false; });
-    idolClickedListener = EventListenerCustom::create("IDOL_CLICKED", [this](EventCustom* e) { handleIdolClicked(e); });
+    eagleDoneListener =
+        EventListenerCustom::create("EAGLE_IDOL_DONE", [this](EventCustom*) { inputLocked = false; });
+    idolClickedListener =
+        EventListenerCustom::create("IDOL_CLICKED", [this](EventCustom* e) { handleIdolClicked(e); });
     coinPiecesGrabbed = 0;
-    coinPieceListener = EventListenerCustom::create("COIN_PIECE_GRABBED", [this](EventCustom* e) { handleCoinPiece(e); });
-    tutorialOverListener = EventListenerCustom::create("TUT_OVER", [this](EventCustom*) { handleTutorialOver(); });
+    coinPieceListener =
+        EventListenerCustom::create("COIN_PIECE_GRABBED", [this](EventCustom* e) { handleCoinPiece(e); });
+    tutorialOverListener =
+        EventListenerCustom::create("TUT_OVER", [this](EventCustom*) { handleTutorialOver(); });
 
     rv::EventDispatcher* events = dispatcher();
     for (EventListenerCustom* listener :
          {homeListener.get(), replayListener.get(), gameOverListener.get(), tileSelectedListener.get(),
-          coinPieceListener.get(), tutorialOverListener.get(), idolClickedListener.get(), eagleDoneListener.get(),
-          newIdolNlListener.get(), newIdolGoListener.get()}) {
+          coinPieceListener.get(), tutorialOverListener.get(), idolClickedListener.get(),
+          eagleDoneListener.get(), newIdolNlListener.get(), newIdolGoListener.get()}) {
         events->addEventListenerWithFixedPriority(listener, kListenerPriority);
     }
 }
@@ -335,7 +350,9 @@ void GameLayer::placePedestalIdols() {
             // itself arrives as "IDOL_CLICKED".
             batTouchListener = rv::EventListenerTouchOneByOne::create();
             batTouchListener->setSwallowTouches(false);
-            batTouchListener->onTouchBegan = [this](rv::Touch* t, rv::Event* e) { return handleBatClick(t, e); };
+            batTouchListener->onTouchBegan = [this](rv::Touch* t, rv::Event* e) {
+                return handleBatClick(t, e);
+            };
             dispatcher()->addEventListenerWithSceneGraphPriority(batTouchListener->clone(), bat);
         }
     }
@@ -360,9 +377,10 @@ void GameLayer::onExit() {
     unregisterAutomation();
     rv::EventDispatcher* events = dispatcher();
     for (rv::EventListenerCustom* listener :
-         {tileSelectedListener.get(), pathCompleteListener.get(), gameOverListener.get(), newIdolGoListener.get(),
-          newIdolNlListener.get(), replayListener.get(), homeListener.get(), coinPieceListener.get(),
-          tutorialOverListener.get(), idolClickedListener.get(), eagleDoneListener.get()}) {
+         {tileSelectedListener.get(), pathCompleteListener.get(), gameOverListener.get(),
+          newIdolGoListener.get(), newIdolNlListener.get(), replayListener.get(), homeListener.get(),
+          coinPieceListener.get(), tutorialOverListener.get(), idolClickedListener.get(),
+          eagleDoneListener.get()}) {
         if (listener) events->removeEventListener(listener);
     }
     if (batTouchListener) events->removeEventListener(batTouchListener.get());
@@ -385,7 +403,8 @@ void GameLayer::registerAutomation() {
         }
     });
     rv::ScriptHost::setCellLocator([this](int col, int row) -> std::optional<rv::Vec2> {
-        if (!board || col < 0 || col >= GameLevel::kColumns || row < 0 || row >= GameLevel::kRows) return std::nullopt;
+        if (!board || col < 0 || col >= GameLevel::kColumns || row < 0 || row >= GameLevel::kRows)
+            return std::nullopt;
         return board->cellWorldPosition(col, row);
     });
 }
@@ -415,15 +434,28 @@ void GameLayer::setGameState(int state) {
 void GameLayer::update(float) {
     FMODWrapper::getInstance()->update();
     switch (gameState) {
-        case STARTING: tickStarting(); break;
-        case SHOWING_PATH: tickShowingPath(); break;
-        case AWAIT_TAP: tickAwaitTap(); break;
-        case AWAIT_FIRST_OF_PAIR: tickAwaitFirstOfPair(); break;
-        case AWAIT_SECOND_OF_PAIR: tickAwaitSecondOfPair(); break;
+        case STARTING:
+            tickStarting();
+            break;
+        case SHOWING_PATH:
+            tickShowingPath();
+            break;
+        case AWAIT_TAP:
+            tickAwaitTap();
+            break;
+        case AWAIT_FIRST_OF_PAIR:
+            tickAwaitFirstOfPair();
+            break;
+        case AWAIT_SECOND_OF_PAIR:
+            tickAwaitSecondOfPair();
+            break;
         case TUTORIAL_SINGLE:
         case TUTORIAL_DOUBLE:
-        case TUTORIAL_COIN: tickTutorial(gameState); break;
-        default: break;
+        case TUTORIAL_COIN:
+            tickTutorial(gameState);
+            break;
+        default:
+            break;
     }
 }
 
@@ -519,7 +551,9 @@ void GameLayer::tickTutorial(int state) {
     setGameState(STARTING);
 }
 
-void GameLayer::playTileSound(RV_Tile* tile) { FMODWrapper::getInstance()->PlaySingleEvent(tile->appearEventId); }
+void GameLayer::playTileSound(RV_Tile* tile) {
+    FMODWrapper::getInstance()->PlaySingleEvent(tile->appearEventId);
+}
 
 bool GameLayer::checkTile(RV_Tile* tile) { return board && board->checkTile(tile); }
 
@@ -574,8 +608,8 @@ void GameLayer::handlePathComplete() {
     GameLevel* level = board;
     runAction(rv::Sequence::create(rv::CallFunc::create([level] { level->RaiseUnusedTiles(); }),
                                    rv::DelayTime::create(1.0f), rv::CallFunc::create([this] { runPatRun(); }),
-                                   rv::DelayTime::create(1.5f), rv::CallFunc::create([this] { openTreasure(); }),
-                                   nullptr));
+                                   rv::DelayTime::create(1.5f),
+                                   rv::CallFunc::create([this] { openTreasure(); }), nullptr));
 }
 
 void GameLayer::handleGameOver() {
@@ -618,7 +652,8 @@ void GameLayer::handleCoinPiece(rv::EventCustom* event) {
             addChild(sparkle, 18);
         }
     }
-    FMODWrapper::getInstance()->createEventInstanceAndStart("event:/SFX/FOLEY/RV_SFX_Coin_Appear_01_alt_Shorter");
+    FMODWrapper::getInstance()->createEventInstanceAndStart(
+        "event:/SFX/FOLEY/RV_SFX_Coin_Appear_01_alt_Shorter");
 
     PlayerStats* stats = GetPlayerStats();
     if ((board && board->CoinIsLast(coinPiecesGrabbed)) || stats->idols[kIdPeacock].active) {
@@ -674,16 +709,16 @@ void GameLayer::dropRocks() {
     // Top edge, bottom edge (the top effects turned over), right edge, left edge; positions are
     // design points whatever the visible area.
     const RockFall falls[20] = {
-        {&rocksTopLeftBg, bg, {120, 936}, 0, 1},       {&rocksTopLeftFg, fg, {120, 936}, 0, 1},
-        {&rocksTopRightBg, bg, {612, 936}, 0, 1},      {&rocksTopRightFg, fg, {612, 936}, 0, 1},
-        {&rocksDustTop, rock, {384, 936}, 0, 3},       {&rocksTopLeftBg, bg, {612, 88}, 180, 1},
-        {&rocksTopLeftFg, fg, {612, 88}, 180, 1},      {&rocksTopRightBg, bg, {120, 88}, 180, 1},
-        {&rocksTopRightFg, fg, {120, 88}, 180, 1},     {&rocksDustTop, rock, {384, 88}, 180, 3},
-        {&rocksTopLeftBg, bg, {768, 236}, 180, 1},     {&rocksTopLeftFg, fg, {768, 236}, 180, 1},
-        {&rocksLeftBottomBg, bg, {768, 770}, 180, 1},  {&rocksLeftBottomFg, fg, {768, 770}, 180, 1},
-        {&rocksDustLeft, rock, {768, 512}, 180, 3},    {&rocksTopLeftBg, bg, {0, 770}, 0, 1},
-        {&rocksTopLeftFg, fg, {0, 770}, 0, 1},         {&rocksLeftBottomBg, bg, {0, 236}, 0, 1},
-        {&rocksLeftBottomFg, fg, {0, 236}, 0, 1},      {&rocksDustLeft, rock, {0, 512}, 0, 3},
+        {&rocksTopLeftBg, bg, {120, 936}, 0, 1},      {&rocksTopLeftFg, fg, {120, 936}, 0, 1},
+        {&rocksTopRightBg, bg, {612, 936}, 0, 1},     {&rocksTopRightFg, fg, {612, 936}, 0, 1},
+        {&rocksDustTop, rock, {384, 936}, 0, 3},      {&rocksTopLeftBg, bg, {612, 88}, 180, 1},
+        {&rocksTopLeftFg, fg, {612, 88}, 180, 1},     {&rocksTopRightBg, bg, {120, 88}, 180, 1},
+        {&rocksTopRightFg, fg, {120, 88}, 180, 1},    {&rocksDustTop, rock, {384, 88}, 180, 3},
+        {&rocksTopLeftBg, bg, {768, 236}, 180, 1},    {&rocksTopLeftFg, fg, {768, 236}, 180, 1},
+        {&rocksLeftBottomBg, bg, {768, 770}, 180, 1}, {&rocksLeftBottomFg, fg, {768, 770}, 180, 1},
+        {&rocksDustLeft, rock, {768, 512}, 180, 3},   {&rocksTopLeftBg, bg, {0, 770}, 0, 1},
+        {&rocksTopLeftFg, fg, {0, 770}, 0, 1},        {&rocksLeftBottomBg, bg, {0, 236}, 0, 1},
+        {&rocksLeftBottomFg, fg, {0, 236}, 0, 1},     {&rocksDustLeft, rock, {0, 512}, 0, 3},
     };
     for (const RockFall& fall : falls) {
         rv::ParticleSystemQuad* effect = rv::ParticleSystemQuad::create(*fall.description);

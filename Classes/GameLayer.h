@@ -32,7 +32,7 @@ class PlayerStats;
 class RV_Tile;
 
 class GameLayer : public rv::Layer {
-public:
+  public:
     // Values of gameState. Every other value is idle for the state machine.
     enum GameState : int32_t {
         STARTING = 1,
@@ -109,7 +109,7 @@ public:
     // The vine frame index the next layer will use (steps 0, 3, 2, 1, 0, ...).
     static int nextVineIndex();
 
-private:
+  private:
     GameLayer() = default;
 
     void setUpScenery();

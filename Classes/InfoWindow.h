@@ -10,7 +10,7 @@
 #include "engine/scene/Sprite.h"
 
 class InfoWindow : public rv::Layer {
-public:
+  public:
     static InfoWindow* create();
 
     bool init() override;
@@ -31,7 +31,7 @@ public:
 
     static constexpr int kCoinNoteTag = 1234;
 
-private:
+  private:
     int coinNum = 0;
     rv::Label* coinLabel = nullptr;
     rv::Label* levelLabel = nullptr;

@@ -114,8 +114,7 @@ void Pat::panic() {
     state = PAT_PANIC;
     runAction(rv::Animate::create(panicAnim.get()));
     runAction(rv::Sequence::create(rv::DelayTime::create(randomBetween(3.5f, 5.0f)),
-                                   rv::Animate::create(idleAnim.get()),
-                                   rv::CallFunc::create([this] {
+                                   rv::Animate::create(idleAnim.get()), rv::CallFunc::create([this] {
                                        state = PAT_IDLE;
                                        update();
                                    }),

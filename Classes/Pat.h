@@ -17,7 +17,7 @@
 enum PAT_STATES { PAT_IDLE = 0, PAT_RUNNING = 1, PAT_PICKUP = 2, PAT_PANIC = 3 };
 
 class Pat : public rv::Sprite {
-public:
+  public:
     // Null, with one error line, when the sprite-frame cache has no frame of that name.
     static Pat* createWithSpriteFrameName(const std::string& name);
     static Pat* createWithSpriteFrame(rv::SpriteFrame* frame);
@@ -41,7 +41,7 @@ public:
     // Stops everything and plays the pick-up spin with its sound.
     void spin();
 
-private:
+  private:
     void runIdleStep();
 
     rv::RefPtr<rv::Animation> idleAnim;

@@ -5,7 +5,7 @@
 #include <string>
 
 class TOP_NAMES {
-public:
+  public:
     static std::string getNameFromInt(int index);
     static float getOffset(int index);
 };

@@ -17,19 +17,25 @@
 namespace {
 
 const char* const kSheets[] = {
-    "mainMenuPlantLeft.plist", "mainMenuPlantRight_Vine.plist", "gameSheet.plist", "menuRays_0.plist",
-    "menuRays_1.plist",        "menuRays_2.plist",              "pat_expressions.plist", "tutorialHand.plist",
-    "specialThanksStone.plist", "idols.plist",                  "pat_Anims.plist", "idols_dark.plist",
-    "RV_Particles.plist",      "vines.plist",                   "ui_stuff.plist", "idolRoomGold.plist",
+    "mainMenuPlantLeft.plist",  "mainMenuPlantRight_Vine.plist",
+    "gameSheet.plist",          "menuRays_0.plist",
+    "menuRays_1.plist",         "menuRays_2.plist",
+    "pat_expressions.plist",    "tutorialHand.plist",
+    "specialThanksStone.plist", "idols.plist",
+    "pat_Anims.plist",          "idols_dark.plist",
+    "RV_Particles.plist",       "vines.plist",
+    "ui_stuff.plist",           "idolRoomGold.plist",
 };
 
 std::string levelXml(const TestLevel& level) {
-    std::string s = "<?xml version=\"1.0\"?>\n<RV_DATA DifficultyLevels=\"4\" IdolCosts=\"0,10,20,30,40,50,60,70,80,90\" "
-                    "TreasureValue=\"1,3,5\" DiffCurve=\"100,200,300\">\n";
-    std::string lv = "<LEVEL placed=\"1\" interactive=\"" + std::to_string(level.interactive) + "\" doubletaps=\"" +
-                     std::to_string(level.doubletaps) + "\" path=\"" + std::to_string(level.interactive) +
-                     "\" perfecttreasures=\"" + std::to_string(level.perfecttreasures) + "\" piece1=\"" +
-                     std::to_string(level.piece1) + "\" piece2=\"" + std::to_string(level.piece2) + "\" piece3=\"" +
+    std::string s =
+        "<?xml version=\"1.0\"?>\n<RV_DATA DifficultyLevels=\"4\" IdolCosts=\"0,10,20,30,40,50,60,70,80,90\" "
+        "TreasureValue=\"1,3,5\" DiffCurve=\"100,200,300\">\n";
+    std::string lv = "<LEVEL placed=\"1\" interactive=\"" + std::to_string(level.interactive) +
+                     "\" doubletaps=\"" + std::to_string(level.doubletaps) + "\" path=\"" +
+                     std::to_string(level.interactive) + "\" perfecttreasures=\"" +
+                     std::to_string(level.perfecttreasures) + "\" piece1=\"" + std::to_string(level.piece1) +
+                     "\" piece2=\"" + std::to_string(level.piece2) + "\" piece3=\"" +
                      std::to_string(level.piece3) + "\">\n";
     for (const auto& r : level.rows) lv += "<ROW>" + r + "</ROW>\n";
     for (const auto& p : level.coins) lv += "<PT>" + p + "</PT>\n";
@@ -110,7 +116,8 @@ void GameFixture::touchBegin(const std::vector<rv::Vec2>& points) {
         batch.push_back({nextTouchId, p});
         downIds.push_back(nextTouchId++);
     }
-    rv::Director::getInstance()->getEventDispatcher()->dispatchTouches(rv::EventTouch::EventCode::BEGAN, batch);
+    rv::Director::getInstance()->getEventDispatcher()->dispatchTouches(rv::EventTouch::EventCode::BEGAN,
+                                                                       batch);
 }
 
 void GameFixture::touchEnd() {
@@ -120,7 +127,8 @@ void GameFixture::touchEnd() {
         if (rv::Touch* t = input.getTouch(id)) batch.push_back({id, t->getLocation()});
     downIds.clear();
     if (!batch.empty())
-        rv::Director::getInstance()->getEventDispatcher()->dispatchTouches(rv::EventTouch::EventCode::ENDED, batch);
+        rv::Director::getInstance()->getEventDispatcher()->dispatchTouches(rv::EventTouch::EventCode::ENDED,
+                                                                           batch);
 }
 
 void GameFixture::tap(const std::vector<rv::Vec2>& points) {
@@ -136,7 +144,8 @@ std::vector<std::string> GameFixture::traced(const std::string& what) const {
         const size_t space = line.find(' ');
         if (space == std::string::npos) continue;
         const std::string rest = line.substr(space + 1);
-        if (rest.compare(0, what.size(), what) == 0 && (rest.size() == what.size() || rest[what.size()] == ' '))
+        if (rest.compare(0, what.size(), what) == 0 &&
+            (rest.size() == what.size() || rest[what.size()] == ' '))
             out.push_back(line);
     }
     return out;

@@ -25,7 +25,7 @@ struct TestLevel {
 };
 
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.f / 60.f;
 
     void SetUp() override;
@@ -78,7 +78,7 @@ protected:
 
     GameLayer* layer = nullptr;
 
-private:
+  private:
     std::string writableDir;
     std::vector<int> downIds;
     int nextTouchId = 1;

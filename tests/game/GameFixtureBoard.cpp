@@ -46,4 +46,3 @@ bool GameFixture::untilPlayerTurn(double limit) {
         },
         limit);
 }
-

@@ -12,7 +12,7 @@
 namespace {
 
 class GameLayerCoinTest : public GameFixture {
-protected:
+  protected:
     PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
     void press(RV_Tile* tile) {
         touchBegin({centreOf(tile)});
@@ -44,7 +44,8 @@ TEST_F(GameLayerCoinTest, CoinPiecesPayOnTheLastPieceOrAlwaysWithThePeacock) {
             ASSERT_TRUE(untilPlayerTurn());
             press(coin);
         } else {
-            rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("COIN_PIECE_GRABBED", coin);
+            rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("COIN_PIECE_GRABBED",
+                                                                                   coin);
         }
         frame();
         EXPECT_EQ(layer->getCoinPiecesGrabbed(), 1);

@@ -14,7 +14,7 @@ namespace {
 
 // The powers the Bat and the Eagle give in play, and what guards them.
 class GameLayerIdolTest : public GameFixture {
-protected:
+  protected:
     PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
     void press(RV_Tile* tile) {
         touchBegin({centreOf(tile)});
@@ -30,7 +30,8 @@ protected:
     }
     void arm(int id) { stats()->idols[size_t(id)].activeAtPlayStart = true; }
     int pedestals() {
-        rv::SpriteFrame* frame = rv::SpriteFrameCache::getInstance()->getSpriteFrameByName("pedestal_tall.png");
+        rv::SpriteFrame* frame =
+            rv::SpriteFrameCache::getInstance()->getSpriteFrameByName("pedestal_tall.png");
         int n = 0;
         for (rv::Node* child : layer->getChildren()) {
             auto* sprite = dynamic_cast<rv::Sprite*>(child);

@@ -16,7 +16,7 @@
 namespace {
 
 class GameLayerSceneryTest : public GameFixture {
-protected:
+  protected:
     PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
 
     // Children of the layer showing the named frame.

@@ -13,7 +13,7 @@
 namespace {
 
 class GameLayerStrikeTest : public GameFixture {
-protected:
+  protected:
     PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
     GameLevel* board() { return layer->getBoard(); }
 
@@ -121,9 +121,9 @@ TEST_F(GameLayerStrikeTest, RockFallsFollowTheScreenEdges) {
         entry.second = child->getRotation();
     }
     const std::map<std::pair<int, int>, std::pair<int, float>> expected = {
-        {{120, 936}, {2, 0.f}},   {{612, 936}, {2, 0.f}},   {{384, 936}, {1, 0.f}},   {{612, 88}, {2, 180.f}},
-        {{120, 88}, {2, 180.f}},  {{384, 88}, {1, 180.f}},  {{768, 236}, {2, 180.f}}, {{768, 770}, {2, 180.f}},
-        {{768, 512}, {1, 180.f}}, {{0, 770}, {2, 0.f}},     {{0, 236}, {2, 0.f}},     {{0, 512}, {1, 0.f}},
+        {{120, 936}, {2, 0.f}},   {{612, 936}, {2, 0.f}},  {{384, 936}, {1, 0.f}},   {{612, 88}, {2, 180.f}},
+        {{120, 88}, {2, 180.f}},  {{384, 88}, {1, 180.f}}, {{768, 236}, {2, 180.f}}, {{768, 770}, {2, 180.f}},
+        {{768, 512}, {1, 180.f}}, {{0, 770}, {2, 0.f}},    {{0, 236}, {2, 0.f}},     {{0, 512}, {1, 0.f}},
     };
     EXPECT_EQ(seen, expected);
 }

@@ -28,7 +28,7 @@ TestLevel twoPairs() {
 }
 
 class GameLayerTurnTest : public GameFixture {
-protected:
+  protected:
     PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
     // Queues a tap on `tile` now, as its own touch batch (several of these in one frame keep
     // their order in the queue).

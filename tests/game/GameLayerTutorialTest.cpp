@@ -10,7 +10,7 @@
 namespace {
 
 class GameLayerTutorialTest : public GameFixture {
-protected:
+  protected:
     PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
 };
 

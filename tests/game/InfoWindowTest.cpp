@@ -3,14 +3,14 @@
 #include "GameFixture.h"
 #include "InfoWindow.h"
 #include "engine/base/Ref.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
-#include "engine/director/Director.h"
 
 namespace {
 
 class InfoWindowTest : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         rv::Scene* scene = rv::Scene::create();
@@ -46,8 +46,8 @@ TEST_F(InfoWindowTest, SmallRisesCountUpOneCoinPerThreeTenthsLargeOnesJump) {
         int from, to;
         bool counts;
     };
-    for (const Case& c : {Case{0, 9, true}, Case{0, 10, false}, Case{20, 21, true}, Case{7, 7, false},
-                          Case{12, 3, false}}) {
+    for (const Case& c :
+         {Case{0, 9, true}, Case{0, 10, false}, Case{20, 21, true}, Case{7, 7, false}, Case{12, 3, false}}) {
         SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
         window->setCoinValue(c.from);
         window->setCoinNum(c.to);

@@ -8,7 +8,7 @@
 namespace {
 
 class PatTest : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         scene = rv::Scene::create();
