@@ -383,7 +383,7 @@ void GameLayer::onExit() {
           eagleDoneListener.get()}) {
         if (listener) events->removeEventListener(listener);
     }
-    if (batTouchListener) events->removeEventListener(batTouchListener.get());
+    // The Bat's copy of batTouchListener belongs to the Bat and goes with it.
     rv::Layer::onExit();
     GetPlayerStats()->UpdatePlayerData();
 }
