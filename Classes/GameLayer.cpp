@@ -98,7 +98,7 @@ PlayerStats* GameLayer::GetPlayerStats() {
 GameLayer* GameLayer::create() {
     auto* layer = new GameLayer();
     if (!layer->init()) {
-        delete layer;
+        layer->release();
         return nullptr;
     }
     layer->autorelease();

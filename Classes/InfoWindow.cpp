@@ -25,7 +25,7 @@ rv::Label* makeCounterLabel() {
 InfoWindow* InfoWindow::create() {
     auto* window = new InfoWindow();
     if (!window->init()) {
-        delete window;
+        window->release();
         return nullptr;
     }
     window->autorelease();

@@ -67,7 +67,7 @@ Pat* Pat::createWithSpriteFrame(rv::SpriteFrame* frame) {
     if (!frame) return nullptr;
     auto* pat = new Pat();
     if (!pat->initWithSpriteFrame(frame)) {
-        delete pat;
+        pat->release();
         return nullptr;
     }
     pat->autorelease();
