@@ -1,9 +1,10 @@
 // Cost of the game scene: building one (scenery, board, character, counters), a frame of the
-// player's turn with everything idling, and a frame right after a strike with the twenty rock
-// falls in the air.
+// player's turn with everything idling, a frame right after a strike with the twenty rock falls
+// in the air, and drawing the scene mid-play on the headless renderer (draw calls counted).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "GameLayer.h"
@@ -16,6 +17,7 @@
 #include "engine/director/GLView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -101,6 +103,28 @@ void BM_FrameAfterAStrike(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameAfterAStrike)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawGameScene(benchmark::State& state) {
+    setUpEngine();
+    rv::RendererConfig config;
+    config.headless = true;
+    config.vsync = false;
+    std::unique_ptr<rv::Renderer> renderer = rv::Renderer::create(config);
+    if (!renderer) {
+        state.SkipWithError("no headless renderer");
+        return;
+    }
+    GameLayer* layer = startGame();
+    if (!untilPlayerTurn(layer)) state.SkipWithError("the player's turn never came");
+    for (auto _ : state) {
+        renderer->beginFrame(rv::Color4B(0, 0, 0, 255));
+        rv::Director::getInstance()->drawScene(*renderer);
+        renderer->flush();
+    }
+    state.counters["draw_calls"] = renderer->getDrawCallCount();
+    state.counters["quads"] = renderer->getQuadCount();
+}
+BENCHMARK(BM_DrawGameScene)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
