@@ -33,6 +33,8 @@ const char* const kSheets[] = {
 }  // namespace
 
 void IdolFixture::SetUp() {
+    // Tests never touch a sound card: machines without one would log a device failure.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     rv::FileUtils* files = rv::FileUtils::getInstance();
     files->setAssetRoot(RUVANTA_DEFAULT_ASSETS);
     files->setSearchPaths({"SD", "Data", "Sound"});

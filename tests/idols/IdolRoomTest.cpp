@@ -142,6 +142,8 @@ TEST_F(IdolRoomTest, GoldPilesAndShineGrowWithLifetimeGold) {
         ASSERT_NE(room, nullptr);
         EXPECT_EQ(pilesShown(room), c.piles);
 
+        // Sparkles seen are kept alive so that a new one can never reuse a seen one's address.
+        std::vector<rv::RefPtr<rv::ParticleSystemQuad>> kept;
         std::set<rv::ParticleSystemQuad*> seen;
         std::set<int> regions;
         size_t most = 0;
@@ -151,6 +153,7 @@ TEST_F(IdolRoomTest, GoldPilesAndShineGrowWithLifetimeGold) {
             most = std::max(most, now.size());
             for (rv::ParticleSystemQuad* s : now) {
                 if (!seen.insert(s).second) continue;
+                kept.emplace_back(s);
                 const int region = regionOf(s->getPosition());
                 EXPECT_TRUE(c.regions.count(region))
                     << "sparkle at " << s->getPosition().x << "," << s->getPosition().y;
