@@ -1,0 +1,97 @@
+// Fuzz target for loading the save file: any bytes on disk as "playerdata.plist". A file that
+// does not parse as a dictionary must be moved aside unchanged (the player's data is never
+// overwritten unseen) and replaced by a valid one; whatever was loaded must save and load back
+// to the same stats, and saving that again must write the same bytes.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "PlayerStats.h"
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/PlistReader.h"
+
+namespace {
+
+// One folder for the whole run, on a memory file system when there is one: every load and save
+// goes through the real files, and the saves sync.
+const std::string& folder() {
+    static const std::string dir = [] {
+        std::string pattern = std::filesystem::exists("/dev/shm") ? "/dev/shm/ruvanta-savefuzz-XXXXXX"
+                                                                   : "/tmp/ruvanta-savefuzz-XXXXXX";
+        if (!mkdtemp(pattern.data())) std::abort();
+        return pattern;
+    }();
+    static const bool removedAtExit = [] {
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(folder(), ec);
+        });
+        return true;
+    }();
+    (void)removedAtExit;
+    return dir;
+}
+
+// The fields the save file carries, as the game reads them.
+std::string savedFields(const PlayerStats& s) {
+    std::string out = std::to_string(s.totalLevelsCompleted()) + ' ' + std::to_string(s.numberOfCoinsCollected()) +
+                      ' ' + std::to_string(s.maxGoldEarned()) + ' ' + std::to_string(s.musicVol()) + ' ' +
+                      std::to_string(s.sfxVol()) + ' ' + std::to_string(s.numIdolsPurchased()) + ' ' +
+                      std::to_string(s.monkeyTimestamp()) + ' ' + char('0' + s.tutorialsActive()) +
+                      char('0' + s.showSingleClickTutorial()) + char('0' + s.showDoubleClickTutorial()) +
+                      char('0' + s.showCoinClickTutorial());
+    for (const PlayerStats::IDOL& idol : s.idols)
+        out += std::string(" ") + char('0' + idol.available) + char('0' + idol.active) + char('0' + idol.notified);
+    return out;
+}
+
+std::string readAll(const std::string& path) { return rv::FileUtils::getInstance()->getStringFromFile(path); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    rv::setLogQuiet(true);
+    rv::FileUtils* files = rv::FileUtils::getInstance();
+    files->setWritablePath(folder() + "/");
+    const std::string path = folder() + "/" + PlayerStats::kSaveFileName;
+    const std::string bad = path + ".bad";
+    std::error_code ec;
+    std::filesystem::remove(bad, ec);
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f) std::abort();
+        if (size && std::fwrite(data, 1, size, f) != size) std::abort();
+        std::fclose(f);
+    }
+    const std::optional<rv::Value> parsed = rv::PlistReader::parse(reinterpret_cast<const char*>(data), size, "fuzz");
+    const bool isDictionary = parsed && parsed->getType() == rv::Value::Type::MAP;
+
+    PlayerStats stats;
+    stats.setClock([] { return int64_t(1700000000); });
+    stats.LoadPlayerData();
+    if (isDictionary == std::filesystem::exists(bad)) std::abort();
+    if (!isDictionary && readAll(bad) != std::string(reinterpret_cast<const char*>(data), size)) std::abort();
+
+    // Whatever was loaded survives a save and a load; a bad file was already replaced by a
+    // valid one.
+    stats.UpdatePlayerData();
+    const std::string saved = readAll(path);
+    const std::optional<rv::Value> again = rv::PlistReader::parse(saved.data(), saved.size(), "fuzz-saved");
+    if (!again || again->getType() != rv::Value::Type::MAP) std::abort();
+    PlayerStats reloaded;
+    reloaded.setClock([] { return int64_t(1700000000); });
+    reloaded.LoadPlayerData();
+    if (std::filesystem::exists(bad) != !isDictionary) std::abort();
+    if (savedFields(reloaded) != savedFields(stats)) std::abort();
+    // And saving what was loaded changes nothing: the file is a fixed point.
+    reloaded.UpdatePlayerData();
+    if (readAll(path) != saved) std::abort();
+    return 0;
+}
