@@ -762,24 +762,3 @@ void GameLayer::switchIdolOff(int id) {
 }
 
 rv::Node* GameLayer::makeTutorial(int) { return nullptr; }
-
-// --- chest, next board, game over ------------------------------------------------------------
-// Left empty here on purpose: the chest sequence and the game-over screen fill these in.
-
-void GameLayer::openTreasure() {}
-
-void GameLayer::showNewIdolPopup(bool) {}
-
-void GameLayer::PushGameOverMenu() {}
-
-void GameLayer::TransitionToNextBoard(bool) {}
-
-void GameLayer::resetLevel() {}
-
-void GameLayer::restartGame() {}
-
-void GameLayer::goToHomeScreen() {}
-
-void GameLayer::replayCallback(rv::Ref*) {}
-
-void GameLayer::mainMenuCallback(rv::Ref*) {}

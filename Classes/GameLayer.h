@@ -16,6 +16,7 @@
 #include <deque>
 
 #include "FMODWrapper.h"
+#include "engine/base/Color.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "engine/events/EventListenerCustom.h"
@@ -51,6 +52,15 @@ class GameLayer : public rv::Layer {
     static constexpr int kEagleIdolTag = 126;
     static constexpr int kTutorialTag = 128;
     static constexpr int kNewIdolPopupTag = 129;
+    // Chest and game-over overlays (GameLayerTreasure.cpp, GameLayerGameOver.cpp).
+    static constexpr int kWhiteScreenTag = 122;
+    static constexpr int kLightBeamsTag = 123;
+    static constexpr int kYellowOrbTag = 124;
+    static constexpr int kCatIdolTag = 127;
+    static constexpr int kGameOverVineTag = 130;
+    static constexpr int kGameOverBackdropTag = 131;
+    static constexpr int kCatPedestalTag = 132;
+    static constexpr int kGameOverMenuTag = 133;
 
     // A tap waiting to be judged.
     struct TileClick {
@@ -97,6 +107,15 @@ class GameLayer : public rv::Layer {
     void goToHomeScreen();
     void replayCallback(rv::Ref* sender);
     void mainMenuCallback(rv::Ref* sender);
+    void setLidSequence();
+    void playTreasureParticle();
+    void LidNoVis();
+    void setTreasureSequence();
+    void SetTreasureZ(int z);
+    int32_t CoinsToAdd() const { return coinsToAdd; }
+    static rv::Color3B GemColor(int index);
+    rv::Sprite* getTreasure() const { return treasure; }
+    bool isCatUsed() const { return catUsed; }
 
     int32_t getGameState() const { return gameState; }
     bool isInputLocked() const { return inputLocked; }
@@ -147,6 +166,15 @@ class GameLayer : public rv::Layer {
     void dropRocks();
     void registerAutomation();
     void unregisterAutomation();
+
+    // Chest and game-over steps (GameLayerTreasure.cpp, GameLayerGameOver.cpp).
+    void creditTreasure(bool monkeyFound, bool blackCoin);
+    void afterTreasure(bool monkeyFound);
+    void startCatRescue();
+    void runCatLight();
+    void finishCatRescue();
+    void addGameOverButtons();
+    static void restoreIdolsFromPlayStart();
 
     rv::RefPtr<rv::EventListenerCustom> tileSelectedListener;
     rv::RefPtr<rv::EventListenerCustom> pathCompleteListener;
