@@ -1,0 +1,3 @@
+#include "TutorialCoinClick.h"
+
+TutorialCoinClick* TutorialCoinClick::create() { return make<TutorialCoinClick>(); }

@@ -1,0 +1,3 @@
+#include "TutorialDoubleClick.h"
+
+TutorialDoubleClick* TutorialDoubleClick::create() { return make<TutorialDoubleClick>(); }

@@ -1,0 +1,3 @@
+#include "TutorialSingleClick.h"
+
+TutorialSingleClick* TutorialSingleClick::create() { return make<TutorialSingleClick>(); }
