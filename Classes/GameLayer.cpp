@@ -16,6 +16,9 @@
 #include "PlayerStats.h"
 #include "ShakeAction.h"
 #include "TOP_NAMES.h"
+#include "TutorialCoinClick.h"
+#include "TutorialDoubleClick.h"
+#include "TutorialSingleClick.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
@@ -744,8 +747,6 @@ void GameLayer::PanicPat() {
 }
 
 // --- idols and tutorials -------------------------------------------------------------------------
-// The three tap tutorials are built with their own screens. Until they are, a due tutorial is
-// passed over (see tickTutorial).
 
 rv::Sprite* GameLayer::makePedestalIdol(int id) {
     Idol* idol = Idol::createWithId(id);
@@ -761,4 +762,15 @@ void GameLayer::switchIdolOff(int id) {
     }
 }
 
-rv::Node* GameLayer::makeTutorial(int) { return nullptr; }
+rv::Node* GameLayer::makeTutorial(int state) {
+    switch (state) {
+        case TUTORIAL_SINGLE:
+            return TutorialSingleClick::create();
+        case TUTORIAL_DOUBLE:
+            return TutorialDoubleClick::create();
+        case TUTORIAL_COIN:
+            return TutorialCoinClick::create();
+        default:
+            return nullptr;
+    }
+}
