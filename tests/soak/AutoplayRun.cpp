@@ -1,0 +1,122 @@
+#include "AutoplayRun.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "AppDelegate.h"
+#include "GameLayer.h"
+#include "PlayerStats.h"
+#include "engine/base/Trace.h"
+#include "engine/base/Value.h"
+#include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/PlistReader.h"
+
+namespace rv::test {
+namespace {
+
+// The game's own delegate with the player started right after launch, as --autoplay does.
+class AutoplayApp : public AppDelegate {
+  public:
+    explicit AutoplayApp(AutoplayRunResult& result) : _result(result) {}
+    ~AutoplayApp() override { player.reset(); }
+
+    bool applicationDidFinishLaunching() override {
+        if (!AppDelegate::applicationDidFinishLaunching()) return false;
+        player = AutoPlayer::fromLaunchOptions(getLaunchOptions(), getRandomSeed());
+        if (player)
+            player->setBoardListener([this](int boards) { _result.residentByBoard[boards] = residentBytes(); });
+        return true;
+    }
+
+    std::unique_ptr<AutoPlayer> player;
+
+  private:
+    AutoplayRunResult& _result;
+};
+
+std::string checkSave(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot open " + path;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::optional<Value> root = PlistReader::parse(text.data(), text.size(), path);
+    if (!root || root->getType() != Value::Type::MAP) return "does not parse as a dictionary (" + std::to_string(text.size()) + " bytes)";
+    const ValueMap& map = root->asValueMap();
+    const PlayerStats* stats = GameLayer::GetPlayerStats();
+    for (const char* key : {"numberOfCoinsCollected", "totalLevelsCompleted", "musicVol", "idol0", "idol9_notified"})
+        if (!map.contains(key)) return std::string("no key ") + key;
+    if (map.at("numberOfCoinsCollected").asInt() != stats->numberOfCoinsCollected())
+        return "gold " + map.at("numberOfCoinsCollected").asString() + ", the game has " +
+               std::to_string(stats->numberOfCoinsCollected());
+    if (map.at("totalLevelsCompleted").asInt() != stats->totalLevelsCompleted())
+        return "boards " + map.at("totalLevelsCompleted").asString() + ", the game has " +
+               std::to_string(stats->totalLevelsCompleted());
+    return "";
+}
+
+}  // namespace
+
+int64_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long long size = 0, resident = 0;
+    if (!(statm >> size >> resident)) return 0;
+    return int64_t(resident) * int64_t(sysconf(_SC_PAGESIZE));
+}
+
+AutoplayRunResult runAutoplay(const AutoplayRunConfig& config) {
+    AutoplayRunResult result;
+    std::string scriptPath;
+    if (!config.script.empty()) {
+        scriptPath = config.writableDir + "/chaos.script";
+        std::ofstream(scriptPath) << config.script;
+    }
+    const std::string savePath = config.writableDir + "/" + PlayerStats::kSaveFileName;
+
+    Trace::openCallback([&](const std::string& line) {
+        // "T KIND DETAIL"
+        const size_t space = line.find(' ');
+        if (space == std::string::npos) return;
+        const std::string_view rest(line.c_str() + space + 1);
+        if (rest.rfind("log ", 0) == 0) {
+            result.logLines.emplace_back(rest.substr(4));
+        } else if (rest == "save") {
+            ++result.saves;
+            std::string why = checkSave(savePath);
+            if (!why.empty()) result.badSaves.push_back(line + ": " + why);
+        } else if (rest.rfind("touch began ", 0) == 0) {
+            const int id = std::atoi(rest.data() + 12);
+            (id == AutoPlayer::kTouchId ? result.playerTouches : result.otherTouches) += 1;
+        } else if (rest.rfind("scene ", 0) == 0) {
+            ++result.sceneChanges;
+            ++result.scenes[std::string(rest.substr(6))];
+        }
+    });
+
+    {
+        AutoplayApp app(result);
+        LaunchOptions o;
+        o.headless = true;
+        o.mute = true;
+        o.seed = config.seed;
+        o.now = 1700000000;
+        o.writableDir = config.writableDir;
+        o.scriptPath = scriptPath;
+        o.seconds = config.seconds;
+        o.autoplay = true;
+        o.autoplayAccuracy = config.accuracy;
+        o.boards = config.boards;
+        app.setLaunchOptions(o);
+        result.exitCode = app.run();
+        result.endClock = Director::getInstance()->getTotalTime();
+        if (app.player) result.summary = app.player->summary();
+        result.residentAtEnd = residentBytes();
+    }
+    Trace::close();
+    return result;
+}
+
+}  // namespace rv::test

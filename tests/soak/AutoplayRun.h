@@ -1,0 +1,49 @@
+#pragma once
+// The whole game in this process, as the binary runs it headless (the real application loop,
+// delegate, scenes and touch input), played by the AutoPlayer, optionally with a script of
+// stray touches and life-cycle calls mixed in. One run per process: the engine's singletons
+// keep what a run leaves behind.
+//
+// While it runs it watches the trace: every log line is kept, and after every "save" line the
+// save file is read back at once and checked (it parses, it is a dictionary, it holds the gold
+// and board count the game has in memory).
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AutoPlayer.h"
+
+namespace rv::test {
+
+struct AutoplayRunConfig {
+    double accuracy = 1.0;
+    std::optional<int> boards;
+    double seconds = 600;     // engine-clock bound, in case the player stalls
+    long seed = 1;
+    std::string script;       // script text (the ScriptParser's language); empty: none
+    std::string writableDir;  // where the save file lives
+};
+
+struct AutoplayRunResult {
+    int exitCode = -1;
+    AutoPlayer::Summary summary;
+    double endClock = 0;                  // engine clock when the loop ended
+    std::vector<std::string> logLines;    // "TAG MESSAGE"
+    int saves = 0;
+    std::vector<std::string> badSaves;    // what was wrong with a save, one entry per bad save
+    std::map<int, int64_t> residentByBoard;  // resident bytes right after board N was completed
+    int64_t residentAtEnd = 0;
+    int playerTouches = 0;                // touch-began lines of the player's own touch id
+    int otherTouches = 0;                 // touch-began lines of every other id (the script)
+    int sceneChanges = 0;
+    std::map<std::string, int> scenes;    // "scene NAME" lines by name
+};
+
+AutoplayRunResult runAutoplay(const AutoplayRunConfig& config);
+
+// Resident set size of this process in bytes (from /proc/self/statm); 0 when unknown.
+int64_t residentBytes();
+
+}  // namespace rv::test
