@@ -7,6 +7,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/TransitionFade.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Scene.h"
@@ -33,7 +34,9 @@ rv::Scene* CreditsScreen::createScene() {
 
 CreditsScreen::~CreditsScreen() {
     unscheduleUpdate();
-    if (_touchListener) rv::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener.get());
+    rv::EventDispatcher* events = rv::Director::getInstance()->getEventDispatcher();
+    if (_touchListener) events->removeEventListener(_touchListener.get());
+    if (_backListener) events->removeEventListener(_backListener.get());
 }
 
 bool CreditsScreen::init() {
@@ -83,23 +86,39 @@ bool CreditsScreen::init() {
 
 void CreditsScreen::onEnterTransitionDidFinish() {
     rv::Layer::onEnterTransitionDidFinish();
+    rv::EventDispatcher* events = rv::Director::getInstance()->getEventDispatcher();
+    if (!_backListener)
+        _backListener = events->addCustomEventListener(rv::Application::kBackEvent,
+                                                       [this](rv::EventCustom*) { returnToMenu(); });
     if (_touchListener) return;
     rv::RefPtr<rv::EventListenerTouchOneByOne> listener(rv::EventListenerTouchOneByOne::create());
     listener->onTouchBegan = [this](rv::Touch* touch, rv::Event* event) { return onTouchBegan(touch, event); };
-    rv::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener.get(), 1);
+    events->addEventListenerWithFixedPriority(listener.get(), 1);
     _touchListener = listener;
 }
 
+void CreditsScreen::onExit() {
+    if (_backListener) {
+        rv::Director::getInstance()->getEventDispatcher()->removeEventListener(_backListener.get());
+        _backListener.reset();
+    }
+    rv::Layer::onExit();
+}
+
 bool CreditsScreen::onTouchBegan(rv::Touch*, rv::Event*) {
+    returnToMenu();
+    return true;
+}
+
+void CreditsScreen::returnToMenu() {
     // Two fingers landing in one frame reach this twice; one fade back is enough.
-    if (_leaving) return true;
+    if (_leaving) return;
     MainMenu* menu = MainMenu::create();
-    if (!menu) return true;
+    if (!menu) return;
     _leaving = true;
     rv::Scene* scene = rv::Scene::create();
     scene->addChild(menu);
     rv::Director::getInstance()->replaceScene(rv::TransitionFade::create(kFadeSeconds, scene));
-    return true;
 }
 
 void CreditsScreen::update(float dt) {

@@ -2,12 +2,14 @@
 // The credits: a tall carved stone carrying the credits rises up the screen at 75 points a
 // second, rewinds ten times as fast once its top edge reaches y = 1600 and rises again from
 // y = -190, over the temple background with the light and the floating orbs. Any touch after the
-// entry fade goes back to the main menu through a 1.2 s fade.
+// entry fade goes back to the main menu through a 1.2 s fade, and so does Escape / the back key
+// (the application's back event).
 //
 // Ownership: an autoreleased layer; the stone, label, light and particles are children (the
 // fields are non-owning views). The touch listener is held by RefPtr and removed from the
 // dispatcher when the screen is destroyed.
 #include "engine/base/Ref.h"
+#include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Layer.h"
 
@@ -33,10 +35,15 @@ public:
     static rv::Scene* createScene();
     ~CreditsScreen() override;
 
-    // Touches are taken only from here on, so a tap during the fade from the options is ignored.
+    // Touches and the back event are taken only from here on, so a tap during the fade from the
+    // options is ignored.
     void onEnterTransitionDidFinish() override;
+    // Stops listening for the back event: a screen on its way out must not answer it.
+    void onExit() override;
     // Any touch: back to the main menu. Claims the touch.
     bool onTouchBegan(rv::Touch* touch, rv::Event* event);
+    // Back to the main menu through the fade; only the first call does anything.
+    void returnToMenu();
     // The scroll step.
     void update(float dt) override;
 
@@ -54,6 +61,7 @@ private:
     float _scrollY = kBottomTurn;
     rv::Sprite* _creditsStone = nullptr;
     rv::RefPtr<rv::EventListenerTouchOneByOne> _touchListener;
+    rv::RefPtr<rv::EventListenerCustom> _backListener;
     rv::Label* _fmodLabel = nullptr;
     float _scrollSpeed = 1.f;
     bool _leaving = false;

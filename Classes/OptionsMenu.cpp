@@ -8,6 +8,8 @@
 #include "SliderBar.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionFade.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
@@ -106,7 +108,18 @@ void OptionsMenu::onEnter() {
     rv::Layer::onEnter();
 }
 
+void OptionsMenu::onEnterTransitionDidFinish() {
+    rv::Layer::onEnterTransitionDidFinish();
+    if (_backListener) return;
+    _backListener = rv::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        rv::Application::kBackEvent, [this](rv::EventCustom*) { backCB(this); });
+}
+
 void OptionsMenu::onExit() {
+    if (_backListener) {
+        rv::Director::getInstance()->getEventDispatcher()->removeEventListener(_backListener.get());
+        _backListener.reset();
+    }
     rv::Layer::onExit();
     GameLayer::GetPlayerStats()->UpdatePlayerData();
 }

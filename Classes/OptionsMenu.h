@@ -3,6 +3,9 @@
 // tutorials on again, and buttons to the credits and back to the main menu (both through a 1.2 s
 // fade). The in-game music plays while it is open.
 //
+// Escape / the back key (the application's back event) does what the back button does, once the
+// screen has fully arrived and until it is left.
+//
 // The sliders write the volumes into the player stats and the sound service as they move; the
 // save file is written when the screen is left, whichever way.
 //
@@ -10,6 +13,8 @@
 // fields of its own beyond non-owning views of the two sliders (for tests and the state dump).
 #include <functional>
 
+#include "engine/base/Ref.h"
+#include "engine/events/EventListenerCustom.h"
 #include "engine/scene/Layer.h"
 
 namespace rv {
@@ -29,6 +34,7 @@ public:
     static OptionsMenu* create();
 
     void onEnter() override;
+    void onEnterTransitionDidFinish() override;
     void onExit() override;
     void update(float dt) override;
 
@@ -51,4 +57,6 @@ private:
     SliderBar* _musicSlider = nullptr;    // child
     SliderBar* _effectsSlider = nullptr;  // child
     bool _leaving = false;
+    // Registered while the screen is up (see above); removed on leaving.
+    rv::RefPtr<rv::EventListenerCustom> _backListener;
 };

@@ -204,6 +204,11 @@ void Application::drawFrame() {
     _renderer->flush();
 }
 
+void Application::goBack() {
+    if (_inBackground) return;
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kBackEvent);
+}
+
 void Application::pollEvents() {
     Director* director = Director::getInstance();
     GLView* view = director->getOpenGLView();
@@ -230,7 +235,9 @@ void Application::pollEvents() {
                 }
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) {
+                    goBack();
+                } else if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
                     SDL_Window* w = _renderer->getWindow();
                     bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                     SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

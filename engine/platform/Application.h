@@ -9,7 +9,8 @@
 // draw. The mouse is touch 0; fingers get ids from 1, touches that begin in one frame go to the
 // dispatcher as one batch. Minimising / hiding the window enters the background, restoring it
 // returns to the foreground; closing the window (or `quit`, or --seconds running out) makes the
-// same background call, so the game saves, and then ends the loop.
+// same background call, so the game saves, and then ends the loop. Escape and the Android back key
+// dispatch the custom event kBackEvent (no user data): screens with a way back listen for it.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,6 +54,10 @@ public:
     bool isInBackground() const { return _inBackground; }
     // Leaves the loop after the current frame, saving as the close button does.
     void requestQuit() { _quitRequested = true; }
+
+    static constexpr const char* kBackEvent = "BACK_PRESSED";
+    // What Escape and the back key do: dispatches kBackEvent, unless in the background.
+    void goBack();
 
     // Observers of the life cycle (video players pause on background). Returns an id for removal.
     int addLifecycleObserver(std::function<void(bool enteringBackground)> observer);

@@ -8,6 +8,8 @@
 #include "OptionsMenu.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
@@ -102,6 +104,33 @@ TEST_F(CreditsScreenTest, TouchesCountOnlyAfterTheFadeInAndOneLeaves) {
     runFor(1.5);
     EXPECT_EQ(traced("scene").size(), 1u);
     EXPECT_EQ(traced("scene MainMenu").size(), 1u);
+}
+
+// Escape / the back key is ignored during the fade in from the options, like a touch, and then
+// fades back to the menu once, however often it comes.
+TEST_F(CreditsScreenTest, TheBackEventReturnsToTheMenuOnlyAfterTheFadeIn) {
+    rv::EventDispatcher* events = rv::Director::getInstance()->getEventDispatcher();
+    run(OptionsMenu::createScene());
+    tap({{384, 399}});  // Credits
+    ASSERT_TRUE(runUntil([] { return rv::Director::getInstance()->isInTransition(); }, 1.0));
+    int pressesDuringFade = 0;
+    while (rv::Director::getInstance()->isInTransition()) {
+        events->dispatchCustomEvent(rv::Application::kBackEvent);
+        ++pressesDuringFade;
+        frame();
+    }
+    EXPECT_GT(pressesDuringFade, 60);
+    runFor(0.5);
+    EXPECT_EQ(screenName(), "CreditsScreen");
+
+    traceLines.clear();
+    events->dispatchCustomEvent(rv::Application::kBackEvent);
+    events->dispatchCustomEvent(rv::Application::kBackEvent);
+    ASSERT_TRUE(runUntil([] { return screenName() == "MainMenu"; }, 2.0));
+    runFor(1.5);
+    EXPECT_EQ(traced("scene").size(), 1u);
+    EXPECT_EQ(traced("scene MainMenu").size(), 1u);
+    EXPECT_FALSE(events->hasEventListener(rv::Application::kBackEvent));
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "PlayerStats.h"
 #include "SliderBar.h"
 #include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -161,6 +163,37 @@ TEST_F(OptionsMenuTest, CreditsAndBackFadeAndOnlyTheFirstTapCounts) {
         EXPECT_EQ(screenName(), c.next);
         EXPECT_EQ(traced("scene").size(), 2u);
         EXPECT_EQ(traced("save").size(), 1u);
+    }
+}
+
+// Escape / the back key: the same way out as the back button, saved, once however often pressed;
+// and a screen already fading out (to the credits) no longer answers it.
+TEST_F(OptionsMenuTest, TheBackEventLeavesLikeTheBackButton) {
+    rv::EventDispatcher* events = rv::Director::getInstance()->getEventDispatcher();
+    struct Case {
+        bool creditsFirst;
+        const char* next;
+    };
+    for (const Case& c : {Case{false, "MainMenu"}, Case{true, "CreditsScreen"}}) {
+        SCOPED_TRACE(c.next);
+        rv::Director::getInstance()->reset();
+        traceLines.clear();
+        enterOptions();
+        stats()->musicVol(17);
+        if (c.creditsFirst) tap({kCredits});
+        const double pressed = now();
+        events->dispatchCustomEvent(rv::Application::kBackEvent);
+        events->dispatchCustomEvent(rv::Application::kBackEvent);
+        frame();
+        events->dispatchCustomEvent(rv::Application::kBackEvent);
+        ASSERT_TRUE(leaveTo(c.next));
+        EXPECT_NEAR(now() - pressed, OptionsMenu::kFadeSeconds, 2.5 * kFrame);
+        runFor(1.5);
+        EXPECT_EQ(screenName(), c.next);
+        EXPECT_EQ(traced("scene").size(), 2u);
+        EXPECT_EQ(saved().at("musicVol").asInt(), 17);
+        // The options stopped listening when they went; only the credits listen now.
+        EXPECT_EQ(events->hasEventListener(rv::Application::kBackEvent), c.creditsFirst);
     }
 }
 

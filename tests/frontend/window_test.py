@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""The game in a real window under Xvfb: Escape on the options goes back to the main menu, and the
+window's close button (the WM_DELETE_WINDOW message a window manager sends) saves and quits.
+
+usage: window_test.py RUVANTA_BINARY   (exit 77 = skipped: no Xvfb or xdotool here)
+"""
+import ctypes
+import os
+import plistlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+
+
+def fail(what):
+    print("FAIL:", what)
+    sys.exit(1)
+
+
+def wait_for(pred, seconds, what):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if pred():
+            return
+        time.sleep(0.05)
+    fail("timed out waiting for " + what)
+
+
+def send_close(display_name, window):
+    """What a window manager does when the close button is pressed."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+    dpy = x11.XOpenDisplay(display_name.encode())
+    if not dpy:
+        fail("cannot open " + display_name)
+    ev = ClientMessage()
+    ev.type = 33  # ClientMessage
+    ev.send_event = 1
+    ev.display = dpy
+    ev.window = window
+    ev.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+    ev.format = 32
+    ev.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    ev.data[1] = 0  # CurrentTime
+    x11.XSendEvent(dpy, window, 0, 0, ctypes.byref(ev))
+    x11.XFlush(dpy)
+    x11.XCloseDisplay(dpy)
+
+
+def main():
+    game = sys.argv[1]
+    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
+        print("skipped: needs Xvfb and xdotool")
+        return SKIP
+    with tempfile.TemporaryDirectory() as work:
+        # Xvfb picks a free display and writes its number to the pipe.
+        r, w = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x1280x24", "-nolisten", "tcp"],
+                                pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(r)
+        if not number.strip():
+            xvfb.kill()
+            fail("Xvfb did not start")
+        display = ":" + number.decode().strip()
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        trace = os.path.join(work, "trace.txt")
+        saves = os.path.join(work, "save")
+        game_proc = None
+        try:
+            game_proc = subprocess.Popen([game, "--seed", "3", "--mute", "--window", "384x512", "--scene", "options",
+                                          "--writable-dir", saves, "--trace", trace], env=env,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+            def lines():
+                try:
+                    with open(trace) as f:
+                        return [l.rstrip("\n").split(" ", 1)[1] for l in f if " " in l]
+                except FileNotFoundError:
+                    return []
+
+            wait_for(lambda: "scene OptionsMenu" in lines(), 30, "the options")
+            found = subprocess.run(["xdotool", "search", "--name", "Ruvanta"], env=env, capture_output=True,
+                                   text=True).stdout.split()
+            if not found:
+                fail("no window named Ruvanta")
+            window = int(found[0])
+            time.sleep(0.5)  # the options take the back key once they have fully arrived
+            subprocess.run(["xdotool", "mousemove", "--window", str(window), "100", "100"], env=env, check=True)
+            subprocess.run(["xdotool", "key", "Escape"], env=env, check=True)
+            wait_for(lambda: "scene MainMenu" in lines(), 15, "the main menu after Escape")
+            if "event BACK_PRESSED" not in lines():
+                fail("Escape sent no BACK_PRESSED")
+
+            saved_before = lines().count("save")
+            send_close(display, window)
+            try:
+                code = game_proc.wait(timeout=15)
+            except subprocess.TimeoutExpired:
+                fail("the close button did not end the game")
+            if code != 0:
+                fail("exit status %d after the close button" % code)
+            after = lines()
+            if after.count("save") != saved_before + 1 or "lifecycle background" not in after:
+                fail("closing did not save once through the background call: %s" % after[-6:])
+            with open(os.path.join(saves, "playerdata.plist"), "rb") as f:
+                plistlib.load(f)
+        finally:
+            if game_proc and game_proc.poll() is None:
+                game_proc.kill()
+            xvfb.kill()
+            xvfb.wait()
+    print("window: 1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
