@@ -1,0 +1,108 @@
+// The Cat's rescue: on the first game over of a board the Cat rises, shines, the screen goes
+// white and the board starts again; a second game over on the same board ends the play.
+#include <gtest/gtest.h>
+
+#include "ChestFixture.h"
+#include "GameLayer.h"
+#include "GameLevel.h"
+#include "PlayerStats.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+class CatRescueTest : public ChestFixture {
+  protected:
+    void at(double t) { runFor(t0 + t - now()); }
+    rv::Node* child(int tag) const { return layer->getChildByTag(tag); }
+    double t0 = 0;
+};
+
+TEST_F(CatRescueTest, FirstGameOverResetsTheBoardSecondEndsThePlay) {
+    own(kCat);
+    stats()->levelsCompletedThisPlay(4);
+    ASSERT_NE(startGame(), nullptr);
+    ASSERT_TRUE(strikeOut());
+    t0 = now();
+    const float cx = rv::Director::getInstance()->getVisibleSize().width / 2.f;
+
+    EXPECT_FALSE(stats()->idols[kCat].active);
+    EXPECT_TRUE(stats()->idols[kCat].activeAtPlayStart);
+    EXPECT_TRUE(layer->isCatUsed());
+    EXPECT_NE(child(GameLayer::kGameOverBackdropTag), nullptr);
+    EXPECT_NE(child(GameLayer::kGameOverVineTag), nullptr);
+    EXPECT_TRUE(traced("sound tracked event:/SFX/HUD/RV_SFX_Game_Over").empty());
+
+    rv::Node* pedestal = child(GameLayer::kCatPedestalTag);
+    auto* cat = dynamic_cast<rv::Sprite*>(child(GameLayer::kCatIdolTag));
+    ASSERT_NE(pedestal, nullptr);
+    ASSERT_NE(cat, nullptr);
+    EXPECT_TRUE(showsFrame(dynamic_cast<rv::Sprite*>(pedestal), "pedestal_tall.png"));
+    EXPECT_TRUE(showsFrame(cat, "Idol_Cat.png"));
+    EXPECT_EQ(pedestal->getAnchorPoint(), rv::Vec2(0.5f, 1.f));
+    EXPECT_EQ(pedestal->getLocalZOrder(), 14);
+    EXPECT_EQ(cat->getLocalZOrder(), 16);
+    EXPECT_EQ(cat->getPosition(), rv::Vec2(cx + 4.f, -84.f));
+
+    at(1.0);
+    EXPECT_NEAR(pedestal->getPositionY(), -84.f, 1e-3);
+    at(2.0 - kFrame);
+    EXPECT_EQ(child(GameLayer::kLightBeamsTag), nullptr);
+    EXPECT_TRUE(traced("sound oneshot event:/SFX/TREASURE/RV_SFX_Cat_Idol_01_alt2").empty());
+    at(2.0);
+    EXPECT_NEAR(pedestal->getPositionY(), 456.f, 1e-3);
+    EXPECT_NEAR(cat->getPositionY(), 456.f, 1e-3);
+    auto* beams = dynamic_cast<rv::Sprite*>(child(GameLayer::kLightBeamsTag));
+    auto* orb = dynamic_cast<rv::Sprite*>(child(GameLayer::kYellowOrbTag));
+    auto* white = dynamic_cast<rv::Sprite*>(child(GameLayer::kWhiteScreenTag));
+    ASSERT_NE(beams, nullptr);
+    ASSERT_NE(orb, nullptr);
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(beams->getPosition(), cat->getPosition());
+    EXPECT_EQ(orb->getPosition(), cat->getPosition());
+    EXPECT_EQ(beams->getLocalZOrder(), 15);
+    EXPECT_EQ(white->getLocalZOrder(), 17);
+    EXPECT_EQ(orb->getOpacity(), 215);
+    EXPECT_EQ(traced("sound oneshot event:/SFX/TREASURE/RV_SFX_Cat_Idol_01_alt2").size(), 1u);
+
+    at(2.75);
+    EXPECT_EQ(white->getOpacity(), 0);
+    EXPECT_NEAR(orb->getScale(), 5.5f, 1e-3);
+    at(3.0);
+    EXPECT_NEAR(beams->getScale(), 3.f, 1e-4);
+    EXPECT_NEAR(beams->getRotation(), 90.f, 0.5f);
+    at(3.5);
+    EXPECT_EQ(white->getOpacity(), 255);
+    EXPECT_NEAR(orb->getScale(), 3.5f, 1e-3);
+
+    at(4.0 - kFrame);
+    EXPECT_EQ(layer->getBoard()->getCrackLevel(), 3);
+    traceLines.clear();
+    at(4.0);
+    for (int tag : {GameLayer::kWhiteScreenTag, GameLayer::kLightBeamsTag, GameLayer::kYellowOrbTag,
+                    GameLayer::kCatIdolTag, GameLayer::kGameOverVineTag, GameLayer::kGameOverBackdropTag,
+                    GameLayer::kCatPedestalTag})
+        EXPECT_EQ(child(tag), nullptr) << tag;
+    EXPECT_EQ(child(GameLayer::kGameOverMenuTag), nullptr) << "a rescue shows no buttons";
+    EXPECT_EQ(traced("state 1 STARTING").size(), 1u) << "the board starts over";
+    EXPECT_FALSE(layer->isInputLocked());
+    EXPECT_FALSE(stats()->isPlayerTurn());
+    EXPECT_TRUE(stats()->idols[kCat].active);
+    EXPECT_EQ(layer->getBoard()->getCrackLevel(), 0);
+    EXPECT_FALSE(layer->getBoard()->isGameOver());
+    EXPECT_EQ(stats()->levelsCompletedThisPlay(), 4);
+
+    // The board is played again from its start; losing it again ends the play.
+    traceLines.clear();
+    ASSERT_TRUE(strikeOut());
+    t0 = now();
+    EXPECT_EQ(child(GameLayer::kCatIdolTag), nullptr);
+    EXPECT_NE(child(GameLayer::kGameOverMenuTag), nullptr);
+    EXPECT_EQ(traced("sound tracked event:/SFX/HUD/RV_SFX_Game_Over").size(), 1u);
+    EXPECT_TRUE(stats()->idols[kCat].active) << "the Cat is not spent again";
+    at(5.0);
+    EXPECT_EQ(child(GameLayer::kCatIdolTag), nullptr);
+    EXPECT_NE(child(GameLayer::kGameOverMenuTag), nullptr);
+}
+
+}  // namespace

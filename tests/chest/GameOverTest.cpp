@@ -1,0 +1,174 @@
+// The game-over screen after a third strike: the notice first when an idol became affordable,
+// the vine and the two buttons rising on their timeline, and Replay and Home.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ChestFixture.h"
+#include "FMODWrapper.h"
+#include "GameLayer.h"
+#include "MainMenu.h"
+#include "PlayerStats.h"
+#include "TutorialIdolPurchase.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+class GameOverTest : public ChestFixture {
+  protected:
+    void SetUp() override {
+        ChestFixture::SetUp();
+        MainMenu::_introVideoHasPlayed = true;  // home shows the menu, not the intro video
+    }
+    // Plays to the third strike; t0 is the frame "GAME_OVER" was handled in.
+    void loseBoard() {
+        ASSERT_NE(startGame(), nullptr);
+        ASSERT_TRUE(strikeOut());
+        t0 = now();
+    }
+    void at(double t) { runFor(t0 + t - now()); }
+    rv::Node* child(int tag) const { return layer->getChildByTag(tag); }
+    rv::MenuItemImage* button(int index) const {
+        rv::Node* menu = child(GameLayer::kGameOverMenuTag);
+        if (!menu || int(menu->getChildren().size()) <= index) return nullptr;
+        return dynamic_cast<rv::MenuItemImage*>(menu->getChildren()[size_t(index)]);
+    }
+    rv::Node* runningLayer() const {
+        rv::Scene* scene = rv::Director::getInstance()->getRunningScene();
+        return scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
+    }
+    double t0 = 0;
+};
+
+TEST_F(GameOverTest, ScreenBuildsOnItsTimeline) {
+    loseBoard();
+    EXPECT_TRUE(layer->isInputLocked());
+    const rv::Size visible = rv::Director::getInstance()->getVisibleSize();
+    const rv::Vec2 centre(visible.width / 2.f, visible.height / 2.f);
+
+    rv::Node* backdrop = child(GameLayer::kGameOverBackdropTag);
+    rv::Node* vine = child(GameLayer::kGameOverVineTag);
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_NE(vine, nullptr);
+    EXPECT_EQ(backdrop->getLocalZOrder(), 14);
+    EXPECT_EQ(backdrop->getPosition(), centre);
+    const float vineHeight = vine->getContentSize().height;
+    EXPECT_GT(vineHeight, 0.f);
+    EXPECT_NEAR(vine->getPositionY(), centre.y + vineHeight, vineHeight / 90.f + 1e-3);  // one frame of drop
+    EXPECT_EQ(traced("sound tracked event:/SFX/HUD/RV_SFX_Game_Over").size(), 1u);
+    EXPECT_EQ(child(GameLayer::kCatIdolTag), nullptr);
+    EXPECT_EQ(child(GameLayer::kNewIdolPopupTag), nullptr);
+
+    ASSERT_NE(button(0), nullptr);
+    ASSERT_NE(button(1), nullptr);
+    EXPECT_EQ(child(GameLayer::kGameOverMenuTag)->getLocalZOrder(), 15);
+    rv::MenuItemImage* replay = button(0);
+    rv::MenuItemImage* home = button(1);
+    const rv::Size rs = replay->getContentSize(), hs = home->getContentSize();
+    EXPECT_FLOAT_EQ(replay->getPositionX(), visible.width - rs.width / 2.f);
+    EXPECT_FLOAT_EQ(home->getPositionX(), hs.width / 2.f);
+
+    struct Step {
+        double t;
+        float replayY, homeY;
+    };
+    for (const Step& s : {Step{1.0, -rs.height / 2.f, -hs.height / 2.f}, Step{1.5, rs.height / 2.f, -hs.height / 2.f},
+                          Step{2.0, rs.height / 2.f, hs.height / 2.f}}) {
+        at(s.t);
+        SCOPED_TRACE(s.t);
+        EXPECT_NEAR(replay->getPositionY(), s.replayY, 1e-3);
+        EXPECT_NEAR(home->getPositionY(), s.homeY, 1e-3);
+    }
+    EXPECT_NEAR(vine->getPositionY(), centre.y, 1e-3);
+    // The screen stays until a button is pressed.
+    at(10.0);
+    EXPECT_NE(child(GameLayer::kGameOverMenuTag), nullptr);
+    EXPECT_EQ(runningLayer(), layer);
+}
+
+struct WayOutCase {
+    const char* name;
+    bool home;
+    bool hippo;
+};
+
+class WayOutTest : public GameOverTest, public ::testing::WithParamInterface<WayOutCase> {};
+
+TEST_P(WayOutTest, ReplayAndHomeStartOverWithThePlaysIdols) {
+    const WayOutCase& c = GetParam();
+    own(kBat);
+    if (c.hippo) own(kHippo);
+    stats()->levelsCompletedThisPlay(2);
+    stats()->totalLevelsCompleted(9);
+    loseBoard();
+    stats()->idols[kBat].active = false;  // used up during the play
+    at(2.0);
+    const int music = FMODWrapper::getInstance()->getGameMusicIndex();
+    ASSERT_GE(music, 0);
+    traceLines.clear();
+
+    pressNode(button(c.home ? 1 : 0));
+    EXPECT_EQ(traced(c.home ? "event HOME_PRESSED" : "event REPLAY_PRESSED").size(), 1u);
+    EXPECT_EQ(stats()->levelsCompletedThisPlay(), 0);
+    EXPECT_EQ(stats()->totalLevelsCompleted(), 9);
+    EXPECT_TRUE(stats()->idols[kBat].active);
+    EXPECT_FALSE(stats()->isPlayerTurn());
+    EXPECT_EQ(stats()->currentDifficultyLevel(), c.hippo ? 3 : 0);
+
+    ASSERT_TRUE(runUntil([&] { return !traced("scene").empty(); }, 3.0));
+    if (c.home) {
+        EXPECT_NE(dynamic_cast<MainMenu*>(runningLayer()), nullptr);
+        EXPECT_LE(now() - t0 - 2.0, 2.5 * kFrame) << "home replaces the scene at once";
+        EXPECT_FALSE(traced("stop " + std::to_string(music)).empty()) << "the game music stops";
+    } else {
+        GameLayer* next = dynamic_cast<GameLayer*>(runningLayer());
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(stats()->currentDifficultyLevel(), c.hippo ? 3 : 0) << "the new play's first board";
+        EXPECT_FALSE(next->isCatUsed());
+        EXPECT_EQ(next->getChildByTag(GameLayer::kGameOverMenuTag), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, WayOutTest,
+                         ::testing::Values(WayOutCase{"Replay", false, false}, WayOutCase{"ReplayWithHippo", false, true},
+                                           WayOutCase{"Home", true, false}, WayOutCase{"HomeWithHippo", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameOverTest, NewlyAffordableIdolIsAnnouncedBeforeTheScreen) {
+    stats()->numberOfCoinsCollected(15);
+    loseBoard();
+    auto* notice = dynamic_cast<TutorialIdolPurchase*>(child(GameLayer::kNewIdolPopupTag));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getLocalZOrder(), 18);
+    EXPECT_TRUE(stats()->newIdolWasShown());
+    EXPECT_TRUE(stats()->idols[kBat].notified);
+    EXPECT_EQ(child(GameLayer::kGameOverBackdropTag), nullptr);
+    EXPECT_TRUE(traced("sound tracked event:/SFX/HUD/RV_SFX_Game_Over").empty());
+
+    at(1.0);
+    ASSERT_NE(notice->getCloseButton(), nullptr);
+    EXPECT_EQ(notice->getMessage()->getString(), TutorialIdolPurchase::kNewIdolText);
+    pressNode(notice->getCloseButton());
+    EXPECT_EQ(traced("event NEW_IDOL_GO").size(), 1u);
+    EXPECT_EQ(child(GameLayer::kNewIdolPopupTag), nullptr);
+    EXPECT_NE(child(GameLayer::kGameOverBackdropTag), nullptr);
+    EXPECT_NE(child(GameLayer::kGameOverMenuTag), nullptr);
+    EXPECT_EQ(traced("sound tracked event:/SFX/HUD/RV_SFX_Game_Over").size(), 1u);
+    EXPECT_TRUE(layer->isInputLocked());
+}
+
+TEST_F(GameOverTest, WithTheCatAnAffordableIdolGetsNoNoticeAndTheRescueRuns) {
+    own(kCat);
+    stats()->numberOfCoinsCollected(15);
+    loseBoard();
+    EXPECT_EQ(child(GameLayer::kNewIdolPopupTag), nullptr);
+    EXPECT_NE(child(GameLayer::kCatIdolTag), nullptr);
+    EXPECT_FALSE(stats()->newIdolWasShown());
+}
+
+}  // namespace
