@@ -5,6 +5,7 @@
 // nothing else needs to be kept in step with it. Input stays locked throughout: the
 // "PATH_COMPLETE" handler locked it.
 #include <cstdlib>
+#include <string>
 
 #include "GameLayer.h"
 #include "InfoWindow.h"
@@ -12,6 +13,7 @@
 #include "ShakeAction.h"
 #include "TutorialIdolPurchase.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Trace.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionSlideInT.h"
 #include "engine/events/EventDispatcher.h"
@@ -114,6 +116,9 @@ void GameLayer::setTreasureSequence() {
         treasure->setColor(GemColor(int(lrand48() % 10)));
         coinsToAdd = stats->gemValue();
     }
+    // For scripted plays and bots: what the chest drew and what it pays.
+    rv::Trace::emit("treasure", std::string(monkeyFound ? "monkey" : blackCoin ? "black" : r < 80 ? "coin" : "gem") +
+                                    " " + std::to_string(coinsToAdd));
     const float cx = centreX();
     treasure->setAnchorPoint({0.5f, 0.5f});
     treasure->setPosition(cx, kTreasureStartY);
