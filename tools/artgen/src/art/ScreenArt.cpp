@@ -6,6 +6,7 @@
 
 #include "ArtRegistry.h"
 #include "Paint.h"
+#include "art/IdolNiches.h"
 
 namespace artgen {
 
@@ -175,37 +176,38 @@ void creditsStone(cairo_t* cr, int w, int h) {
   text(cr, "Thanks for playing!", w / 2.0, h - 110, head);
 }
 
-// Niches behind the ten idols: three columns (x 245, 384, 530) as the room places them (y down).
+// Niches behind the ten idols, where the room places them (IdolNiches.h).
 void idolRoom(cairo_t* cr, int, int) {
   Rng rng(1303);
   wall(cr, rng, W, H, hex(0x6E5440), 80, 44);
   vignette(cr, 0.55);
-  const double niches[10][2] = {{245, 184}, {530, 184}, {245, 334}, {530, 334}, {245, 504}, {530, 504},
-                                {384, 94},  {384, 256}, {384, 432}, {384, 588}};
-  for (const auto& n : niches) {
-    const double x = n[0], y = n[1];
+  const double r = kNicheHalfWidth;
+  const double archCentre = kNicheArchTop + r;
+  for (const IdolNiche& n : kIdolNicheCentres) {
+    const double x = n.x, y = n.y;
     cairo_new_path(cr);
-    cairo_move_to(cr, x - 62, y + 74);
-    cairo_line_to(cr, x - 62, y - 30);
-    cairo_arc(cr, x, y - 30, 62, M_PI, 2 * M_PI);
-    cairo_line_to(cr, x + 62, y + 74);
+    cairo_move_to(cr, x - r, y + kNicheLedgeTop);
+    cairo_line_to(cr, x - r, y + archCentre);
+    cairo_arc(cr, x, y + archCentre, r, M_PI, 2 * M_PI);
+    cairo_line_to(cr, x + r, y + kNicheLedgeTop);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y - 90, 0, y + 74);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y + kNicheArchTop, 0, y + kNicheLedgeTop);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.08, 0.05, 0.04);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.22, 0.15, 0.1);
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    cairo_pattern_t* rim = goldPattern(x - 62, y - 92, 124, 166);
+    cairo_pattern_t* rim = goldPattern(x - r, y + kNicheArchTop, 2 * r, kNicheLedgeTop - kNicheArchTop);
     cairo_set_source(cr, rim);
-    cairo_set_line_width(cr, 5);
+    cairo_set_line_width(cr, kNicheRim);
     cairo_stroke(cr);
     cairo_pattern_destroy(rim);
-    glow(cr, x, y + 10, 70, {1, 0.8, 0.5}, 0.12);
+    glow(cr, x, y + 10, 64, {1, 0.8, 0.5}, 0.12);
+    const double lw = 2 * kNicheLedgeHalfWidth, lh = kNicheLedgeBottom - kNicheLedgeTop;
     cairo_new_path(cr);
-    cairo_rectangle(cr, x - 72, y + 70, 144, 14);
-    stoneFill(cr, rng, x - 72, y + 70, 144, 14, kStoneLight);
-    bevel(cr, 2, x - 72, y + 70, 144, 14);
+    cairo_rectangle(cr, x - kNicheLedgeHalfWidth, y + kNicheLedgeTop, lw, lh);
+    stoneFill(cr, rng, x - kNicheLedgeHalfWidth, y + kNicheLedgeTop, lw, lh, kStoneLight);
+    bevel(cr, 2, x - kNicheLedgeHalfWidth, y + kNicheLedgeTop, lw, lh);
   }
   torch(cr, 110, 80);
   torch(cr, W - 110, 80);
