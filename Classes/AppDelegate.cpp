@@ -7,6 +7,7 @@
 #include "GameLayer.h"
 #include "PlayerStats.h"
 #include "TalveskLogoPage.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/files/FileUtils.h"
@@ -50,7 +51,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() {
     rv::Director::getInstance()->stopAnimation();
     FMODWrapper::getInstance()->PauseAll();
-    GameLayer::GetPlayerStats()->UpdatePlayerData();
+    PlayerStats* stats = GameLayer::GetPlayerStats();
+    // During the logo page's first quarter second the save file has not been read yet: saving
+    // then would write the initial values over the player's progress.
+    if (!stats->hasLoaded()) {
+        rv::logD("AppDelegate", "background before the save file was read: nothing saved");
+        return;
+    }
+    stats->UpdatePlayerData();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -187,6 +187,7 @@ void PlayerStats::LoadPlayerData() {
         saveData.clear();
     }
     applySaveData();
+    _loaded = true;
     rv::Trace::emit("load", "");
 }
 

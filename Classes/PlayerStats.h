@@ -104,6 +104,9 @@ public:
     // Writes the 41 keys into the kept dictionary and the dictionary atomically to the save file.
     // A failed write is logged and otherwise ignored. Traces "save" when written.
     void UpdatePlayerData();
+    // Whether LoadPlayerData has run in this process. Before it, the fields hold the initial
+    // values, and writing them would put defaults over the player's file.
+    bool hasLoaded() const { return _loaded; }
     // The dictionary last loaded or saved, keys the game does not know included.
     const rv::ValueMap& getSaveData() const { return saveData; }
     std::string saveFilePath() const;
@@ -130,6 +133,7 @@ private:
     void applySaveData();
 
     rv::ValueMap saveData;
+    bool _loaded = false;
     int32_t _currentDifficultyLevel = 0;
     int32_t _totalLevelsCompleted = 0;
     int32_t _numberOfCoinsCollected = 0;

@@ -78,6 +78,20 @@ with tempfile.TemporaryDirectory() as w:
     expect(len(stats["idols"]) == 10 and stats["idols"][1]["cost"] > 0 and len(stats["diffCurve"]) ==
            stats["numDiffLevels"] - 1, "idols and curve from the level data")
 
+    # Sent to the background while the logo page still waits (the save file not read yet): the
+    # player's progress stays; nothing is written until it has been read.
+    with open(save, "rb") as f:
+        d = plistlib.load(f)
+    d["numberOfCoinsCollected"] = 777
+    with open(save, "wb") as f:
+        plistlib.dump(d, f)
+    _, ev = run(w, "at 0.1\nbackground\nwait 0.2\nforeground\nwait 0.5\n", 0.8)
+    order = [(k, d) for _, k, d in ev if k in ("lifecycle", "save", "load")]
+    expect(order[:3] == [("lifecycle", "background"), ("lifecycle", "foreground"), ("load", "")],
+           f"no save before the file was read: {order}")
+    with open(save, "rb") as f:
+        expect(plistlib.load(f)["numberOfCoinsCollected"] == 777, "gold kept through an early background")
+
     # --scene picks the first screen after the logo page.
     _, ev = run(w, "wait 0.4\n", 0.4, "--scene", "game")
     expect(first(ev, "scene", "GameLayer") is not None and first(ev, "scene", "GameLayer") >= 0.25, "game first")
