@@ -5,6 +5,7 @@
 
 #include "ArtRegistry.h"
 #include "Paint.h"
+#include "art/NotepadLayout.h"
 
 namespace artgen {
 
@@ -261,7 +262,8 @@ void coinIcon(cairo_t* cr, double cx, double cy, double r) {
   sparkle(cr, cx - r * 0.4, cy - r * 0.4, r * 0.45, {1, 1, 1}, 0.9);
 }
 
-// A parchment note pinned to the wall; the number is a label the game puts at (250, 140).
+// A parchment note pinned to the wall; the number is a label the game puts at (250, 140), the
+// coin icon left of it (NotepadLayout.h).
 void notepad(cairo_t* cr, int w, int h, bool coin) {
   Rng rng(coin ? 1007 : 1008);
   cairo_new_path(cr);
@@ -303,7 +305,7 @@ void notepad(cairo_t* cr, int w, int h, bool coin) {
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
   if (coin) {
-    coinIcon(cr, 100, 140, 44);
+    coinIcon(cr, kNoteCoinX, kNoteCoinY, kNoteCoinRadius);
   } else {
     // A little temple flag: the board counter.
     cairo_new_path(cr);
