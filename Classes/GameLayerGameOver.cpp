@@ -58,15 +58,15 @@ void GameLayer::PushGameOverMenu() {
 void GameLayer::addGameOverButtons() {
     const rv::Size visible = rv::Director::getInstance()->getVisibleSize();
 
-    rv::MenuItemImage* replay = rv::MenuItemImage::create("replayButton.png", "replayButton.png",
-                                                          [this](rv::Ref* sender) { replayCallback(sender); });
+    rv::MenuItemImage* replay = rv::MenuItemImage::create(
+        "replayButton.png", "replayButton.png", [this](rv::Ref* sender) { replayCallback(sender); });
     const rv::Size replaySize = replay->getContentSize();
     replay->setPosition(visible.width - replaySize.width / 2.f, -replaySize.height / 2.f);
-    replay->runAction(rv::Sequence::create(rv::DelayTime::create(1.0f),
-                                           rv::MoveBy::create(0.5f, rv::Vec2(0.f, replaySize.height)), nullptr));
+    replay->runAction(rv::Sequence::create(
+        rv::DelayTime::create(1.0f), rv::MoveBy::create(0.5f, rv::Vec2(0.f, replaySize.height)), nullptr));
 
-    rv::MenuItemImage* home = rv::MenuItemImage::create("homeButton.png", "homeButton.png",
-                                                        [this](rv::Ref* sender) { mainMenuCallback(sender); });
+    rv::MenuItemImage* home = rv::MenuItemImage::create(
+        "homeButton.png", "homeButton.png", [this](rv::Ref* sender) { mainMenuCallback(sender); });
     const rv::Size homeSize = home->getContentSize();
     home->setPosition(homeSize.width / 2.f, -homeSize.height / 2.f);
     home->runAction(rv::Sequence::create(rv::DelayTime::create(1.5f),
@@ -85,8 +85,8 @@ void GameLayer::startCatRescue() {
 
     const rv::Vec2 centre = visibleCentre();
     auto rise = [] {
-        return rv::Sequence::create(rv::DelayTime::create(1.0f), rv::MoveBy::create(1.0f, rv::Vec2(0.f, kCatRise)),
-                                    nullptr);
+        return rv::Sequence::create(rv::DelayTime::create(1.0f),
+                                    rv::MoveBy::create(1.0f, rv::Vec2(0.f, kCatRise)), nullptr);
     };
 
     rv::Sprite* pedestal = rv::Sprite::createWithSpriteFrameName("pedestal_tall.png");
@@ -101,9 +101,9 @@ void GameLayer::startCatRescue() {
     addChild(catIdol, 16, kCatIdolTag);
     catIdol->runAction(rise());
 
-    runAction(rv::Sequence::create(rv::DelayTime::create(2.0f), rv::CallFunc::create([this] { runCatLight(); }),
-                                   rv::DelayTime::create(2.0f),
-                                   rv::CallFunc::create([this] { finishCatRescue(); }), nullptr));
+    runAction(rv::Sequence::create(
+        rv::DelayTime::create(2.0f), rv::CallFunc::create([this] { runCatLight(); }),
+        rv::DelayTime::create(2.0f), rv::CallFunc::create([this] { finishCatRescue(); }), nullptr));
 }
 
 void GameLayer::runCatLight() {
@@ -113,7 +113,8 @@ void GameLayer::runCatLight() {
     rv::Sprite* beams = rv::Sprite::createWithSpriteFrameName("LIGHT_BEAMS.png");
     beams->setPosition(p);
     beams->setScale(0.f);
-    beams->runAction(rv::Spawn::createWithTwoActions(rv::RotateBy::create(4.0f, 360.f), rv::ScaleTo::create(1.0f, 3.0f)));
+    beams->runAction(
+        rv::Spawn::createWithTwoActions(rv::RotateBy::create(4.0f, 360.f), rv::ScaleTo::create(1.0f, 3.0f)));
     addChild(beams, 15, kLightBeamsTag);
 
     rv::Sprite* orb = rv::Sprite::createWithSpriteFrameName("ORB_YELLOW.png");

@@ -13,6 +13,7 @@
 #include "ShakeAction.h"
 #include "TutorialIdolPurchase.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionSlideInT.h"
@@ -40,11 +41,10 @@ void GameLayer::openTreasure() {
 
 void GameLayer::setLidSequence() {
     if (!chestLid) return;
-    chestLid->runAction(rv::Sequence::create(rv::RotateBy::create(0.2f, 30.f),
-                                             rv::CallFunc::create([this] { playTreasureParticle(); }),
-                                             rv::MoveBy::create(0.3f, rv::Vec2(0.f, 100.f)),
-                                             rv::DelayTime::create(0.3f),
-                                             rv::CallFunc::create([this] { LidNoVis(); }), nullptr));
+    chestLid->runAction(rv::Sequence::create(
+        rv::RotateBy::create(0.2f, 30.f), rv::CallFunc::create([this] { playTreasureParticle(); }),
+        rv::MoveBy::create(0.3f, rv::Vec2(0.f, 100.f)), rv::DelayTime::create(0.3f),
+        rv::CallFunc::create([this] { LidNoVis(); }), nullptr));
 }
 
 void GameLayer::playTreasureParticle() {
@@ -58,7 +58,8 @@ void GameLayer::playTreasureParticle() {
     rv::Sprite* orb = rv::Sprite::createWithSpriteFrameName("ORB_YELLOW.png");
     orb->setPosition(cx, kChestTop);
     orb->setOpacity(215);
-    orb->runAction(rv::Spawn::createWithTwoActions(rv::ScaleTo::create(0.5f, 5.5f), rv::FadeOut::create(0.5f)));
+    orb->runAction(
+        rv::Spawn::createWithTwoActions(rv::ScaleTo::create(0.5f, 5.5f), rv::FadeOut::create(0.5f)));
     addChild(orb, 6, kYellowOrbTag);
 
     // Run on the beams rather than the layer: the credit step removes them, and the fade goes
@@ -96,8 +97,12 @@ void GameLayer::setTreasureSequence() {
 
     rv::Vec2 exitPoint(64.f, 928.f);
     if (monkeyFound) {
+        // Found, the Monkey belongs to this play as if it had been on from the start: a Cat's
+        // reset, Replay or Home copy the play's starting flags back, and must not take away a
+        // multiplier promised for the rest of the day.
         monkey.available = true;
         monkey.active = true;
+        monkey.activeAtPlayStart = true;
         treasure = rv::Sprite::createWithSpriteFrameName("Idol_Monkey.png");
         treasure->setScale(0.25f);
         coinsToAdd = 0;
@@ -117,7 +122,10 @@ void GameLayer::setTreasureSequence() {
         coinsToAdd = stats->gemValue();
     }
     // For scripted plays and bots: what the chest drew and what it pays.
-    rv::Trace::emit("treasure", std::string(monkeyFound ? "monkey" : blackCoin ? "black" : r < 80 ? "coin" : "gem") +
+    rv::Trace::emit("treasure", std::string(monkeyFound ? "monkey"
+                                            : blackCoin ? "black"
+                                            : r < 80    ? "coin"
+                                                        : "gem") +
                                     " " + std::to_string(coinsToAdd));
     const float cx = centreX();
     treasure->setAnchorPoint({0.5f, 0.5f});
@@ -126,12 +134,13 @@ void GameLayer::setTreasureSequence() {
 
     auto* rise = rv::Spawn::createWithTwoActions(
         rv::ScaleTo::create(0.5f, 2.0f),
-        rv::Sequence::create(rv::MoveTo::create(0.5f, rv::Vec2(cx, 512.f)), rv::CallFunc::create([monkeyFound] {
-                                 if (!monkeyFound) return;
-                                 FMODWrapper* audio = FMODWrapper::getInstance();
-                                 audio->PlaySingleEvent(audio->getEventID("event:/SFX/HUD/RV_SFX_Aquire_Treasure"));
-                             }),
-                             nullptr));
+        rv::Sequence::create(
+            rv::MoveTo::create(0.5f, rv::Vec2(cx, 512.f)), rv::CallFunc::create([monkeyFound] {
+                if (!monkeyFound) return;
+                FMODWrapper* audio = FMODWrapper::getInstance();
+                audio->PlaySingleEvent(audio->getEventID("event:/SFX/HUD/RV_SFX_Aquire_Treasure"));
+            }),
+            nullptr));
 
     rv::FiniteTimeAction* leave = nullptr;
     if (blackCoin) {
@@ -140,15 +149,16 @@ void GameLayer::setTreasureSequence() {
             rv::CallFunc::create([this] { runAction(ShakeAction::actionWithDuration(1.0f, 5.0f, 5.0f)); }),
             rv::ScaleTo::create(0.5f, 0.f), nullptr);
     } else {
-        leave = rv::Spawn::createWithTwoActions(rv::ScaleTo::create(0.5f, 0.f), rv::MoveTo::create(0.5f, exitPoint));
+        leave = rv::Spawn::createWithTwoActions(rv::ScaleTo::create(0.5f, 0.f),
+                                                rv::MoveTo::create(0.5f, exitPoint));
     }
 
     treasure->runAction(rv::Sequence::create(
         rv::DelayTime::create(0.6f), rv::CallFunc::create([this] { SetTreasureZ(11); }), rise,
         rv::DelayTime::create(0.6f), leave,
         rv::CallFunc::create([this, monkeyFound, blackCoin] { creditTreasure(monkeyFound, blackCoin); }),
-        rv::DelayTime::create(3.0f), rv::CallFunc::create([this, monkeyFound] { afterTreasure(monkeyFound); }),
-        nullptr));
+        rv::DelayTime::create(3.0f),
+        rv::CallFunc::create([this, monkeyFound] { afterTreasure(monkeyFound); }), nullptr));
 }
 
 void GameLayer::creditTreasure(bool monkeyFound, bool blackCoin) {
@@ -225,6 +235,9 @@ void GameLayer::TransitionToNextBoard(bool restart) {
     if (tileSelectedListener) events->removeEventListener(tileSelectedListener.get());
     if (pathCompleteListener) events->removeEventListener(pathCompleteListener.get());
 
-    if (!next) return;
+    if (!next) {
+        rv::logE("GameLayer", "no scene for the next board");
+        return;
+    }
     rv::Director::getInstance()->replaceScene(rv::TransitionSlideInT::create(kSlideSeconds, next));
 }

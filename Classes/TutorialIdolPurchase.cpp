@@ -76,8 +76,8 @@ void TutorialIdolPurchase::animateScene() {
     audio->PlaySingleEvent(audio->getEventID("event:/SFX/HUD/RV_SFX_Generic_Swipe"));
     explorer->runAction(rv::MoveBy::create(0.5f, rv::Vec2(0.f, -h)));
 
-    closeButton = rv::MenuItemImage::createWithSpriteFrameNames("No_Up.png", "No_Down.png",
-                                                                [this](rv::Ref* sender) { closeMenu(sender); });
+    closeButton = rv::MenuItemImage::createWithSpriteFrameNames(
+        "No_Up.png", "No_Down.png", [this](rv::Ref* sender) { closeMenu(sender); });
     rv::Menu* menu = rv::Menu::create();
     if (closeButton) {
         closeButton->setScale(0.5f);
@@ -93,7 +93,8 @@ void TutorialIdolPurchase::animateScene() {
                                        rv::ParticleSystemQuad* sparkle =
                                            rv::ParticleSystemQuad::create("Treasure_Pickup.plist");
                                        if (!sparkle) return;
-                                       const float width = rv::Director::getInstance()->getVisibleSize().width;
+                                       const float width =
+                                           rv::Director::getInstance()->getVisibleSize().width;
                                        sparkle->setPosition(width / 2.f + 66.5f, 478.f);
                                        sparkle->setDuration(-1.f);
                                        addChild(sparkle, 4);

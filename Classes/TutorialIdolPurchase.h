@@ -20,7 +20,7 @@ class Ref;
 }  // namespace rv
 
 class TutorialIdolPurchase : public rv::Layer {
-public:
+  public:
     static constexpr const char* kNewIdolText = "You have enough \ncoins to unlock \na new idol!";
     static constexpr const char* kMonkeyText =
         "You have found the \nMonkey Idol, 5x multiplier \nfor the rest of the day!";
@@ -46,10 +46,10 @@ public:
     rv::Label* getMessage() const { return message; }
     rv::MenuItemImage* getCloseButton() const { return closeButton; }
 
-protected:
+  protected:
     TutorialIdolPurchase() = default;
 
-private:
+  private:
     bool forGameOver = false;
     bool forMonkey = false;
     bool closed = false;

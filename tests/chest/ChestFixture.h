@@ -21,7 +21,6 @@ class ChestFixture : public GameFixture {
     static constexpr int kMonkey = 0, kBat = 1, kCat = 2, kEagle = 4, kElephant = 5, kHippo = 7, kWolf = 9;
 
   protected:
-
     void SetUp() override;
 
     static PlayerStats* stats();

@@ -36,7 +36,8 @@ class ChestPlayTest : public ChestFixture {
         EXPECT_TRUE(runUntil([&] { return layer->getTreasure() != nullptr; }, 3.0));
         const int drawn = layer->CoinsToAdd();
         EXPECT_TRUE(runUntil(
-            [&] { return traced("scene GameLayer").size() > scenes || layer->getChildByTag(129) != nullptr; }, 8.0));
+            [&] { return traced("scene GameLayer").size() > scenes || layer->getChildByTag(129) != nullptr; },
+            8.0));
         // The old layer is gone once the next board's scene runs.
         auto* notice = traced("scene GameLayer").size() > scenes
                            ? nullptr
@@ -77,8 +78,8 @@ TEST_F(ChestPlayTest, ThreeBoardsThenReplayThenHome) {
 
     // A lost board: Replay starts a new play from the first board.
     ASSERT_TRUE(strikeOut());
-    ASSERT_TRUE(runUntil([&] { return gameOverButton(1) && gameOverButton(1)->getNumberOfRunningActions() == 0; },
-                         3.0));
+    ASSERT_TRUE(runUntil(
+        [&] { return gameOverButton(1) && gameOverButton(1)->getNumberOfRunningActions() == 0; }, 3.0));
     traceLines.clear();
     pressNode(gameOverButton(0));
     ASSERT_TRUE(runUntil([&] { return !traced("scene GameLayer").empty(); }, 2.0));
@@ -90,8 +91,8 @@ TEST_F(ChestPlayTest, ThreeBoardsThenReplayThenHome) {
 
     // A lost board again: Home reaches the main menu.
     ASSERT_TRUE(strikeOut());
-    ASSERT_TRUE(runUntil([&] { return gameOverButton(1) && gameOverButton(1)->getNumberOfRunningActions() == 0; },
-                         3.0));
+    ASSERT_TRUE(runUntil(
+        [&] { return gameOverButton(1) && gameOverButton(1)->getNumberOfRunningActions() == 0; }, 3.0));
     pressNode(gameOverButton(1));
     ASSERT_TRUE(runUntil([&] { return !traced("scene MainMenu").empty(); }, 1.0));
     EXPECT_NE(dynamic_cast<MainMenu*>(runningLayer()), nullptr);

@@ -77,8 +77,9 @@ TEST_F(GameOverTest, ScreenBuildsOnItsTimeline) {
         double t;
         float replayY, homeY;
     };
-    for (const Step& s : {Step{1.0, -rs.height / 2.f, -hs.height / 2.f}, Step{1.5, rs.height / 2.f, -hs.height / 2.f},
-                          Step{2.0, rs.height / 2.f, hs.height / 2.f}}) {
+    for (const Step& s :
+         {Step{1.0, -rs.height / 2.f, -hs.height / 2.f}, Step{1.5, rs.height / 2.f, -hs.height / 2.f},
+          Step{2.0, rs.height / 2.f, hs.height / 2.f}}) {
         at(s.t);
         SCOPED_TRACE(s.t);
         EXPECT_NEAR(replay->getPositionY(), s.replayY, 1e-3);
@@ -135,8 +136,10 @@ TEST_P(WayOutTest, ReplayAndHomeStartOverWithThePlaysIdols) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, WayOutTest,
-                         ::testing::Values(WayOutCase{"Replay", false, false}, WayOutCase{"ReplayWithHippo", false, true},
-                                           WayOutCase{"Home", true, false}, WayOutCase{"HomeWithHippo", true, true}),
+                         ::testing::Values(WayOutCase{"Replay", false, false},
+                                           WayOutCase{"ReplayWithHippo", false, true},
+                                           WayOutCase{"Home", true, false},
+                                           WayOutCase{"HomeWithHippo", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameOverTest, NewlyAffordableIdolIsAnnouncedBeforeTheScreen) {

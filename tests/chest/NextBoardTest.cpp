@@ -6,8 +6,8 @@
 
 #include "ChestFixture.h"
 #include "GameLayer.h"
-#include "GameTile.h"
 #include "GameLevel.h"
+#include "GameTile.h"
 #include "Pat.h"
 #include "PlayerStats.h"
 #include "TutorialIdolPurchase.h"
@@ -51,7 +51,7 @@ TEST_F(NextBoardTest, MonkeyIsFoundOnItsBoardAndMultipliesFromThen) {
     const PlayerStats::IDOL& monkey = stats()->idols[kMonkey];
     EXPECT_TRUE(monkey.available);
     EXPECT_TRUE(monkey.active);
-    EXPECT_FALSE(monkey.activeAtPlayStart);
+    EXPECT_TRUE(monkey.activeAtPlayStart) << "kept through resets, Replay and Home of this play";
     EXPECT_EQ(layer->CoinsToAdd(), 0);
     EXPECT_TRUE(showsFrame(layer->getTreasure(), "Idol_Monkey.png"));
     EXPECT_FLOAT_EQ(layer->getTreasure()->getScale(), 0.25f);
@@ -67,7 +67,8 @@ TEST_F(NextBoardTest, MonkeyIsFoundOnItsBoardAndMultipliesFromThen) {
     const int sparklesBefore = particlesAtZ(11);
     at(2.2);
     EXPECT_EQ(stats()->numberOfCoinsCollected(), 3);
-    EXPECT_EQ(particlesAtZ(11) - sparklesBefore, 1) << "the Monkey gets the pick-up sparkle though it pays nothing";
+    EXPECT_EQ(particlesAtZ(11) - sparklesBefore, 1)
+        << "the Monkey gets the pick-up sparkle though it pays nothing";
     EXPECT_EQ(layer->getPat()->getState(), PAT_PICKUP);
     EXPECT_NEAR(layer->getTreasure()->getPositionX(), 64.f, 1e-3);
     EXPECT_NEAR(layer->getTreasure()->getPositionY(), 928.f, 1e-3);
@@ -87,6 +88,24 @@ TEST_F(NextBoardTest, MonkeyIsFoundOnItsBoardAndMultipliesFromThen) {
     EXPECT_EQ(traced("event NEW_IDOL_NL").size(), 1u);
     EXPECT_EQ(stats()->levelsCompletedThisPlay(), played + 1);
     EXPECT_TRUE(layer->isInputLocked());
+}
+
+TEST_F(NextBoardTest, MonkeyFoundStaysOnThroughReplayAndHome) {
+    for (bool home : {false, true}) {
+        SCOPED_TRACE(home ? "home" : "replay");
+        resetWorld();
+        monkeyBoard();
+        openChest();
+        at(0.1);
+        if (home) {
+            layer->goToHomeScreen();
+        } else {
+            layer->restartGame();
+        }
+        EXPECT_TRUE(stats()->idols[kMonkey].active);
+        EXPECT_EQ(stats()->coinValue(), 5);
+        frame();
+    }
 }
 
 // The step at 5.2 s: which notice, if any, and what is marked notified.
@@ -129,15 +148,15 @@ TEST_P(AfterChestTest, NoticeOrNextBoard) {
                                                        : TutorialIdolPurchase::kNewIdolText);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AfterChestTest,
-                         ::testing::Values(AfterChestCase{"NothingNew", false, 0, false, AfterChestCase::NONE},
-                                           AfterChestCase{"NewIdol", false, 15, false, AfterChestCase::PLAIN},
-                                           AfterChestCase{"NewIdolAfterANotice", false, 15, true, AfterChestCase::NONE},
-                                           AfterChestCase{"Monkey", true, 0, false, AfterChestCase::MONKEY},
-                                           AfterChestCase{"MonkeyAndNewIdol", true, 15, false, AfterChestCase::PLAIN},
-                                           AfterChestCase{"MonkeyAfterANotice", true, 15, true,
-                                                          AfterChestCase::MONKEY}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AfterChestTest,
+    ::testing::Values(AfterChestCase{"NothingNew", false, 0, false, AfterChestCase::NONE},
+                      AfterChestCase{"NewIdol", false, 15, false, AfterChestCase::PLAIN},
+                      AfterChestCase{"NewIdolAfterANotice", false, 15, true, AfterChestCase::NONE},
+                      AfterChestCase{"Monkey", true, 0, false, AfterChestCase::MONKEY},
+                      AfterChestCase{"MonkeyAndNewIdol", true, 15, false, AfterChestCase::PLAIN},
+                      AfterChestCase{"MonkeyAfterANotice", true, 15, true, AfterChestCase::MONKEY}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NextBoardTest, NextBoardSlidesInAndRestartLeavesTheCountersAlone) {
     for (bool restart : {false, true}) {

@@ -82,7 +82,7 @@ enum Kind { BLACK, COIN, GEM };
 
 struct TreasureCase {
     const char* name;
-    long r;          // the chest's first draw, mod 100
+    long r;                  // the chest's first draw, mod 100
     std::vector<int> owned;  // idols owned and switched on
     Kind kind;
     int gold;
@@ -142,14 +142,15 @@ TEST_P(TreasureDrawTest, DrawDecidesTreasureWorthAndReaction) {
     EXPECT_EQ(stats()->numberOfCoinsCollected(), goldBefore + c.gold);
     EXPECT_EQ(stats()->maxGoldEarned(), maxBefore + c.gold);
     EXPECT_NEAR(treasure->getScale(), 0.f, 1e-4);
-    const rv::Vec2 exitPoint = c.kind == BLACK ? rv::Vec2(cx, 512.f)
+    const rv::Vec2 exitPoint = c.kind == BLACK  ? rv::Vec2(cx, 512.f)
                                : c.kind == COIN ? rv::Vec2(64.f, 1020.f)
                                                 : rv::Vec2(64.f, 928.f);
     EXPECT_NEAR(treasure->getPositionX(), exitPoint.x, 1e-3);
     EXPECT_NEAR(treasure->getPositionY(), exitPoint.y, 1e-3);
     EXPECT_EQ(particlesAtZ(11) - particlesBefore, c.gold > 0 ? 1 : 0);
     EXPECT_EQ(layer->getPat()->getState(), c.kind == BLACK ? PAT_PANIC : PAT_PICKUP);
-    EXPECT_EQ(traced("sound tracked event:/SFX/TREASURE/RV_SFX_Black_Coin_01").size(), c.kind == BLACK ? 1u : 0u);
+    EXPECT_EQ(traced("sound tracked event:/SFX/TREASURE/RV_SFX_Black_Coin_01").size(),
+              c.kind == BLACK ? 1u : 0u);
     EXPECT_TRUE(traced("sound oneshot event:/SFX/HUD/RV_SFX_Aquire_Treasure").empty());
 
     at(3.0);
@@ -161,16 +162,21 @@ TEST_P(TreasureDrawTest, DrawDecidesTreasureWorthAndReaction) {
 
 INSTANTIATE_TEST_SUITE_P(
     Draws, TreasureDrawTest,
-    ::testing::Values(TreasureCase{"BlackLowest", 0, {}, BLACK, 0}, TreasureCase{"BlackWithWolf", 39, {ChestFixture::kWolf}, BLACK, 0},
-                      TreasureCase{"CoinLowest", 40, {}, COIN, 1}, TreasureCase{"CoinWolf", 79, {ChestFixture::kWolf}, COIN, 2},
-                      TreasureCase{"CoinMonkeyAndWolf", 50, {ChestFixture::kMonkey, ChestFixture::kWolf}, COIN, 5},
-                      TreasureCase{"GemLowest", 80, {}, GEM, 5}, TreasureCase{"GemWolf", 85, {ChestFixture::kWolf}, GEM, 10},
+    ::testing::Values(TreasureCase{"BlackLowest", 0, {}, BLACK, 0},
+                      TreasureCase{"BlackWithWolf", 39, {ChestFixture::kWolf}, BLACK, 0},
+                      TreasureCase{"CoinLowest", 40, {}, COIN, 1},
+                      TreasureCase{"CoinWolf", 79, {ChestFixture::kWolf}, COIN, 2},
+                      TreasureCase{
+                          "CoinMonkeyAndWolf", 50, {ChestFixture::kMonkey, ChestFixture::kWolf}, COIN, 5},
+                      TreasureCase{"GemLowest", 80, {}, GEM, 5},
+                      TreasureCase{"GemWolf", 85, {ChestFixture::kWolf}, GEM, 10},
                       TreasureCase{"GemMonkey", 99, {ChestFixture::kMonkey}, GEM, 25}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GemColorTest, TableAndRedOutsideIt) {
-    const rv::Color3B expected[10] = {{209, 54, 218}, {185, 0, 82},   {255, 0, 0},    {50, 224, 175}, {110, 234, 38},
-                                      {165, 46, 196}, {45, 168, 162}, {78, 222, 255}, {23, 97, 237},  {200, 72, 200}};
+    const rv::Color3B expected[10] = {{209, 54, 218}, {185, 0, 82},   {255, 0, 0},    {50, 224, 175},
+                                      {110, 234, 38}, {165, 46, 196}, {45, 168, 162}, {78, 222, 255},
+                                      {23, 97, 237},  {200, 72, 200}};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(GameLayer::GemColor(i), expected[i]) << i;
     for (int i : {-1, 10, 1000}) EXPECT_EQ(GameLayer::GemColor(i), rv::Color3B(255, 0, 0)) << i;
 }

@@ -104,8 +104,8 @@ TEST_P(TutorialIdolPurchaseTest, TimelineMessageAndOneCloseEvent) {
 
     // Closing: once, whatever the number of presses.
     int heard = 0;
-    rv::Director::getInstance()->getEventDispatcher()->addCustomEventListener(c.event,
-                                                                              [&](rv::EventCustom*) { ++heard; });
+    rv::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        c.event, [&](rv::EventCustom*) { ++heard; });
     pressNode(close);
     pressNode(close);
     EXPECT_EQ(heard, 1);
@@ -113,12 +113,14 @@ TEST_P(TutorialIdolPurchaseTest, TimelineMessageAndOneCloseEvent) {
     EXPECT_EQ(notice->getParent() != nullptr, true) << "the notice leaves it to its owner to remove it";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, TutorialIdolPurchaseTest,
-    ::testing::Values(NoticeCase{"AfterChest", false, false, "NEW_IDOL_NL", TutorialIdolPurchase::kNewIdolText},
-                      NoticeCase{"MonkeyAfterChest", false, true, "NEW_IDOL_NL", TutorialIdolPurchase::kMonkeyText},
-                      NoticeCase{"AtGameOver", true, false, "NEW_IDOL_GO", TutorialIdolPurchase::kNewIdolText}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, TutorialIdolPurchaseTest,
+                         ::testing::Values(NoticeCase{"AfterChest", false, false, "NEW_IDOL_NL",
+                                                      TutorialIdolPurchase::kNewIdolText},
+                                           NoticeCase{"MonkeyAfterChest", false, true, "NEW_IDOL_NL",
+                                                      TutorialIdolPurchase::kMonkeyText},
+                                           NoticeCase{"AtGameOver", true, false, "NEW_IDOL_GO",
+                                                      TutorialIdolPurchase::kNewIdolText}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChestFixture, NoticeClosesAsSoonAsItsButtonExists) {
     auto* notice = TutorialIdolPurchase::create();
