@@ -79,8 +79,7 @@ void TapTutorial::runTimeline() {
     // One sequence on the layer: the waits are the gaps between the steps, so the step times are
     // the sums of the durations and cannot drift apart.
     runAction(rv::Sequence::create(
-        {rv::DelayTime::create(kSlideInAt),
-         rv::MoveBy::create(kBoardAt - kSlideInAt, rv::Vec2(0.f, -kSlide)),
+        {rv::DelayTime::create(kSlideInAt), rv::MoveBy::create(kBoardAt - kSlideInAt, rv::Vec2(0.f, -kSlide)),
          rv::CallFunc::create([this] { buildBoard(); }), rv::DelayTime::create(kShowAt - kBoardAt),
          rv::CallFunc::create([this] { showClickTiles(); }), rv::DelayTime::create(kHandAt - kShowAt),
          rv::CallFunc::create([this] { PlayHandAnim(); }), rv::DelayTime::create(kTapAt - kHandAt),
@@ -97,8 +96,8 @@ rv::Vec2 TapTutorial::convertHexCoordToSS(int col, int row) const {
     const float s0 = screen.visibleWidth / 760.f;
     const float s = s0 * screen.contentScale;
     const float x = float(1.5 * double(float(col) * 63.f * s) + double(100.f * s0) - double(21.f * s));
-    const float y = screen.winHeight - (float(row) * 108.f * s + float(col % 2) * 108.f * s / 2.f + 135.f) -
-                    54.f * s;
+    const float y =
+        screen.winHeight - (float(row) * 108.f * s + float(col % 2) * 108.f * s / 2.f + 135.f) - 54.f * s;
     return {x, y};
 }
 
@@ -168,7 +167,8 @@ void TapTutorial::landTap() {
         if (!tile || tile->glowFrames.size() < size_t(kPressFrames)) continue;
         std::vector<rv::SpriteFrame*> frames;
         for (int f = 0; f < kPressFrames; ++f) frames.push_back(tile->glowFrames[size_t(f)].get());
-        rv::Action* press = rv::Animate::create(rv::Animation::createWithSpriteFrames(frames, kPressFrameDelay, 1));
+        rv::Action* press =
+            rv::Animate::create(rv::Animation::createWithSpriteFrames(frames, kPressFrameDelay, 1));
         press->setTag(RV_Tile::kGlowActionTag);
         tile->stopActionByTag(RV_Tile::kGlowActionTag);
         tile->runAction(press);

@@ -29,7 +29,7 @@ class GameTile;
 class RV_Tile;
 
 class TapTutorial : public rv::Layer {
-public:
+  public:
     // Children.
     static constexpr int kDialogZ = 1;
     static constexpr int kBoardTag = 145, kBoardZ = 2;
@@ -82,7 +82,7 @@ public:
     rv::Sprite* hand(size_t i) const { return i < _hands.size() ? _hands[i] : nullptr; }
     rv::Animation* handAnimation(size_t i) const;
 
-protected:
+  protected:
     explicit TapTutorial(const TapLesson& lesson);
 
     // Allocates, initialises and autoreleases a lesson of type T; null when init fails.
@@ -97,7 +97,7 @@ protected:
         return lesson;
     }
 
-private:
+  private:
     void runTimeline();
     // The steps of the timeline.
     void buildBoard();

@@ -5,7 +5,7 @@
 #include "TapTutorial.h"
 
 class TutorialCoinClick : public TapTutorial {
-public:
+  public:
     // Autoreleased; null when initialisation fails.
     static TutorialCoinClick* create();
 
@@ -16,7 +16,7 @@ public:
     RV_Tile* getClickTile() const { return clickTile(0); }
     void setClickTile(RV_Tile* tile) { setClickTileAt(0, tile); }
 
-protected:
+  protected:
     friend class TapTutorial;
     TutorialCoinClick() : TapTutorial(kCoinClickLesson) {}
 };

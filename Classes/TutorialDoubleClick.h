@@ -5,7 +5,7 @@
 #include "TapTutorial.h"
 
 class TutorialDoubleClick : public TapTutorial {
-public:
+  public:
     // Autoreleased; null when initialisation fails.
     static TutorialDoubleClick* create();
 
@@ -21,7 +21,7 @@ public:
     RV_Tile* getClickTile2() const { return clickTile(1); }
     void setClickTile2(RV_Tile* tile) { setClickTileAt(1, tile); }
 
-protected:
+  protected:
     friend class TapTutorial;
     TutorialDoubleClick() : TapTutorial(kDoubleClickLesson) {}
 };

@@ -4,7 +4,7 @@
 #include "TapTutorial.h"
 
 class TutorialSingleClick : public TapTutorial {
-public:
+  public:
     // Autoreleased; null when initialisation fails.
     static TutorialSingleClick* create();
 
@@ -15,7 +15,7 @@ public:
     RV_Tile* getClickTile() const { return clickTile(0); }
     void setClickTile(RV_Tile* tile) { setClickTileAt(0, tile); }
 
-protected:
+  protected:
     friend class TapTutorial;
     TutorialSingleClick() : TapTutorial(kSingleClickLesson) {}
 };

@@ -74,7 +74,9 @@ void LessonFixture::restart() {
     lesson = nullptr;
     scene = nullptr;
     rv::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-        "TUT_OVER", [this](rv::EventCustom* e) { tutOvers.push_back({sinceEntry(), e->getUserData()}); });
+        "TUT_OVER", [this](rv::EventCustom* e) {
+            tutOvers.push_back({sinceEntry(), e->getUserData()});
+        });
 }
 
 TapTutorial* LessonFixture::enter(LessonKind kind) {
@@ -101,7 +103,8 @@ bool LessonFixture::dialogInView() const {
     if (!lesson) return false;
     // The dialog is the one child without a tag.
     for (const rv::Node* child : lesson->getChildren())
-        if (child->getTag() == -1 && dynamic_cast<const rv::Sprite*>(child)) return nodeInView(child, screenRect());
+        if (child->getTag() == -1 && dynamic_cast<const rv::Sprite*>(child))
+            return nodeInView(child, screenRect());
     return false;
 }
 

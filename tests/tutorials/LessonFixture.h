@@ -30,7 +30,7 @@ inline const LessonCase kAllLessons[] = {
 TapTutorial* createLesson(LessonKind kind);
 
 class LessonFixture : public GameFixture {
-protected:
+  protected:
     void SetUp() override;
     // Back to a fresh start inside one test (no scene, clock at 0), still recording "TUT_OVER".
     void restart();

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "GameLayer.h"
 #include "GameTile.h"
 #include "HexGeometry.h"
 #include "LessonFixture.h"
 #include "PlayerStats.h"
-#include "GameLayer.h"
 #include "TapTutorial.h"
 #include "TutorialDoubleClick.h"
 #include "engine/director/Director.h"
@@ -89,8 +89,8 @@ TEST_P(LessonTest, WorriedFaceFrom2sUntil5_4sThenTheHappyOne) {
         int worriedMin, worriedMax, happy;
     };
     const Sample samples[] = {
-        {2.0, 0, 0, 0},       {2.5, 100, 155, 0},    {3.0, 255, 255, 0}, {5.38, 255, 255, 0},
-        {5.45, 150, 254, 255}, {5.65, 0, 0, 255},    {6.5, 0, 0, 255},
+        {2.0, 0, 0, 0},        {2.5, 100, 155, 0}, {3.0, 255, 255, 0}, {5.38, 255, 255, 0},
+        {5.45, 150, 254, 255}, {5.65, 0, 0, 255},  {6.5, 0, 0, 255},
     };
     for (const Sample& s : samples) {
         runToLessonTime(s.t);
@@ -301,7 +301,8 @@ TEST_F(LessonFixture, ConvertHexCoordToSSIsTheBoardsConversionMovedTowardsTheBoa
         int col, row;
         float x, y;  // on a 760-point-wide screen (s0 = s = 1)
     };
-    const Cell cells[] = {{0, 0, 79.f, 835.f}, {1, 0, 173.5f, 781.f}, {2, 1, 268.f, 727.f}, {3, 6, 362.5f, 133.f}};
+    const Cell cells[] = {
+        {0, 0, 79.f, 835.f}, {1, 0, 173.5f, 781.f}, {2, 1, 268.f, 727.f}, {3, 6, 362.5f, 133.f}};
     for (float width : {760.f, 768.f, 1100.f}) {
         restart();
         setVisibleWidth(width);

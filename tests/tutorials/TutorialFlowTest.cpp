@@ -62,7 +62,7 @@ const char* nameOf(Shown s) {
 }
 
 class TutorialFlowTest : public GameFixture {
-protected:
+  protected:
     PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
 
     void freshSave() {
@@ -100,7 +100,7 @@ protected:
             over = now();
             EXPECT_NEAR(over - entered, 7.9, 1e-3);
             EXPECT_EQ(layer->getChildByTag(GameLayer::kTutorialTag), nullptr);  // removed on "TUT_OVER"
-            EXPECT_EQ(layer->getGameState(), GameLayer::SHOWING_PATH);        // STARTING, then its first tick
+            EXPECT_EQ(layer->getGameState(), GameLayer::SHOWING_PATH);  // STARTING, then its first tick
         }
         // The path's first step lights 3.0 s after the lesson ended (or after entry).
         const size_t glowsBefore = traced("glow").size();
