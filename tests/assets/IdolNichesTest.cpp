@@ -1,10 +1,10 @@
 // The niches painted behind the idols must hold each idol where the room puts it, stay apart and
 // stay on the canvas (they once overlapped down each column and the top one ran off the canvas).
-#include "art/IdolNiches.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include "art/IdolNiches.h"
 
 namespace {
 
@@ -13,7 +13,8 @@ struct Box {
 };
 
 Box nicheBox(const artgen::IdolNiche& n) {
-    const double half = std::max(artgen::kNicheHalfWidth + artgen::kNicheRim / 2, artgen::kNicheLedgeHalfWidth);
+    const double half =
+        std::max(artgen::kNicheHalfWidth + artgen::kNicheRim / 2, artgen::kNicheLedgeHalfWidth);
     return {n.x - half, n.y + artgen::kNicheArchTop - artgen::kNicheRim / 2, n.x + half,
             n.y + artgen::kNicheLedgeBottom};
 }

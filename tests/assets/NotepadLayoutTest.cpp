@@ -1,14 +1,13 @@
 // The gold note's coin icon must stay clear of the gold count the game centres on the note: a
 // four-digit count (with the trailing space the game formats it with) once ran over the coin.
 // Measured with pango in the display font, at the size the game shows it.
-#include "art/NotepadLayout.h"
-
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
 #include <string>
 
 #include "FontSetup.h"
+#include "art/NotepadLayout.h"
 
 namespace {
 
@@ -34,7 +33,8 @@ TEST(NotepadLayout, TheCoinIconClearsAFourDigitGoldCount) {
     ASSERT_TRUE(artgen::addFontFile(RV_DISPLAY_FONT_FILE, "Leckerli One", error)) << error;
     const double coinRight =
         artgen::kNoteLeft + (artgen::kNoteCoinX + artgen::kNoteCoinRadius) * artgen::kNoteScale;
-    const double coinLeft = artgen::kNoteLeft + (artgen::kNoteCoinX - artgen::kNoteCoinRadius) * artgen::kNoteScale;
+    const double coinLeft =
+        artgen::kNoteLeft + (artgen::kNoteCoinX - artgen::kNoteCoinRadius) * artgen::kNoteScale;
     EXPECT_GT(coinLeft, artgen::kNoteLeft + 8);  // still on the parchment
     for (const char* count : {"0 ", "130 ", "5000 ", "9999 "}) {
         SCOPED_TRACE(count);

@@ -11,15 +11,16 @@ struct IdolNiche {
     double x, y;
 };
 
-inline constexpr IdolNiche kIdolNicheCentres[10] = {{245, 184}, {530, 184}, {245, 334}, {245, 504}, {530, 334},
-                                                    {530, 504}, {384, 94},  {384, 256}, {384, 432}, {384, 588}};
+inline constexpr IdolNiche kIdolNicheCentres[10] = {{245, 184}, {530, 184}, {245, 334}, {245, 504},
+                                                    {530, 334}, {530, 504}, {384, 94},  {384, 256},
+                                                    {384, 432}, {384, 588}};
 
 // Offsets from a niche centre. The opening runs from the arch top to the ledge; the ledge is
 // wider than the opening.
-inline constexpr double kNicheHalfWidth = 60;    // the opening, rim stroke centred on it
-inline constexpr double kNicheRim = 4;           // rim stroke width
-inline constexpr double kNicheArchTop = -72;     // top of the arch
-inline constexpr double kNicheLedgeTop = 60;     // the idol's plinth stands here
+inline constexpr double kNicheHalfWidth = 60;  // the opening, rim stroke centred on it
+inline constexpr double kNicheRim = 4;         // rim stroke width
+inline constexpr double kNicheArchTop = -72;   // top of the arch
+inline constexpr double kNicheLedgeTop = 60;   // the idol's plinth stands here
 inline constexpr double kNicheLedgeBottom = 72;
 inline constexpr double kNicheLedgeHalfWidth = 66;
 

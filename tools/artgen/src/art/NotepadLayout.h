@@ -5,11 +5,11 @@
 // (250, 140). The coin icon sits left of it and must stay clear of a four-digit count.
 namespace artgen {
 
-inline constexpr double kNoteScale = 0.5;       // frame pixels to design points
-inline constexpr double kNoteLeft = 16;         // design x of the note's left edge
-inline constexpr double kNoteLabelX = 141;      // design x of the number's centre
-inline constexpr double kNoteLabelSize = 42;    // design points
-inline constexpr double kNoteCoinX = 66;        // frame pixels, the icon's centre
+inline constexpr double kNoteScale = 0.5;     // frame pixels to design points
+inline constexpr double kNoteLeft = 16;       // design x of the note's left edge
+inline constexpr double kNoteLabelX = 141;    // design x of the number's centre
+inline constexpr double kNoteLabelSize = 42;  // design points
+inline constexpr double kNoteCoinX = 66;      // frame pixels, the icon's centre
 inline constexpr double kNoteCoinY = 140;
 inline constexpr double kNoteCoinRadius = 36;
 
