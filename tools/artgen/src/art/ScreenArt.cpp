@@ -15,6 +15,7 @@ using namespace paint;
 namespace {
 
 constexpr double W = 768, H = 1024;
+constexpr double kCreditsLintelHeight = 60;
 
 void wall(cairo_t* cr, Rng& rng, double w, double h, RGB base, double bw = 96, double bh = 50) {
   for (double row = 0, r = 0; row < h; row += bh, ++r) {
@@ -122,6 +123,18 @@ void creditsBackground(cairo_t* cr, int, int) {
   }
   vignette(cr, 0.75);
   for (int i = 0; i < 40; ++i) glow(cr, rng.range(0, W), rng.range(0, H), rng.range(2, 4), {1, 0.9, 0.7}, 0.5);
+  // A pale lintel across the top: the game writes its dark teal audio-engine line on it (centred,
+  // 32 points below the top), which the dark hall alone would swallow.
+  cairo_new_path(cr);
+  cairo_rectangle(cr, 0, 0, W, kCreditsLintelHeight);
+  stoneFill(cr, rng, 0, 0, W, kCreditsLintelHeight, hex(0xEADCC2));
+  bevel(cr, 3, 0, 0, W, kCreditsLintelHeight);
+  cairo_new_path(cr);
+  cairo_move_to(cr, 0, kCreditsLintelHeight + 1.5);
+  cairo_line_to(cr, W, kCreditsLintelHeight + 1.5);
+  set(cr, {0, 0, 0}, 0.45);
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
 }
 
 // The tall stone that rises through the credits screen, carrying the credits.
