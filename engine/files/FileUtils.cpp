@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -141,7 +142,12 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
-    _writablePath = dir.empty() ? defaultWritablePath() : withSlash(dir);
+    // Made absolute at once: a relative folder would otherwise be looked up through the search
+    // paths, miss an existing save file and let the launch write defaults over it.
+    std::error_code ec;
+    std::string absolute = dir.empty() ? std::string() : std::filesystem::absolute(dir, ec).string();
+    if (ec) absolute = dir;
+    _writablePath = dir.empty() ? defaultWritablePath() : withSlash(absolute);
     _writableCreated = false;
     _writableFailed = false;
 }

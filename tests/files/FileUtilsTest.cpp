@@ -124,6 +124,16 @@ TEST_F(FileUtilsTest, WritableFolderIsCreatedOnDemandAndEndsWithSlash) {
     fu->setWritablePath(dir + "/");
     EXPECT_EQ(fu->getWritablePath(), dir + "/");
 
+    // A relative folder is taken from the working directory, so a save already there is found.
+    fs::path previous = fs::current_path();
+    fs::current_path(home.path());
+    fs::create_directories(home / "rel");
+    test::writeFile(home / "rel/playerdata.plist", "x");
+    fu->setWritablePath("rel");
+    EXPECT_EQ(fu->getWritablePath(), home / "rel/");
+    EXPECT_TRUE(fu->isFileExist(fu->getWritablePath() + "playerdata.plist"));
+    fs::current_path(previous);
+
     // A plain file where the folder should be: logged once, however often the path is asked for.
     test::writeFile(home / "blocker", "");
     fu->setWritablePath(home / "blocker/save");
