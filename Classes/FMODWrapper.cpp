@@ -119,12 +119,19 @@ void FMODWrapper::update() {
     if (_studioSystem && !_paused) _studioSystem->update();
 }
 
+namespace {
+float unitVolume(float percent) {
+    if (!(percent > 0.f)) return 0.f;  // also NaN
+    return std::min(percent, 100.f) / 100.0f;
+}
+}  // namespace
+
 void FMODWrapper::setMusicVol(float percent) {
-    _musicVolume = percent / 100.0f;
+    _musicVolume = unitVolume(percent);
     _musicVolumeChanged = true;
 }
 
-void FMODWrapper::setSFXVol(float percent) { _sfxVolume = percent / 100.0f; }
+void FMODWrapper::setSFXVol(float percent) { _sfxVolume = unitVolume(percent); }
 
 FMOD_GUID FMODWrapper::getEventID(const char* path) {
     FMOD_GUID id{};

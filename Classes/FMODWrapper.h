@@ -36,7 +36,8 @@ public:
     void update();
 
     // Percentages 0..100, kept as fractions. Music applies to every tracked instance at the next
-    // update(); effects to one-shots started afterwards.
+    // update(); effects to one-shots started afterwards. Values outside 0..100 (NaN too), as an
+    // edited save file can hold, are clamped: above 1 the mix would clip.
     void setMusicVol(float percent);
     void setSFXVol(float percent);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "BankFixtures.h"
 #include "GameLayer.h"
 #include "LogCapture.h"
@@ -247,6 +249,28 @@ TEST_F(FMODWrapperTest, GetInstanceAppliesThePlayerVolumesEveryTime) {
     float volume = 0;
     instanceIn(w, slot)->getVolume(&volume);
     EXPECT_FLOAT_EQ(volume, 0.3f);
+}
+
+// A save file edited by hand can hold any number; the sound service never goes past full volume.
+TEST_F(FMODWrapperTest, VolumesOutsideZeroToAHundredAreClamped) {
+    start();
+    FMODWrapper* w = FMODWrapper::getInstance();
+    struct Case {
+        float percent, unit;
+    };
+    for (const Case& c : {Case{5000.f, 1.f}, Case{100.f, 1.f}, Case{42.f, 0.42f}, Case{-30.f, 0.f},
+                          Case{std::numeric_limits<float>::quiet_NaN(), 0.f}}) {
+        SCOPED_TRACE(c.percent);
+        w->setMusicVol(c.percent);
+        w->setSFXVol(c.percent);
+        EXPECT_FLOAT_EQ(w->getMusicVolume(), c.unit);
+        EXPECT_FLOAT_EQ(w->getSFXVolume(), c.unit);
+    }
+    GameLayer::GetPlayerStats()->musicVol(5000);
+    const int slot = FMODWrapper::getInstance()->createEventInstanceAndStart("event:/MX/Level");
+    float volume = 0;
+    instanceIn(w, slot)->getVolume(&volume);
+    EXPECT_FLOAT_EQ(volume, 1.f);
 }
 
 TEST_F(FMODWrapperTest, OneShotsAreTracedByPath) {
