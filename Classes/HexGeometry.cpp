@@ -18,7 +18,7 @@ HexScreen currentHexScreen() {
     HexScreen screen;
     screen.visibleWidth = director->getVisibleSize().width;
     screen.contentScale = director->getContentScaleFactor();
-    screen.winHeight = director->getWinSize().height;
+    screen.winHeight = director->getWinSizeInPixels().height;
     return screen;
 }
 

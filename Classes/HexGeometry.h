@@ -10,7 +10,7 @@
 struct HexScreen {
     float visibleWidth = 768.f;  // points
     float contentScale = 1.f;
-    float winHeight = 1024.f;    // the window height the rows count down from
+    float winHeight = 1024.f;    // the window height in pixels the rows count down from
 };
 
 // The pure computation, for any screen. col mod 2 is the signed remainder (-1 for negative odd

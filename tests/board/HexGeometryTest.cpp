@@ -61,4 +61,14 @@ TEST_F(HexGeometryDirector, FreeFunctionReadsTheDirectorsVisibleWidth) {
     EXPECT_NEAR(y, 1024.f - 837.f, 1e-3f);
 }
 
+TEST_F(HexGeometryDirector, RowsCountDownFromTheWindowHeightInPixels) {
+    setVisibleWidth(760.f);
+    rv::Director::getInstance()->setContentScaleFactor(2.f);
+    float x, y;
+    convertHexCoordToSS(0, 0, &x, &y);
+    EXPECT_NEAR(y, 2048.f - 135.f, 1e-3f);
+    convertHexCoordToSS(1, 2, &x, &y);
+    EXPECT_NEAR(y, 2048.f - (2 * 108.f * 2.f + 54.f * 2.f + 135.f), 1e-3f);
+}
+
 }  // namespace
