@@ -34,7 +34,12 @@ bool writeAtomically(const std::filesystem::path& path, const std::vector<uint8_
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
+    const std::string arg = argc == 2 ? argv[1] : "";
+    if (arg == "-h" || arg == "--help") {
+        std::printf("usage: rv_soundgen OUTDIR\nwrites MX_AND_SFX_MASTER_BANK.bank and its strings bank into OUTDIR\n");
+        return 0;
+    }
+    if (argc != 2 || arg.empty() || arg[0] == '-') {
         std::fprintf(stderr, "usage: rv_soundgen OUTDIR\n");
         return 2;
     }
