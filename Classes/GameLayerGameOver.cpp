@@ -5,6 +5,7 @@
 // when the play started back, so nothing used up in one play is lost for the next.
 #include "GameLayer.h"
 #include "GameLevel.h"
+#include "Idol.h"
 #include "MainMenu.h"
 #include "PlayerStats.h"
 #include "engine/actions/Actions.h"
@@ -150,6 +151,11 @@ void GameLayer::resetLevel() {
     setGameState(STARTING);
     GetPlayerStats()->isPlayerTurn(false);
     restoreIdolsFromPlayStart();
+    // A Bat or Eagle spent before the game over has its power back; its pedestal must stop
+    // showing it switched off.
+    for (int tag : {kBatIdolTag, kEagleIdolTag}) {
+        if (auto* idol = dynamic_cast<Idol*>(getChildByTag(tag))) idol->isActive(idol->isActive(), false);
+    }
     inputLocked = false;
     if (board) board->resetCurrentLevel();
 }

@@ -105,4 +105,39 @@ TEST_F(CatRescueTest, FirstGameOverResetsTheBoardSecondEndsThePlay) {
     EXPECT_NE(child(GameLayer::kGameOverMenuTag), nullptr);
 }
 
+TEST_F(CatRescueTest, BatAndEagleSpentBeforeTheRescueAreBackAndLookSwitchedOn) {
+    own(kCat);
+    own(kBat);
+    own(kEagle);
+    ASSERT_NE(startGame(), nullptr);
+    auto* bat = dynamic_cast<rv::Sprite*>(child(GameLayer::kBatIdolTag));
+    auto* eagle = dynamic_cast<rv::Sprite*>(child(GameLayer::kEagleIdolTag));
+    ASSERT_NE(bat, nullptr);
+    ASSERT_NE(eagle, nullptr);
+    const rv::Color3B grey(95, 95, 95);
+
+    ASSERT_TRUE(untilPlayerTurn());
+    pressNode(bat);
+    pressNode(eagle);
+    ASSERT_TRUE(runUntil([&] { return !layer->isInputLocked(); }, 5.0));
+    for (int id : {kBat, kEagle}) EXPECT_FALSE(stats()->idols[id].active) << id;
+    EXPECT_EQ(bat->getColor(), grey);
+    EXPECT_EQ(eagle->getColor(), grey);
+
+    ASSERT_TRUE(strikeOut());
+    t0 = now();
+    at(4.0);
+    for (int id : {kBat, kEagle}) EXPECT_TRUE(stats()->idols[id].active) << id;
+    EXPECT_EQ(bat->getColor(), rv::Color3B::WHITE);
+    EXPECT_EQ(eagle->getColor(), rv::Color3B::WHITE);
+
+    // Back on, the Bat works once more on the replayed board.
+    ASSERT_TRUE(untilPlayerTurn());
+    traceLines.clear();
+    pressNode(bat);
+    EXPECT_FALSE(stats()->idols[kBat].active);
+    EXPECT_EQ(bat->getColor(), grey);
+    EXPECT_EQ(traced("glow").size(), 1u);
+}
+
 }  // namespace
