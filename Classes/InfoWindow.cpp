@@ -76,6 +76,11 @@ void InfoWindow::setCoinValue(int value) {
 }
 
 void InfoWindow::setCoinNum(int target) {
+    // A count still running would go on adding its coins on top of the new total (two coin
+    // pieces picked up within a count's time): it ends where it stands, and the new count
+    // starts from the number shown.
+    coinLabel->stopAllActions();
+    coinLabel->setScale(1.0f);
     const int rise = target - coinNum;
     if (rise < 1 || rise > 9) {
         setCoinValue(target);

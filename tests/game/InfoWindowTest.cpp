@@ -84,6 +84,27 @@ TEST_F(InfoWindowTest, NineCoinsTakeTwoPointSevenSeconds) {
     EXPECT_EQ(window->getCoinNum(), 9);
 }
 
+TEST_F(InfoWindowTest, ANewTotalDuringACountEndsOnThatTotal) {
+    // Two coin pieces of 8 picked up a second apart, then a rise of 10 or more or a fall in
+    // the middle of a count: the gold shown ends on the last total, never past it.
+    struct Case {
+        int second;
+    };
+    for (const Case& c : {Case{16}, Case{30}, Case{2}}) {
+        SCOPED_TRACE(c.second);
+        window->setCoinValue(0);
+        window->setCoinNum(8);
+        runFor(1.0);
+        ASSERT_LT(window->getCoinNum(), 8);
+        window->setCoinNum(c.second);
+        runFor(3.0);
+        EXPECT_EQ(window->getCoinNum(), c.second);
+        EXPECT_EQ(coinLabel->getString(), std::to_string(c.second) + " ");
+        EXPECT_EQ(coinLabel->getNumberOfRunningActions(), 0u);
+        EXPECT_FLOAT_EQ(coinLabel->getScale(), 1.0f);
+    }
+}
+
 TEST_F(InfoWindowTest, BoardNoteShowsOneBasedNumberAndHidesTogether) {
     window->updateLevelCounter(0);
     EXPECT_EQ(levelLabel->getString(), "1 ");
