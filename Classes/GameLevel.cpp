@@ -261,6 +261,9 @@ void GameLevel::revealCoinPiece(int k) {
         return;
     }
     revealedCoinPiece = k;
+    // A dropped coin tile has shrunk to nothing: revealing it again after a reset would make a
+    // coin nobody can see collectible (the Snake would take it, and pay for it, by itself).
+    if (coinsDropped) return;
     RV_Tile* coinTile = coinPieces[static_cast<size_t>(k)];
     coinTile->ClickCoin();
     coinTile->hasCoin = true;
@@ -350,6 +353,7 @@ void GameLevel::AddCrackLevel() {
 }
 
 void GameLevel::DropTheCoins() {
+    coinsDropped = true;
     for (RV_Tile* coinTile : coinPieces) {
         coinTile->hasCoin = false;
         coinTile->runAction(rv::ScaleTo::create(0.5f, 0.f));
@@ -404,7 +408,8 @@ void GameLevel::RaiseUnusedTiles() {
         int tileValue = levelDesc->tileGrid[kWalkwayCol][row];
         int pieceValue = levelDesc->pieceGrid[kWalkwayCol][row];
         bool hole = tileValue == 0 && pieceValue == 0;
-        bool droppedCoin = pieceValue != 0 && crackLevel > 0;
+        // The reset after the Cat's rescue clears the strikes but not the drop.
+        bool droppedCoin = pieceValue != 0 && (crackLevel > 0 || coinsDropped);
         if (hole || droppedCoin) makeDirtWithDust(kWalkwayCol, row);
     }
     playSound(blockRiseEventId);

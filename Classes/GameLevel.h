@@ -136,6 +136,9 @@ private:
     int32_t revealedCoinPiece = -1;
     int32_t crackLevel = 0;
     bool gameOver = false;
+    // The coin tiles have shrunk away (a strike). A reset after the Cat's rescue does not bring
+    // them back, so their pieces stay out of play for the rest of the board.
+    bool coinsDropped = false;
     std::vector<PATH_NODE> path;
     std::vector<RV_Tile*> coinPieces;  // not owned: tiles of the sheet, in cell scan order
     const LEVEL_DESC* levelDesc = nullptr;

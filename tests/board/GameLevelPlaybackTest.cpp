@@ -347,18 +347,53 @@ TEST_F(BoardPlayTest, DroppedCoinsShrinkAndCannotBeTaken) {
     EXPECT_TRUE(eventsNamed("COIN_PIECE_GRABBED").empty());
 }
 
+TEST_F(BoardPlayTest, CoinsDroppedBeforeTheCatsResetAreNotRevealedAgain) {
+    stats().idols[3].active = true;  // the Snake would take a revealed coin by itself
+    makeBoard(straightPath(3, 1, 2));
+    seconds(1.0);
+    RV_Tile* coinTile = board->getCoinPieces().at(0);
+    gameTurn();
+    repeatRevealed();  // reveals step 2 and the piece, which the Snake takes
+    seconds(1.5);
+    ASSERT_EQ(eventsNamed("COIN_PIECE_GRABBED").size(), 1u);
+    for (int strike = 0; strike < 3; ++strike) {
+        board->AddCrackLevel();
+        board->DropTheCoins();
+    }
+    board->resetCurrentLevel();
+    stats().isPlayerTurn(false);
+    gameTurn();
+    size_t soundsBefore = traced("sound").size();
+    repeatRevealed();  // step 2 again: the piece's step comes round once more
+    EXPECT_EQ(board->getRevealedCoinPiece(), 0);
+    EXPECT_TRUE(board->CoinIsLast(0));
+    EXPECT_FALSE(coinTile->hasCoin);
+    seconds(2.0);
+    EXPECT_EQ(eventsNamed("COIN_PIECE_GRABBED").size(), 1u);
+    EXPECT_EQ(sparkles(board), 0);
+    auto sounds = traced("sound");
+    for (size_t i = soundsBefore; i < sounds.size(); ++i)
+        EXPECT_EQ(sounds[i].second.find("RV_SFX_Coin_Appear"), std::string::npos) << sounds[i].second;
+}
+
 TEST_F(BoardPlayTest, RaisingTheWalkwayFillsHolesAndDroppedCoinsInColumnThree) {
     // Column 3: row 4 a hole, row 2 a bare coin cell, the other rows of the board placed stones.
     auto layout = makeLevel({"#..#...", "#..#...", "#..o...", "#..#...", "#......", "...#...", "...#...", "......."},
                             4, 0, 1);
     struct Case {
-        bool struck;
+        const char* name;
+        int strikes;
+        bool rescued;  // the coins dropped, then the Cat's reset cleared the strikes
         std::vector<int> rows;
-    } cases[] = {{false, {4}}, {true, {2, 4}}};
+    } cases[] = {{"clean", 0, false, {4}}, {"struck", 1, false, {2, 4}}, {"rescued", 3, true, {2, 4}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.struck ? "struck" : "clean");
+        SCOPED_TRACE(c.name);
         makeBoard(layout);
-        if (c.struck) board->AddCrackLevel();
+        for (int i = 0; i < c.strikes; ++i) board->AddCrackLevel();
+        if (c.rescued) {
+            board->DropTheCoins();
+            board->resetCurrentLevel();
+        }
         GameTile* sheet = board->getTileSheet();
         std::set<rv::Node*> before(sheet->getChildren().begin(), sheet->getChildren().end());
         board->RaiseUnusedTiles();
