@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "BOT_NAMES.h"
 #include "GameFixture.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
 #include "InfoWindow.h"
+#include "Pat.h"
 #include "PlayerStats.h"
 #include "TOP_NAMES.h"
 #include "engine/director/Director.h"
@@ -96,6 +99,54 @@ TEST_F(GameLayerSceneryTest, LeftVineFollowsTheVisibleWidthRightVineStaysOnTheDe
         EXPECT_FLOAT_EQ(left[0]->getPositionX(), c.leftX);
         EXPECT_FLOAT_EQ(right[0]->getPositionX(), 768.f);
     }
+}
+
+TEST_F(GameLayerSceneryTest, ChestPedestalsAndIdolsStandWhereTheSceneIsDrawn) {
+    // A wide view, so that the centre and the pedestal scale are not the design ones.
+    setVisibleWidth(1024.f);
+    stats()->idols[1].available = stats()->idols[1].activeAtPlayStart = true;
+    stats()->idols[4].available = stats()->idols[4].activeAtPlayStart = true;
+    ASSERT_NE(startGame(), nullptr);
+    rv::Director* director = rv::Director::getInstance();
+    const float cx = director->getVisibleSize().width / 2.f + director->getVisibleOrigin().x;
+    const float s = director->getVisibleSize().width / 760.f * director->getContentScaleFactor();
+
+    struct Case {
+        const char* what;
+        rv::Node* node;
+        rv::Vec2 anchor;
+        float scale;
+        rv::Vec2 position;
+        int z;
+    };
+    auto only = [&](const char* frame) -> rv::Node* {
+        auto found = spritesShowing(layer, frame);
+        return found.size() == 1 ? found[0] : nullptr;
+    };
+    auto pedestals = spritesShowing(layer, "pedestal_tall.png");
+    ASSERT_EQ(pedestals.size(), 2u);
+    if (pedestals[0]->getPositionX() > pedestals[1]->getPositionX()) std::swap(pedestals[0], pedestals[1]);
+    const Case cases[] = {
+        {"chest box", only("Chest_Box.png"), {0.5f, 1.f}, 0.6f, {cx, 1015.f}, 5},
+        {"chest lid", only("Chest_Lid.png"), {0.75f, 0.5f}, 0.6f, {cx + 34.f, 990.f}, 7},
+        {"chest ornament", only("Chest_Bug.png"), {0.5f, 0.f}, 0.6f, {cx, 950.f}, 8},
+        {"left pedestal", pedestals[0], {0.5f, 1.f}, 0.5f, {192.f * s, 86.f}, 7},
+        {"right pedestal", pedestals[1], {0.5f, 1.f}, 0.5f, {576.f * s, 86.f}, 7},
+        {"Bat", layer->getChildByTag(GameLayer::kBatIdolTag), {0.5f, 0.5f}, 0.4f, {586.f * s, 86.f}, 8},
+        {"Eagle", layer->getChildByTag(GameLayer::kEagleIdolTag), {0.5f, 0.5f}, 0.4f, {192.f * s, 86.f}, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.node, nullptr);
+        EXPECT_EQ(c.node->getAnchorPoint(), c.anchor);
+        EXPECT_FLOAT_EQ(c.node->getScale(), c.scale);
+        EXPECT_NEAR(c.node->getPositionX(), c.position.x, 1e-3);
+        EXPECT_NEAR(c.node->getPositionY(), c.position.y, 1e-3);
+        EXPECT_EQ(c.node->getLocalZOrder(), c.z);
+    }
+    ASSERT_NE(layer->getPat(), nullptr);
+    EXPECT_EQ(layer->getPat()->getLocalZOrder(), 9);
+    EXPECT_EQ(layer->getInfoWindow()->getLocalZOrder(), 9);
 }
 
 TEST_F(GameLayerSceneryTest, EntryDropsEarlierListenersAndShowsTheCounters) {
