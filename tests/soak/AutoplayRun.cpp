@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -15,6 +16,18 @@
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/PlistReader.h"
+
+// The sanitizer runtime's own count; declared here since not every compiler ships its header.
+#if defined(__SANITIZE_ADDRESS__)
+#define RV_HAVE_ASAN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RV_HAVE_ASAN_ALLOCATOR 1
+#endif
+#endif
+#ifdef RV_HAVE_ASAN_ALLOCATOR
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace rv::test {
 namespace {
@@ -29,7 +42,10 @@ class AutoplayApp : public AppDelegate {
         if (!AppDelegate::applicationDidFinishLaunching()) return false;
         player = AutoPlayer::fromLaunchOptions(getLaunchOptions(), getRandomSeed());
         if (player)
-            player->setBoardListener([this](int boards) { _result.residentByBoard[boards] = residentBytes(); });
+            player->setBoardListener([this](int boards) {
+                _result.residentByBoard[boards] = residentBytes();
+                if (const int64_t heap = liveHeapBytes(); heap >= 0) _result.heapByBoard[boards] = heap;
+            });
         return true;
     }
 
@@ -67,8 +83,18 @@ int64_t residentBytes() {
     return int64_t(resident) * int64_t(sysconf(_SC_PAGESIZE));
 }
 
+int64_t liveHeapBytes() {
+#ifdef RV_HAVE_ASAN_ALLOCATOR
+    return int64_t(__sanitizer_get_current_allocated_bytes());
+#else
+    return -1;
+#endif
+}
+
 AutoplayRunResult runAutoplay(const AutoplayRunConfig& config) {
     AutoplayRunResult result;
+    // No sound card needed: SDL's silent driver unless the caller chose one.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::string scriptPath;
     if (!config.script.empty()) {
         scriptPath = config.writableDir + "/chaos.script";
@@ -76,7 +102,10 @@ AutoplayRunResult runAutoplay(const AutoplayRunConfig& config) {
     }
     const std::string savePath = config.writableDir + "/" + PlayerStats::kSaveFileName;
 
+    std::ofstream traceCopy;
+    if (!config.traceCopy.empty()) traceCopy.open(config.traceCopy);
     Trace::openCallback([&](const std::string& line) {
+        if (traceCopy.is_open()) traceCopy << line << '\n';
         // "T KIND DETAIL"
         const size_t space = line.find(' ');
         if (space == std::string::npos) return;

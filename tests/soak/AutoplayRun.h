@@ -24,6 +24,7 @@ struct AutoplayRunConfig {
     long seed = 1;
     std::string script;       // script text (the ScriptParser's language); empty: none
     std::string writableDir;  // where the save file lives
+    std::string traceCopy;    // when set, every trace line is also written to this file
 };
 
 struct AutoplayRunResult {
@@ -34,6 +35,7 @@ struct AutoplayRunResult {
     int saves = 0;
     std::vector<std::string> badSaves;    // what was wrong with a save, one entry per bad save
     std::map<int, int64_t> residentByBoard;  // resident bytes right after board N was completed
+    std::map<int, int64_t> heapByBoard;      // live heap bytes then (sanitizer builds; else empty)
     int64_t residentAtEnd = 0;
     int playerTouches = 0;                // touch-began lines of the player's own touch id
     int otherTouches = 0;                 // touch-began lines of every other id (the script)
@@ -45,5 +47,8 @@ AutoplayRunResult runAutoplay(const AutoplayRunConfig& config);
 
 // Resident set size of this process in bytes (from /proc/self/statm); 0 when unknown.
 int64_t residentBytes();
+// Bytes the program has allocated and not freed, as the address sanitizer's allocator counts
+// them; -1 in a build without it.
+int64_t liveHeapBytes();
 
 }  // namespace rv::test
