@@ -34,16 +34,16 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
         logE("view", "design resolution must be positive");
         return;
     }
-    _designSize = Size(width, height);
+    _requestedSize = Size(width, height);
     _policy = policy;
     updateDesignResolution();
 }
 
 void GLView::updateDesignResolution() {
     const float fw = _frameSize.width, fh = _frameSize.height;
-    const float dw = _designSize.width, dh = _designSize.height;
+    float dw = _requestedSize.width, dh = _requestedSize.height;
     float sx = fw / dw, sy = fh / dh;
-    _visibleSize = _designSize;
+    _visibleSize = _requestedSize;
     _visibleOrigin = Vec2::ZERO;
     switch (_policy) {
         case ResolutionPolicy::EXACT_FIT:
@@ -58,15 +58,17 @@ void GLView::updateDesignResolution() {
             break;
         case ResolutionPolicy::FIXED_HEIGHT:
             sx = sy;
-            _visibleSize = Size(std::ceil(fw / sx), dh);
+            dw = std::ceil(fw / sx);
+            _visibleSize = Size(dw, dh);
             break;
         case ResolutionPolicy::FIXED_WIDTH:
             sy = sx;
-            _visibleSize = Size(dw, std::ceil(fh / sy));
+            dh = std::ceil(fh / sy);
+            _visibleSize = Size(dw, dh);
             break;
     }
-    if (_policy == ResolutionPolicy::NO_BORDER || _policy == ResolutionPolicy::FIXED_HEIGHT ||
-        _policy == ResolutionPolicy::FIXED_WIDTH)
+    _designSize = Size(dw, dh);
+    if (_policy == ResolutionPolicy::NO_BORDER)
         _visibleOrigin = Vec2((dw - _visibleSize.width) / 2.f, (dh - _visibleSize.height) / 2.f);
     _scaleX = sx;
     _scaleY = sy;

@@ -5,8 +5,9 @@
 // the frame size; nothing here touches a device.
 //
 // Fixed height (the game's policy): the whole design height shows; scale = frame height / design
-// height; visible width = ceil(frame width / scale), centred on the design width, so the visible
-// origin is ((design width - visible width) / 2, 0).
+// height; the design width becomes ceil(frame width / scale), so the design area takes the
+// frame's shape and the visible rectangle is all of it, from (0, 0). Screens that centre on the
+// visible width and place by (width - 768) / 2 then stay in step on any shape. Fixed width alike.
 #include <string>
 
 #include "engine/base/Rect.h"
@@ -30,6 +31,7 @@ public:
     void setFrameZoomFactor(float zoom) { _frameZoomFactor = zoom; }
     float getFrameZoomFactor() const { return _frameZoomFactor; }
 
+    // The size asked for; under a fixed policy the free side then follows the frame.
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return _designSize; }
     ResolutionPolicy getResolutionPolicy() const { return _policy; }
@@ -58,7 +60,8 @@ private:
     std::string _viewName;
     Size _frameSize{768.f, 1024.f};
     float _frameZoomFactor = 1.f;
-    Size _designSize{768.f, 1024.f};
+    Size _requestedSize{768.f, 1024.f};  // as given; a frame resize starts from it again
+    Size _designSize{768.f, 1024.f};     // in effect
     ResolutionPolicy _policy = ResolutionPolicy::UNKNOWN;
     Size _visibleSize{768.f, 1024.f};
     Vec2 _visibleOrigin;

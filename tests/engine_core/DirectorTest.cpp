@@ -32,21 +32,24 @@ TEST_P(FixedHeightTest, VisibleSizeAndOriginFollowTheFrame) {
     EXPECT_FLOAT_EQ(view->getVisibleSize().height, c.visibleH);
     EXPECT_FLOAT_EQ(view->getVisibleOrigin().x, c.originX);
     EXPECT_FLOAT_EQ(view->getVisibleOrigin().y, c.originY);
-    // The frame's corners map onto the visible rectangle's corners.
+    // The design area takes the frame's shape: a screen centred on the visible width and one
+    // placed by (design width - 768) / 2 agree.
+    EXPECT_EQ(view->getDesignResolutionSize(), view->getVisibleSize());
+    // The frame's corners map onto the visible rectangle's corners (within the rounding up).
     Vec2 topLeft = view->convertFrameToDesign(Vec2(0, 0));
     Vec2 bottomRight = view->convertFrameToDesign(Vec2(c.frameW, c.frameH));
-    const float frameLeft = (768.f - c.frameW / (c.frameH / 1024.f)) / 2.f;  // unrounded
+    const float frameLeft = (c.visibleW - c.frameW / (c.frameH / 1024.f)) / 2.f;  // unrounded
     EXPECT_NEAR(topLeft.x, frameLeft, 0.01f);
     EXPECT_NEAR(topLeft.y, 1024.f, 0.01f);
     EXPECT_NEAR(bottomRight.y, 0.f, 0.01f);
-    EXPECT_NEAR(bottomRight.x, 768.f - frameLeft, 0.01f);
+    EXPECT_NEAR(bottomRight.x, c.visibleW - frameLeft, 0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, FixedHeightTest,
-                         ::testing::Values(ViewCase{1080, 1920, 576, 1024, 96, 0}, ViewCase{1536, 2048, 768, 1024, 0, 0},
+                         ::testing::Values(ViewCase{1080, 1920, 576, 1024, 0, 0}, ViewCase{1536, 2048, 768, 1024, 0, 0},
                                            ViewCase{768, 1024, 768, 1024, 0, 0},
-                                           ViewCase{1000, 1024, 1000, 1024, -116, 0},  // wider than the design
-                                           ViewCase{721, 1280, 577, 1024, 95.5f, 0}),  // rounded up
+                                           ViewCase{1000, 1024, 1000, 1024, 0, 0},  // wider than the design
+                                           ViewCase{721, 1280, 577, 1024, 0, 0}),   // rounded up
                          [](const auto& info) {
                              return "frame" + std::to_string(int(info.param.frameW)) + "x" +
                                     std::to_string(int(info.param.frameH));

@@ -127,6 +127,32 @@ TEST_F(IdolRoomTest, WiderViewKeepsTheColumnsOnTheDesignFrame) {
     EXPECT_FLOAT_EQ(room->getIdol(7)->getPositionX(), origin.x + visible.width / 2.f);
 }
 
+TEST_F(IdolRoomTest, PhoneShapedViewKeepsWallIdolsAndPanelInStep) {
+    // A 1080 x 1920 phone: 576 points across. The wall (placed by the visible size alone), the
+    // columns (by x0) and the panel (by the visible origin) must share one centre, or the idols
+    // stand beside their niches and the open idol beside its panel.
+    rv::GLView* view = rv::GLView::createWithRect("phone", rv::Rect(0, 0, 1080, 1920));
+    view->setDesignResolutionSize(768, 1024, rv::ResolutionPolicy::FIXED_HEIGHT);
+    rv::Director::getInstance()->setOpenGLView(view);
+    const rv::Size visible = rv::Director::getInstance()->getVisibleSize();
+    const rv::Vec2 origin = rv::Director::getInstance()->getVisibleOrigin();
+    ASSERT_FLOAT_EQ(visible.width, 576.f);
+    const float centre = origin.x + visible.width / 2.f;
+    EXPECT_FLOAT_EQ(centre, 288.f);
+
+    IdolRoom* room = openRoom();
+    ASSERT_NE(room, nullptr);
+    EXPECT_FLOAT_EQ(room->getInfoPanel()->getPositionX(), centre);
+    EXPECT_FLOAT_EQ(room->getIdol(7)->getPositionX(), centre);
+    // The outer columns stand as far from the middle one as on the 768-point design.
+    EXPECT_FLOAT_EQ(room->getIdol(2)->getPositionX() - centre, 245.f - 384.f);
+    EXPECT_FLOAT_EQ(room->getIdol(4)->getPositionX() - centre, 530.f - 384.f);
+
+    tap(room->getIdol(4)->getPosition());
+    frames(60);
+    EXPECT_FLOAT_EQ(room->getIdol(4)->getPositionX(), centre) << "the open idol stands over its panel";
+}
+
 TEST_F(IdolRoomTest, GoldPilesAndShineGrowWithLifetimeGold) {
     const struct {
         int earned;
