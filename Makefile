@@ -28,5 +28,13 @@ bench: build
 	cmake --build $(BUILD) -j$(JOBS) --target benchmarks
 	@scripts/run-benchmarks.sh $(BUILD)
 
+# Every libFuzzer target for FUZZ_TIME seconds with its seeds (clang, its own build folder).
+FUZZ_BUILD ?= build/fuzz
+FUZZ_TIME ?= 60
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVANTA_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_TIME) $(JOBS)
+
 clean:
 	rm -rf build
