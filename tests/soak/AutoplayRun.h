@@ -41,6 +41,8 @@ struct AutoplayRunResult {
     int otherTouches = 0;                 // touch-began lines of every other id (the script)
     int sceneChanges = 0;
     std::map<std::string, int> scenes;    // "scene NAME" lines by name
+    std::map<std::string, int> events;    // "event NAME" lines by name
+    std::map<int, int> states;            // "state N NAME" lines by N
 };
 
 AutoplayRunResult runAutoplay(const AutoplayRunConfig& config);

@@ -1,29 +1,43 @@
 // The autoplayer against the real game: touches only, through the engine's input.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "AutoplayRun.h"
 #include "tests/support/TempDir.h"
 
 namespace rv::test {
 namespace {
 
+int count(const std::map<std::string, int>& m, const std::string& key) {
+    auto it = m.find(key);
+    return it == m.end() ? 0 : it->second;
+}
+
+// Eight boards from a fresh save take in the tap tutorials, double nodes, coin pieces and the
+// new-idol notice after a board; a player who never misses gets through all without a strike.
 TEST(Autoplay, PerfectPlayerCompletesBoardsWithoutAStrike) {
     TempDir dir;
     AutoplayRunConfig config;
     config.accuracy = 1.0;
-    config.boards = 3;
-    config.seconds = 1200;
+    config.boards = 8;
+    config.seconds = 3000;
     config.writableDir = dir.path();
     const AutoplayRunResult r = runAutoplay(config);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.summary.boards, 3);
+    EXPECT_EQ(r.summary.boards, 8);
     EXPECT_EQ(r.summary.strikes, 0);
     EXPECT_EQ(r.summary.gameOvers, 0);
     EXPECT_LT(r.endClock, config.seconds) << "the player did not stop after its boards";
     EXPECT_TRUE(r.badSaves.empty()) << r.badSaves.front();
-    EXPECT_EQ(r.scenes.at("GameLayer"), 3) << "the player quits as the third board hands over";
-    EXPECT_GT(r.playerTouches, 3 * 3) << "every board needs its taps";
+    EXPECT_EQ(count(r.events, "PATH_COMPLETE"), 8);
+    EXPECT_EQ(r.scenes.at("GameLayer"), 8) << "the player quits as the last board hands over";
+    EXPECT_GT(r.states.count(4) ? r.states.at(4) : 0, 0) << "no double node was played";
+    EXPECT_GT(count(r.events, "COIN_PIECE_GRABBED"), 0) << "no coin piece was picked up";
+    EXPECT_GT(count(r.events, "TUT_OVER"), 0) << "no tutorial was met";
     EXPECT_EQ(r.otherTouches, 0);
+    EXPECT_GT(r.summary.gold, 0);
 }
 
 // Every tap wrong: the board cracks three times, the game is over, the player presses Replay
