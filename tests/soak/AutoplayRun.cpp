@@ -119,10 +119,12 @@ AutoplayRunResult runAutoplay(const AutoplayRunConfig& config) {
         } else if (rest.rfind("touch began ", 0) == 0) {
             const int id = std::atoi(rest.data() + 12);
             (id == AutoPlayer::kTouchId ? result.playerTouches : result.otherTouches) += 1;
+            if (id == AutoPlayer::kTouchId) result.playerTouchTimes.push_back(std::atof(line.c_str()));
         } else if (rest.rfind("event ", 0) == 0) {
             ++result.events[std::string(rest.substr(6))];
         } else if (rest.rfind("state ", 0) == 0) {
             ++result.states[std::atoi(rest.data() + 6)];
+            result.stateTimeline.emplace_back(std::atof(line.c_str()), std::atoi(rest.data() + 6));
         } else if (rest.rfind("scene ", 0) == 0) {
             ++result.sceneChanges;
             ++result.scenes[std::string(rest.substr(6))];

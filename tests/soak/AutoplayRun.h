@@ -43,6 +43,8 @@ struct AutoplayRunResult {
     std::map<std::string, int> scenes;    // "scene NAME" lines by name
     std::map<std::string, int> events;    // "event NAME" lines by name
     std::map<int, int> states;            // "state N NAME" lines by N
+    std::vector<std::pair<double, int>> stateTimeline;  // (clock, N) of every "state" line
+    std::vector<double> playerTouchTimes;                // clock of every touch the player began
 };
 
 AutoplayRunResult runAutoplay(const AutoplayRunConfig& config);

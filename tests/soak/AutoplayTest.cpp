@@ -40,6 +40,53 @@ TEST(Autoplay, PerfectPlayerCompletesBoardsWithoutAStrike) {
     EXPECT_GT(r.summary.gold, 0);
 }
 
+// A person's pace: the first tap of a turn 0.25-0.45 s after the turn passes to the player, the
+// second tile of a double node 0.1-0.3 s after the first (well inside the 750 ms window).
+TEST(Autoplay, TapsComeAtAPersonsPace) {
+    TempDir dir;
+    AutoplayRunConfig config;
+    config.accuracy = 1.0;
+    config.boards = 4;
+    config.seconds = 2000;
+    config.writableDir = dir.path();
+    const AutoplayRunResult r = runAutoplay(config);
+    ASSERT_EQ(r.summary.boards, 4);
+    // Trace times carry three decimals; a due tap goes out on the first frame at or after its
+    // time, and the player notices a new state on the frame after the game set it.
+    const double frame = 2.0 / 60.0, slack = 0.0011;
+    auto firstTouchAfter = [&](double t) {
+        for (double touch : r.playerTouchTimes)
+            if (touch >= t - slack) return touch;
+        return -1.0;
+    };
+    auto lastTouchBefore = [&](double t) {
+        double last = -1;
+        for (double touch : r.playerTouchTimes)
+            if (touch <= t + slack) last = touch;
+        return last;
+    };
+    int turns = 0, pairs = 0;
+    for (size_t i = 1; i < r.stateTimeline.size(); ++i) {
+        const auto [t, state] = r.stateTimeline[i];
+        const int before = r.stateTimeline[i - 1].second;
+        if (before == 5 && (state == 2 || state == 3)) {
+            ++turns;
+            const double touch = firstTouchAfter(t);
+            EXPECT_GE(touch - t, 0.25 - slack) << "turn at " << t;
+            EXPECT_LE(touch - t, 0.45 + frame) << "turn at " << t;
+        } else if (state == 4) {
+            ++pairs;
+            // The pair's first tap began this frame; the second follows it.
+            const double first = lastTouchBefore(t);
+            const double second = firstTouchAfter(t + slack * 2);
+            EXPECT_GE(second - first, 0.1 - slack) << "pair at " << t;
+            EXPECT_LE(second - first, 0.3 + frame) << "pair at " << t;
+        }
+    }
+    EXPECT_GT(turns, 4);
+    EXPECT_GT(pairs, 0);
+}
+
 // Every tap wrong: the board cracks three times, the game is over, the player presses Replay
 // and a fresh board comes; it never completes one.
 TEST(Autoplay, CarelessPlayerStrikesOutAndReplays) {
