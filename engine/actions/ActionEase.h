@@ -18,6 +18,17 @@ public:
 protected:
     ActionEase() = default;
     bool initWithAction(ActionInterval* action);
+    // The tail of every ease factory: `fresh` (just made with new, one reference) wraps `action`
+    // and goes to the autorelease pool; without an inner action it is deleted and null returned.
+    template <class E>
+    static E* autoreleasedAround(E* fresh, ActionInterval* action) {
+        if (!fresh->initWithAction(action)) {
+            delete fresh;
+            return nullptr;
+        }
+        fresh->autorelease();
+        return fresh;
+    }
     RefPtr<ActionInterval> _inner;
 };
 

@@ -5,13 +5,7 @@
 namespace rv {
 
 EaseBackOut* EaseBackOut::create(ActionInterval* action) {
-    auto* a = new EaseBackOut();
-    if (!a->initWithAction(action)) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
+    return autoreleasedAround(new EaseBackOut(), action);
 }
 
 float EaseBackOut::ease(float t) const {

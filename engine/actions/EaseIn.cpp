@@ -5,14 +5,7 @@
 namespace rv {
 
 EaseIn* EaseIn::create(ActionInterval* action, float rate) {
-    auto* a = new EaseIn();
-    if (!a->initWithAction(action)) {
-        delete a;
-        return nullptr;
-    }
-    a->_rate = rate;
-    a->autorelease();
-    return a;
+    return autoreleasedAround(new EaseIn(), action, rate);
 }
 
 float EaseIn::ease(float t) const { return std::pow(t, _rate); }

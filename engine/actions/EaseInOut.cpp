@@ -5,14 +5,7 @@
 namespace rv {
 
 EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
-    auto* a = new EaseInOut();
-    if (!a->initWithAction(action)) {
-        delete a;
-        return nullptr;
-    }
-    a->_rate = rate;
-    a->autorelease();
-    return a;
+    return autoreleasedAround(new EaseInOut(), action, rate);
 }
 
 float EaseInOut::ease(float t) const {

@@ -5,14 +5,7 @@
 namespace rv {
 
 EaseOut* EaseOut::create(ActionInterval* action, float rate) {
-    auto* a = new EaseOut();
-    if (!a->initWithAction(action)) {
-        delete a;
-        return nullptr;
-    }
-    a->_rate = rate;
-    a->autorelease();
-    return a;
+    return autoreleasedAround(new EaseOut(), action, rate);
 }
 
 float EaseOut::ease(float t) const { return std::pow(t, 1.f / _rate); }

@@ -5,13 +5,7 @@
 namespace rv {
 
 EaseSineIn* EaseSineIn::create(ActionInterval* action) {
-    auto* a = new EaseSineIn();
-    if (!a->initWithAction(action)) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
+    return autoreleasedAround(new EaseSineIn(), action);
 }
 
 float EaseSineIn::ease(float t) const { return 1.f - std::cos(t * 1.57079632679f); }

@@ -4,6 +4,7 @@
 
 #include "EngineFixture.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 using namespace rv;
@@ -143,6 +144,57 @@ TEST_F(ActionTest, EaseOutShapesProgress) {
     EXPECT_NEAR(node->getPositionX(), 50.f, 0.01f);
     frames(45);
     EXPECT_FLOAT_EQ(node->getPositionX(), 100.f);
+}
+
+// Each curve at a few points, run through a real MoveTo so the factory, the rate it stored and
+// the curve are all on the path.
+struct EaseCase {
+    const char* name;
+    std::function<ActionEase*(ActionInterval*)> wrap;
+    int frame;  // of 60, so t = frame / 60
+    float expected;
+};
+
+void PrintTo(const EaseCase& c, std::ostream* os) { *os << c.name; }
+
+class EaseCurveTest : public ActionTest, public ::testing::WithParamInterface<EaseCase> {};
+
+TEST_P(EaseCurveTest, InnerActionSeesTheEasedProgress) {
+    const EaseCase& c = GetParam();
+    node->runAction(c.wrap(MoveTo::create(1.f, Vec2(100, 0))));
+    frames(c.frame);
+    EXPECT_NEAR(node->getPositionX(), 100.f * c.expected, 0.01f) << c.name;
+    frames(60 - c.frame);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 100.f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Eases, EaseCurveTest,
+    ::testing::Values(
+        EaseCase{"in 2 at 1/2", [](ActionInterval* a) { return EaseIn::create(a, 2.f); }, 30, 0.25f},
+        EaseCase{"in 3 at 1/2", [](ActionInterval* a) { return EaseIn::create(a, 3.f); }, 30, 0.125f},
+        EaseCase{"out 2 at 1/4", [](ActionInterval* a) { return EaseOut::create(a, 2.f); }, 15, 0.5f},
+        EaseCase{"in-out 2 at 1/4", [](ActionInterval* a) { return EaseInOut::create(a, 2.f); }, 15, 0.125f},
+        EaseCase{"in-out 2 at 1/2", [](ActionInterval* a) { return EaseInOut::create(a, 2.f); }, 30, 0.5f},
+        EaseCase{"in-out 2 at 3/4", [](ActionInterval* a) { return EaseInOut::create(a, 2.f); }, 45, 0.875f},
+        EaseCase{"sine in at 1/2", [](ActionInterval* a) { return EaseSineIn::create(a); }, 30, 0.29289f},
+        EaseCase{"sine out at 1/2", [](ActionInterval* a) { return EaseSineOut::create(a); }, 30, 0.70711f}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(ActionTest, EasesKeepTheirRateAndRefuseAMissingInnerAction) {
+    EXPECT_FLOAT_EQ(EaseIn::create(DelayTime::create(1.f), 2.5f)->getRate(), 2.5f);
+    EXPECT_FLOAT_EQ(EaseOut::create(DelayTime::create(1.f), 3.f)->getRate(), 3.f);
+    EXPECT_FLOAT_EQ(EaseInOut::create(DelayTime::create(1.f), 4.f)->getRate(), 4.f);
+    EXPECT_FLOAT_EQ(EaseIn::create(DelayTime::create(1.5f), 2.f)->getDuration(), 1.5f);
+    setLogQuiet(true);
+    EXPECT_EQ(EaseIn::create(nullptr, 2.f), nullptr);
+    EXPECT_EQ(EaseOut::create(nullptr, 2.f), nullptr);
+    EXPECT_EQ(EaseInOut::create(nullptr, 2.f), nullptr);
+    EXPECT_EQ(EaseSineIn::create(nullptr), nullptr);
+    EXPECT_EQ(EaseSineOut::create(nullptr), nullptr);
+    EXPECT_EQ(EaseBackOut::create(nullptr), nullptr);
+    setLogQuiet(false);
+    EXPECT_EQ(traced("log"), std::vector<std::string>(6, "log actions an ease action needs an inner action"));
 }
 
 TEST_F(ActionTest, StopAllActionsFromACallbackStopsTheRestOfTheSequenceAndItsSiblings) {
