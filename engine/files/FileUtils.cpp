@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "engine/base/Log.h"
 #include "engine/files/AtomicFileWriter.h"
@@ -67,6 +68,36 @@ bool readWhole(const std::string& path, Out& out) {
     return ok;
 }
 
+// readWhole for the public readers: a failure logs one line and leaves `out` empty.
+template <class Out>
+bool readWholeOrLog(const std::string& path, Out& out) {
+    if (readWhole(path, out)) return true;
+    logE("files", "cannot read " + path + ": " + std::strerror(errno));
+    out.clear();
+    return false;
+}
+
+// The root of the property list in `bytes` if it is a `want`; otherwise nothing, after one line
+// (from the reader, or here saying the list does not hold `what`).
+std::optional<Value> plistRoot(const char* bytes, size_t size, const std::string& source, Value::Type want,
+                               const char* what) {
+    auto root = PlistReader::parse(bytes, size, source);
+    if (!root) return std::nullopt;
+    if (root->getType() != want) {
+        logE("plist", "property list " + source + " does not hold " + what);
+        return std::nullopt;
+    }
+    return root;
+}
+
+std::optional<Value> plistRootFromFile(const FileUtils& files, const std::string& filename, Value::Type want,
+                                       const char* what) {
+    std::string path = files.fullPathForFilename(filename);
+    std::string bytes;
+    if (path.empty() || !readWholeOrLog(path, bytes)) return std::nullopt;
+    return plistRoot(bytes.data(), bytes.size(), path, want, what);
+}
+
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
@@ -111,20 +142,14 @@ bool FileUtils::isFileExist(const std::string& filename) const { return !resolve
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
     std::string out;
     std::string path = fullPathForFilename(filename);
-    if (!path.empty() && !readWhole(path, out)) {
-        logE("files", "cannot read " + path + ": " + std::strerror(errno));
-        out.clear();
-    }
+    if (!path.empty()) readWholeOrLog(path, out);
     return out;
 }
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
     std::vector<uint8_t> out;
     std::string path = fullPathForFilename(filename);
-    if (!path.empty() && !readWhole(path, out)) {
-        logE("files", "cannot read " + path + ": " + std::strerror(errno));
-        out.clear();
-    }
+    if (!path.empty()) readWholeOrLog(path, out);
     return out;
 }
 
@@ -153,29 +178,14 @@ void FileUtils::setWritablePath(const std::string& dir) {
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
-    std::string path = fullPathForFilename(filename);
-    if (path.empty()) return {};
-    std::string bytes;
-    if (!readWhole(path, bytes)) {
-        logE("files", "cannot read " + path + ": " + std::strerror(errno));
-        return {};
-    }
-    auto root = PlistReader::parse(bytes.data(), bytes.size(), path);
+    auto root = plistRootFromFile(*this, filename, Value::Type::MAP, "a dictionary");
     if (!root) return {};
-    if (root->getType() != Value::Type::MAP) {
-        logE("plist", "property list " + path + " does not hold a dictionary");
-        return {};
-    }
     return std::move(root->asValueMap());
 }
 
 ValueMap FileUtils::getValueMapFromData(const char* bytes, size_t size) const {
-    auto root = PlistReader::parse(bytes, size, "(memory)");
+    auto root = plistRoot(bytes, size, "(memory)", Value::Type::MAP, "a dictionary");
     if (!root) return {};
-    if (root->getType() != Value::Type::MAP) {
-        logE("plist", "property list (memory) does not hold a dictionary");
-        return {};
-    }
     return std::move(root->asValueMap());
 }
 
@@ -184,19 +194,8 @@ ValueMap FileUtils::getValueMapFromData(const std::vector<uint8_t>& bytes) const
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const {
-    std::string path = fullPathForFilename(filename);
-    if (path.empty()) return {};
-    std::string bytes;
-    if (!readWhole(path, bytes)) {
-        logE("files", "cannot read " + path + ": " + std::strerror(errno));
-        return {};
-    }
-    auto root = PlistReader::parse(bytes.data(), bytes.size(), path);
+    auto root = plistRootFromFile(*this, filename, Value::Type::VECTOR, "an array");
     if (!root) return {};
-    if (root->getType() != Value::Type::VECTOR) {
-        logE("plist", "property list " + path + " does not hold an array");
-        return {};
-    }
     return std::move(root->asValueVector());
 }
 

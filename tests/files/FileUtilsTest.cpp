@@ -183,7 +183,10 @@ TEST_F(FileUtilsTest, ValueMapAndVectorFilesCheckTheirRoot) {
     EXPECT_TRUE(fu->getValueMapFromFile("list.plist").empty());
     EXPECT_TRUE(fu->getValueVectorFromFile("map.plist").empty());
     EXPECT_TRUE(fu->getValueMapFromFile("absent.plist").empty());
-    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "plist property list " + (root / "Data/list.plist") + " does not hold a dictionary",
+                             "plist property list " + (root / "Data/map.plist") + " does not hold an array",
+                             "files file not found: absent.plist"}));
 }
 
 }  // namespace

@@ -228,7 +228,8 @@ TEST(Plist, ValueMapFromDataReadsBytesAndRejectsOtherRoots) {
     std::string arr = wrap("<array/>");
     EXPECT_TRUE(fu->getValueMapFromData(arr.data(), arr.size()).empty());
     EXPECT_TRUE(fu->getValueMapFromData(std::vector<uint8_t>{}).empty());
-    EXPECT_EQ(log.lines.size(), 2u);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0], "plist property list (memory) does not hold a dictionary");
 }
 
 }  // namespace
