@@ -35,11 +35,11 @@ struct ButtonName {
     bool isFrame;
 };
 constexpr ButtonName kButtons[] = {
-    {"No_Up.png", true},           // the new-idol notice's close button
-    {"replayButton.png", false},   // game over
-    {"Start.png", true},           // main menu
-    {"Arrow.png", true},           // back from the options
-    {"home.png", false},           // back from the idol room
+    {"No_Up.png", true},          // the new-idol notice's close button
+    {"replayButton.png", false},  // game over
+    {"Start.png", true},          // main menu
+    {"Arrow.png", true},          // back from the options
+    {"home.png", false},          // back from the idol room
 };
 
 bool isShown(const rv::Node* node) {
@@ -110,7 +110,8 @@ AutoPlayer::~AutoPlayer() {
 
 std::string AutoPlayer::summaryLine() const {
     char line[200];
-    std::snprintf(line, sizeof line, "autoplay: %d boards, %d strikes, %d game overs, gold %d, %lld frames, %.1f s",
+    std::snprintf(line, sizeof line,
+                  "autoplay: %d boards, %d strikes, %d game overs, gold %d, %lld frames, %.1f s",
                   _summary.boards, _summary.strikes, _summary.gameOvers, _summary.gold,
                   static_cast<long long>(_summary.frames), _summary.seconds);
     return line;
@@ -124,7 +125,9 @@ void AutoPlayer::finish() {
 
 double AutoPlayer::now() const { return rv::Director::getInstance()->getTotalTime(); }
 
-double AutoPlayer::uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(_rng); }
+double AutoPlayer::uniform(double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(_rng);
+}
 
 void AutoPlayer::touchDown(const rv::Vec2& point) {
     _touchIsDown = true;
@@ -255,7 +258,8 @@ std::optional<rv::Vec2> AutoPlayer::tapPoint(const GameLevel* board, const RV_Ti
     // tile's hit area.
     std::vector<rv::Vec2> candidates;
     if (tile->hasCell) candidates.push_back(board->cellWorldPosition(tile->cellCol, tile->cellRow));
-    candidates.push_back(tile->convertToWorldSpace(rv::Vec2((25.f + size.width) / 2, (25.f + size.height) / 2)));
+    candidates.push_back(
+        tile->convertToWorldSpace(rv::Vec2((25.f + size.width) / 2, (25.f + size.height) / 2)));
     for (const rv::Vec2& p : candidates) {
         if (!tile->hitTest(p)) continue;
         bool clear = true;
@@ -293,8 +297,9 @@ void AutoPlayer::playTurn(GameLayer* game) {
     const TurnKey key{board, board->getPathIndex(), state, board->getRevealedSteps(), board->getCrackLevel()};
     if (!(key == _turn)) {
         _turn = key;
-        _tapDueAt = state == GameLayer::AWAIT_SECOND_OF_PAIR && _lastTapAt >= 0 ? _lastTapAt + uniform(0.1, 0.3)
-                                                                                : now() + uniform(0.25, 0.45);
+        _tapDueAt = state == GameLayer::AWAIT_SECOND_OF_PAIR && _lastTapAt >= 0
+                        ? _lastTapAt + uniform(0.1, 0.3)
+                        : now() + uniform(0.25, 0.45);
     }
     if (now() < _tapDueAt) return;
 

@@ -54,12 +54,12 @@ class AutoPlayer {
     };
 
     struct Summary {
-        int boards = 0;     // boards completed (the chest paid and the next board came)
-        int strikes = 0;    // wrong or late taps that cracked the board
-        int gameOvers = 0;  // third strikes
-        int gold = 0;       // the player's gold now
-        int64_t frames = 0; // frames the player has ticked
-        double seconds = 0; // engine clock since the player started
+        int boards = 0;      // boards completed (the chest paid and the next board came)
+        int strikes = 0;     // wrong or late taps that cracked the board
+        int gameOvers = 0;   // third strikes
+        int gold = 0;        // the player's gold now
+        int64_t frames = 0;  // frames the player has ticked
+        double seconds = 0;  // engine clock since the player started
     };
 
     // The player the launch options ask for (--autoplay, --boards), seeded from `seed`; null

@@ -47,7 +47,8 @@ std::string freshDir() {
 std::vector<std::string> gameArgs(const std::string& dir, double seconds) {
     char s[32];
     std::snprintf(s, sizeof s, "%.4f", seconds);
-    return {"--headless", "--mute", "--seed", "1", "--now", "1700000000", "--writable-dir", dir, "--seconds", s};
+    return {"--headless", "--mute",         "--seed", "1",         "--now",
+            "1700000000", "--writable-dir", dir,      "--seconds", s};
 }
 
 // The engine clock at which the main menu became the running scene, from one traced run.
@@ -91,7 +92,8 @@ void BM_LaunchToMainMenu(benchmark::State& state) {
         }
         const auto start = std::chrono::steady_clock::now();
         const int status = runGame(gameArgs(dir, until));
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (status != 0) {
             state.SkipWithError("the game failed");
             break;

@@ -8,7 +8,6 @@
 // unknown key of 64 KiB rides along in the file: it makes every save long enough that most
 // kills land while bytes are being written, and it must survive every load and save.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,7 +81,8 @@ std::string recordMismatch(const PlayerStats& stats, int k) {
 std::vector<std::filesystem::path> leftoverTemps(const std::string& dir) {
     std::vector<std::filesystem::path> out;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
-        if (entry.path().filename().string().rfind(".playerdata.plist.tmp", 0) == 0) out.push_back(entry.path());
+        if (entry.path().filename().string().rfind(".playerdata.plist.tmp", 0) == 0)
+            out.push_back(entry.path());
     return out;
 }
 
@@ -115,16 +115,17 @@ TEST_F(SaveKillTest, EveryKillLeavesTheOldOrTheNewSave) {
         ASSERT_TRUE(quiet.lines.empty()) << quiet.lines.front();
     }
 
-    const unsigned seed = std::getenv("RUVANTA_CRASH_SEED") ? unsigned(std::atoi(std::getenv("RUVANTA_CRASH_SEED")))
-                                                            : 20261222u;
+    const unsigned seed = std::getenv("RUVANTA_CRASH_SEED")
+                              ? unsigned(std::atoi(std::getenv("RUVANTA_CRASH_SEED")))
+                              : 20261222u;
     std::mt19937 rng(seed);
     // Kills from the first save's start to about three saves later.
     const auto window = std::chrono::duration_cast<std::chrono::microseconds>(3 * saveTime).count();
     std::uniform_int_distribution<long> delayUs(0, std::max<long>(1000, long(window)));
     std::uniform_int_distribution<long> inWriteUs(0, std::max<long>(200, long(window) / 40));
-    int saved = 0;          // counter of the file as the last check found it
-    int killedMidSave = 0;  // kills that left a temporary file: the write was under way
-    int killedAfterNew = 0; // kills after which the file already held the announced save
+    int saved = 0;           // counter of the file as the last check found it
+    int killedMidSave = 0;   // kills that left a temporary file: the write was under way
+    int killedAfterNew = 0;  // kills after which the file already held the announced save
     for (int round = 0; round < kKills; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round) + ", seed " + std::to_string(seed));
         int fds[2];
@@ -167,7 +168,8 @@ TEST_F(SaveKillTest, EveryKillLeavesTheOldOrTheNewSave) {
         ASSERT_TRUE(std::filesystem::exists(savePath));
         const std::string text = rv::FileUtils::getInstance()->getStringFromFile(savePath);
         std::optional<rv::Value> root = rv::PlistReader::parse(text.data(), text.size(), savePath);
-        ASSERT_TRUE(root && root->getType() == rv::Value::Type::MAP) << "torn save file, " << text.size() << " bytes";
+        ASSERT_TRUE(root && root->getType() == rv::Value::Type::MAP)
+            << "torn save file, " << text.size() << " bytes";
         const rv::ValueMap& map = root->asValueMap();
         ASSERT_TRUE(map.contains(kPaddingKey));
         ASSERT_EQ(map.at(kPaddingKey).asString().size(), kPaddingBytes);
@@ -187,8 +189,9 @@ TEST_F(SaveKillTest, EveryKillLeavesTheOldOrTheNewSave) {
     }
     // The kills must have hit saves in progress, or the test proved nothing.
     EXPECT_GT(killedMidSave, kKills / 8) << "only " << killedMidSave << " kills landed inside a write";
-    std::printf("%d kills: %d inside a write (temporary file left), %d after the announced save, last save %d\n",
-                kKills, killedMidSave, killedAfterNew, saved);
+    std::printf(
+        "%d kills: %d inside a write (temporary file left), %d after the announced save, last save %d\n",
+        kKills, killedMidSave, killedAfterNew, saved);
 }
 
 }  // namespace

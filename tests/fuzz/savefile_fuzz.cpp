@@ -24,7 +24,7 @@ namespace {
 const std::string& folder() {
     static const std::string dir = [] {
         std::string pattern = std::filesystem::exists("/dev/shm") ? "/dev/shm/ruvanta-savefuzz-XXXXXX"
-                                                                   : "/tmp/ruvanta-savefuzz-XXXXXX";
+                                                                  : "/tmp/ruvanta-savefuzz-XXXXXX";
         if (!mkdtemp(pattern.data())) std::abort();
         return pattern;
     }();
@@ -41,14 +41,15 @@ const std::string& folder() {
 
 // The fields the save file carries, as the game reads them.
 std::string savedFields(const PlayerStats& s) {
-    std::string out = std::to_string(s.totalLevelsCompleted()) + ' ' + std::to_string(s.numberOfCoinsCollected()) +
-                      ' ' + std::to_string(s.maxGoldEarned()) + ' ' + std::to_string(s.musicVol()) + ' ' +
-                      std::to_string(s.sfxVol()) + ' ' + std::to_string(s.numIdolsPurchased()) + ' ' +
-                      std::to_string(s.monkeyTimestamp()) + ' ' + char('0' + s.tutorialsActive()) +
-                      char('0' + s.showSingleClickTutorial()) + char('0' + s.showDoubleClickTutorial()) +
-                      char('0' + s.showCoinClickTutorial());
+    std::string out = std::to_string(s.totalLevelsCompleted()) + ' ' +
+                      std::to_string(s.numberOfCoinsCollected()) + ' ' + std::to_string(s.maxGoldEarned()) +
+                      ' ' + std::to_string(s.musicVol()) + ' ' + std::to_string(s.sfxVol()) + ' ' +
+                      std::to_string(s.numIdolsPurchased()) + ' ' + std::to_string(s.monkeyTimestamp()) +
+                      ' ' + char('0' + s.tutorialsActive()) + char('0' + s.showSingleClickTutorial()) +
+                      char('0' + s.showDoubleClickTutorial()) + char('0' + s.showCoinClickTutorial());
     for (const PlayerStats::IDOL& idol : s.idols)
-        out += std::string(" ") + char('0' + idol.available) + char('0' + idol.active) + char('0' + idol.notified);
+        out += std::string(" ") + char('0' + idol.available) + char('0' + idol.active) +
+               char('0' + idol.notified);
     return out;
 }
 
@@ -70,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (size && std::fwrite(data, 1, size, f) != size) std::abort();
         std::fclose(f);
     }
-    const std::optional<rv::Value> parsed = rv::PlistReader::parse(reinterpret_cast<const char*>(data), size, "fuzz");
+    const std::optional<rv::Value> parsed =
+        rv::PlistReader::parse(reinterpret_cast<const char*>(data), size, "fuzz");
     const bool isDictionary = parsed && parsed->getType() == rv::Value::Type::MAP;
 
     PlayerStats stats;

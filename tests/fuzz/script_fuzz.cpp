@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case K::Dump:
                 if (c.path.empty()) std::abort();
                 break;
-            default: break;
+            default:
+                break;
         }
         for (const rv::Vec2& p : c.points)
             if (!std::isfinite(p.x) || !std::isfinite(p.y)) std::abort();

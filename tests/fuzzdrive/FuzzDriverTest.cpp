@@ -13,19 +13,57 @@ namespace {
 using rv::test::FuzzEdit;
 
 // Pieces both formats are made of, so mutations get past the first word or tag; "" is a NUL.
-const char* const kTokens[] = {"\n", "\r\n", " ", "\t", "#", "wait ", "at ", "tap ", "tap-cell ", "down ", "move ",
-                               "up ", "cancel ", "background", "foreground", "screenshot ", "dump ", "quit",
-                               "-1", "1e308", "1e309", "nan", "inf", "0x10", "9223372036854775808", ".5", "",
-                               "<dict>", "</dict>", "<key>", "</key>", "<integer>", "</integer>", "<string>",
-                               "</string>", "<true/>", "<false/>", "<real>", "</real>", "<array>", "idol3",
-                               "monkeyTimestamp", "numberOfCoinsCollected", "\xff\xfe"};
+const char* const kTokens[] = {"\n",
+                               "\r\n",
+                               " ",
+                               "\t",
+                               "#",
+                               "wait ",
+                               "at ",
+                               "tap ",
+                               "tap-cell ",
+                               "down ",
+                               "move ",
+                               "up ",
+                               "cancel ",
+                               "background",
+                               "foreground",
+                               "screenshot ",
+                               "dump ",
+                               "quit",
+                               "-1",
+                               "1e308",
+                               "1e309",
+                               "nan",
+                               "inf",
+                               "0x10",
+                               "9223372036854775808",
+                               ".5",
+                               "",
+                               "<dict>",
+                               "</dict>",
+                               "<key>",
+                               "</key>",
+                               "<integer>",
+                               "</integer>",
+                               "<string>",
+                               "</string>",
+                               "<true/>",
+                               "<false/>",
+                               "<real>",
+                               "</real>",
+                               "<array>",
+                               "idol3",
+                               "monkeyTimestamp",
+                               "numberOfCoinsCollected",
+                               "\xff\xfe"};
 
 TEST(FuzzDriver, SeedsAndMutationsPassTheTarget) {
     const auto seeds = rv::test::loadFuzzSeeds(RV_FUZZ_CORPUS_DIR);
     ASSERT_GE(seeds.size(), 3u) << RV_FUZZ_CORPUS_DIR;
-    const rv::test::FuzzMutator mutate{
-        .edits = {FuzzEdit::Overwrite, FuzzEdit::InsertToken, FuzzEdit::Erase, FuzzEdit::Copy, FuzzEdit::Truncate},
-        .tokens = kTokens};
+    const rv::test::FuzzMutator mutate{.edits = {FuzzEdit::Overwrite, FuzzEdit::InsertToken, FuzzEdit::Erase,
+                                                 FuzzEdit::Copy, FuzzEdit::Truncate},
+                                       .tokens = kTokens};
     std::mt19937 rng(5150);
     rv::test::feedSeedsAndMutations(seeds, mutate, rng, 1500, rv::test::SeedPick::Random);
     std::string noise(4096, '\0');

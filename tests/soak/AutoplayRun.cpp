@@ -60,10 +60,12 @@ std::string checkSave(const std::string& path) {
     if (!in) return "cannot open " + path;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::optional<Value> root = PlistReader::parse(text.data(), text.size(), path);
-    if (!root || root->getType() != Value::Type::MAP) return "does not parse as a dictionary (" + std::to_string(text.size()) + " bytes)";
+    if (!root || root->getType() != Value::Type::MAP)
+        return "does not parse as a dictionary (" + std::to_string(text.size()) + " bytes)";
     const ValueMap& map = root->asValueMap();
     const PlayerStats* stats = GameLayer::GetPlayerStats();
-    for (const char* key : {"numberOfCoinsCollected", "totalLevelsCompleted", "musicVol", "idol0", "idol9_notified"})
+    for (const char* key :
+         {"numberOfCoinsCollected", "totalLevelsCompleted", "musicVol", "idol0", "idol9_notified"})
         if (!map.contains(key)) return std::string("no key ") + key;
     if (map.at("numberOfCoinsCollected").asInt() != stats->numberOfCoinsCollected())
         return "gold " + map.at("numberOfCoinsCollected").asString() + ", the game has " +

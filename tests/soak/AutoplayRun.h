@@ -20,7 +20,7 @@ namespace rv::test {
 struct AutoplayRunConfig {
     double accuracy = 1.0;
     std::optional<int> boards;
-    double seconds = 600;     // engine-clock bound, in case the player stalls
+    double seconds = 600;  // engine-clock bound, in case the player stalls
     long seed = 1;
     std::string script;       // script text (the ScriptParser's language); empty: none
     std::string writableDir;  // where the save file lives
@@ -30,21 +30,21 @@ struct AutoplayRunConfig {
 struct AutoplayRunResult {
     int exitCode = -1;
     AutoPlayer::Summary summary;
-    double endClock = 0;                  // engine clock when the loop ended
-    std::vector<std::string> logLines;    // "TAG MESSAGE"
+    double endClock = 0;                // engine clock when the loop ended
+    std::vector<std::string> logLines;  // "TAG MESSAGE"
     int saves = 0;
-    std::vector<std::string> badSaves;    // what was wrong with a save, one entry per bad save
+    std::vector<std::string> badSaves;       // what was wrong with a save, one entry per bad save
     std::map<int, int64_t> residentByBoard;  // resident bytes right after board N was completed
     std::map<int, int64_t> heapByBoard;      // live heap bytes then (sanitizer builds; else empty)
     int64_t residentAtEnd = 0;
-    int playerTouches = 0;                // touch-began lines of the player's own touch id
-    int otherTouches = 0;                 // touch-began lines of every other id (the script)
+    int playerTouches = 0;  // touch-began lines of the player's own touch id
+    int otherTouches = 0;   // touch-began lines of every other id (the script)
     int sceneChanges = 0;
-    std::map<std::string, int> scenes;    // "scene NAME" lines by name
-    std::map<std::string, int> events;    // "event NAME" lines by name
-    std::map<int, int> states;            // "state N NAME" lines by N
+    std::map<std::string, int> scenes;                  // "scene NAME" lines by name
+    std::map<std::string, int> events;                  // "event NAME" lines by name
+    std::map<int, int> states;                          // "state N NAME" lines by N
     std::vector<std::pair<double, int>> stateTimeline;  // (clock, N) of every "state" line
-    std::vector<double> playerTouchTimes;                // clock of every touch the player began
+    std::vector<double> playerTouchTimes;               // clock of every touch the player began
 };
 
 AutoplayRunResult runAutoplay(const AutoplayRunConfig& config);

@@ -103,7 +103,8 @@ TEST(Autoplay, CarelessPlayerStrikesOutAndReplays) {
     EXPECT_GE(r.summary.strikes, 3 * r.summary.gameOvers);
     // Replay builds a new game scene: one per game over, besides the first.
     EXPECT_GE(r.scenes.at("GameLayer"), r.summary.gameOvers);
-    EXPECT_EQ(r.scenes.count("MainMenu") ? r.scenes.at("MainMenu") : 0, 1) << "Home was pressed instead of Replay";
+    EXPECT_EQ(r.scenes.count("MainMenu") ? r.scenes.at("MainMenu") : 0, 1)
+        << "Home was pressed instead of Replay";
     EXPECT_TRUE(r.badSaves.empty()) << r.badSaves.front();
 }
 

@@ -46,7 +46,8 @@ std::string strayInput(uint32_t seed, double until) {
         }
         const double rate = uniform(5, 20);
         const double end = t + uniform(0.5, 2.0);
-        for (; t < end; t += 1.0 / rate) s << "at " << t << "\ntap " << uniform(0, 768) << ' ' << uniform(0, 1024) << '\n';
+        for (; t < end; t += 1.0 / rate)
+            s << "at " << t << "\ntap " << uniform(0, 768) << ' ' << uniform(0, 1024) << '\n';
         t += uniform(10, 40);
     }
     return s.str();
@@ -71,12 +72,15 @@ TEST(Soak, HundredBoardsWithStrayTouchesAndBackgrounds) {
     config.script = strayInput(777, kClockBound);
     const AutoplayRunResult r = runAutoplay(config);
 
-    std::printf("soak: %d boards, %d strikes, %d game overs, gold %d, %lld frames, %.0f engine s; %d saves, %d player "
-                "touches, %d stray touches, %d scene changes\n",
-                r.summary.boards, r.summary.strikes, r.summary.gameOvers, r.summary.gold,
-                static_cast<long long>(r.summary.frames), r.endClock, r.saves, r.playerTouches, r.otherTouches,
-                r.sceneChanges);
-    for (const auto& [scene, n] : r.scenes) std::printf("soak: scene %s entered %d times\n", scene.c_str(), n);
+    std::printf(
+        "soak: %d boards, %d strikes, %d game overs, gold %d, %lld frames, %.0f engine s; %d saves, %d "
+        "player "
+        "touches, %d stray touches, %d scene changes\n",
+        r.summary.boards, r.summary.strikes, r.summary.gameOvers, r.summary.gold,
+        static_cast<long long>(r.summary.frames), r.endClock, r.saves, r.playerTouches, r.otherTouches,
+        r.sceneChanges);
+    for (const auto& [scene, n] : r.scenes)
+        std::printf("soak: scene %s entered %d times\n", scene.c_str(), n);
 
     EXPECT_EQ(r.exitCode, 0);
     ASSERT_EQ(r.summary.boards, kBoards) << "stopped at the clock bound";
@@ -94,15 +98,17 @@ TEST(Soak, HundredBoardsWithStrayTouchesAndBackgrounds) {
     ASSERT_TRUE(r.residentByBoard.count(kSettleBoard));
     const double settled = double(r.residentByBoard.at(kSettleBoard));
     const double end = double(r.residentByBoard.at(kBoards));
-    std::printf("soak: resident %.1f MiB after board %d, %.1f MiB after board %d (%+.2f %%)\n", settled / 1048576.0,
-                kSettleBoard, end / 1048576.0, kBoards, 100.0 * (end - settled) / settled);
+    std::printf("soak: resident %.1f MiB after board %d, %.1f MiB after board %d (%+.2f %%)\n",
+                settled / 1048576.0, kSettleBoard, end / 1048576.0, kBoards,
+                100.0 * (end - settled) / settled);
     EXPECT_LE(end, settled * 1.05) << "resident memory grew by more than 5 % after board " << kSettleBoard;
     EXPECT_GE(end, settled * 0.95) << "resident memory fell by more than 5 %: board " << kSettleBoard
                                    << " is no settled reference";
     // The sharper measure where the sanitizer counts the heap: what is still allocated.
     if (r.heapByBoard.count(kSettleBoard) && r.heapByBoard.count(kBoards)) {
         const double heap20 = double(r.heapByBoard.at(kSettleBoard));
-        EXPECT_LE(double(r.heapByBoard.at(kBoards)), heap20 * 1.01) << "the live heap grows from board to board";
+        EXPECT_LE(double(r.heapByBoard.at(kBoards)), heap20 * 1.01)
+            << "the live heap grows from board to board";
     }
 }
 
