@@ -34,7 +34,24 @@ EventDispatcher::EventDispatcher() : _touchInput(*this) {}
 
 EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
-void EventDispatcher::addListener(EventListener* listener) {
+void EventDispatcher::addListener(EventListener* listener, Node* node, int fixedPriority) {
+    // Refusals come before anything is written, so a listener registered elsewhere keeps its node
+    // and priority.
+    if (listener->_registered) {
+        logE("events", "listener registered twice; register a clone() instead");
+        return;
+    }
+    if (!listener->checkAvailable()) {
+        logE("events", "listener without its callbacks was not registered");
+        return;
+    }
+    if (!node && fixedPriority == 0) {
+        logE("events", "fixed priority 0 belongs to the scene graph; using 1");
+        fixedPriority = 1;
+    }
+    listener->_node = node;
+    listener->_fixedPriority = fixedPriority;
+    listener->_paused = node && !node->isRunning();
     listener->_registered = true;
     listener->_orderOfArrival = _nextArrival++;
     if (_dispatching) _toAdd.emplace_back(listener);
@@ -46,18 +63,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         logE("events", "addEventListenerWithSceneGraphPriority needs a listener and a node");
         return;
     }
-    if (listener->_registered) {
-        logE("events", "listener registered twice; register a clone() instead");
-        return;
-    }
-    if (!listener->checkAvailable()) {
-        logE("events", "listener without its callbacks was not registered");
-        return;
-    }
-    listener->_node = node;
-    listener->_fixedPriority = 0;
-    listener->_paused = !node->isRunning();
-    addListener(listener);
+    addListener(listener, node, 0);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
@@ -65,22 +71,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
         logE("events", "addEventListenerWithFixedPriority with a null listener");
         return;
     }
-    if (listener->_registered) {
-        logE("events", "listener registered twice; register a clone() instead");
-        return;
-    }
-    if (!listener->checkAvailable()) {
-        logE("events", "listener without its callbacks was not registered");
-        return;
-    }
-    if (fixedPriority == 0) {
-        logE("events", "fixed priority 0 belongs to the scene graph; using 1");
-        fixedPriority = 1;
-    }
-    listener->_node = nullptr;
-    listener->_fixedPriority = fixedPriority;
-    listener->_paused = false;
-    addListener(listener);
+    addListener(listener, nullptr, fixedPriority);
 }
 
 EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,

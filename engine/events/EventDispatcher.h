@@ -71,7 +71,9 @@ public:
     bool isDispatching() const { return _dispatching > 0; }
 
 private:
-    void addListener(EventListener* listener);
+    // What both registrations share: the refusals (one line each), then the bookkeeping. `node`
+    // null means a fixed priority, of which 0 is moved to 1; with a node, pass 0.
+    void addListener(EventListener* listener, Node* node, int fixedPriority);
     std::vector<RefPtr<EventListener>> sortedListeners(const std::string& listenerID) const;
     bool isAvailable(const EventListener* listener) const;
     void dispatchTouchEvent(EventTouch* event);

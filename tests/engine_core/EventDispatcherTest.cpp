@@ -172,6 +172,39 @@ TEST_F(DispatchTest, AListenerIsRegisteredOnceAndItsCloneListensForAnotherNode) 
     EXPECT_EQ(log, (std::vector<std::string>{"2", "1"}));
 }
 
+TEST_F(DispatchTest, RefusedRegistrationsLogOneLineEachAndLeaveTheListenerAsItWas) {
+    Node* a = addNode(0);
+    Node* b = addNode(1);
+    a->setTag(1);
+    b->setTag(2);
+    auto* held = EventListenerCustom::create(
+        "PING", [this](EventCustom* e) { log.push_back("held " + std::to_string(e->getCurrentTarget()->getTag())); });
+    dispatcher->addEventListenerWithSceneGraphPriority(held, a);
+    auto* noCallbacks = EventListenerTouchOneByOne::create();
+    rv::setLogQuiet(true);
+    dispatcher->addEventListenerWithSceneGraphPriority(held, nullptr);
+    dispatcher->addEventListenerWithSceneGraphPriority(nullptr, a);
+    dispatcher->addEventListenerWithFixedPriority(nullptr, 3);
+    dispatcher->addEventListenerWithSceneGraphPriority(held, b);   // already on a: keeps a
+    dispatcher->addEventListenerWithFixedPriority(held, 0);        // refused before the priority fix
+    dispatcher->addEventListenerWithSceneGraphPriority(noCallbacks, a);
+    dispatcher->addEventListenerWithFixedPriority(noCallbacks, 2);
+    dispatcher->addEventListenerWithFixedPriority(custom("zero"), 0);  // kept, at priority 1
+    rv::setLogQuiet(false);
+    EXPECT_EQ(traced("log"), (std::vector<std::string>{
+                                 "log events addEventListenerWithSceneGraphPriority needs a listener and a node",
+                                 "log events addEventListenerWithSceneGraphPriority needs a listener and a node",
+                                 "log events addEventListenerWithFixedPriority with a null listener",
+                                 "log events listener registered twice; register a clone() instead",
+                                 "log events listener registered twice; register a clone() instead",
+                                 "log events listener without its callbacks was not registered",
+                                 "log events listener without its callbacks was not registered",
+                                 "log events fixed priority 0 belongs to the scene graph; using 1",
+                             }));
+    dispatcher->dispatchCustomEvent("PING");
+    EXPECT_EQ(log, (std::vector<std::string>{"held 1", "zero"}));
+}
+
 // --- touches ---
 
 TEST_F(DispatchTest, ClaimedTouchGoesOnlyToItsClaimersAndSwallowingHidesItFromLaterListeners) {
