@@ -141,6 +141,7 @@ AutoplayRunResult runAutoplay(const AutoplayRunConfig& config) {
         o.seed = config.seed;
         o.now = 1700000000;
         o.writableDir = config.writableDir;
+        o.scene = config.scene;
         o.scriptPath = scriptPath;
         o.seconds = config.seconds;
         o.autoplay = true;

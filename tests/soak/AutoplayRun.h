@@ -24,6 +24,7 @@ struct AutoplayRunConfig {
     long seed = 1;
     std::string script;       // script text (the ScriptParser's language); empty: none
     std::string writableDir;  // where the save file lives
+    std::string scene;        // --scene: the screen after the logo page; empty: the main menu
     std::string traceCopy;    // when set, every trace line is also written to this file
 };
 

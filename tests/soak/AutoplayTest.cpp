@@ -87,6 +87,35 @@ TEST(Autoplay, TapsComeAtAPersonsPace) {
     EXPECT_GT(pairs, 0);
 }
 
+// Started on another screen (as a stray touch could leave it there), the player finds its way
+// back to the main menu and plays.
+struct StartScreen {
+    const char* scene;  // --scene
+    const char* layer;  // the layer class the trace names
+};
+class AutoplayFromScreen : public ::testing::TestWithParam<StartScreen> {};
+
+TEST_P(AutoplayFromScreen, GoesBackToTheMenuAndPlaysABoard) {
+    TempDir dir;
+    AutoplayRunConfig config;
+    config.scene = GetParam().scene;
+    config.boards = 1;
+    config.seconds = 600;
+    config.writableDir = dir.path();
+    const AutoplayRunResult r = runAutoplay(config);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.summary.boards, 1);
+    EXPECT_GE(count(r.scenes, GetParam().layer), 1) << "did not start there";
+    EXPECT_EQ(count(r.scenes, "MainMenu"), 1);
+    EXPECT_EQ(count(r.scenes, "GameLayer"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AutoplayFromScreen,
+                         ::testing::Values(StartScreen{"idols", "IdolRoom"},
+                                           StartScreen{"options", "OptionsMenu"},
+                                           StartScreen{"credits", "CreditsScreen"}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
 // Every tap wrong: the board cracks three times, the game is over, the player presses Replay
 // and a fresh board comes; it never completes one.
 TEST(Autoplay, CarelessPlayerStrikesOutAndReplays) {
