@@ -45,6 +45,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     });
 
     director->runWithScene(TalveskLogoPage::createScene());
+    autoPlayer = AutoPlayer::fromLaunchOptions(options, getRandomSeed());
     return true;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
-// The game's side of the application life cycle: launch, background, foreground. No state of
-// its own; everything it touches lives in the engine singletons and the player stats.
+// The game's side of the application life cycle: launch, background, foreground. Its only state
+// is the built-in player of --autoplay; everything else lives in the engine singletons and the
+// player stats.
+#include <memory>
+
+#include "AutoPlayer.h"
 #include "engine/platform/Application.h"
 
 class AppDelegate : public rv::Application {
@@ -14,4 +18,10 @@ public:
     void applicationDidEnterBackground() override;
     // Restarts the frame loop, resumes sound and reloads the player state from the save file.
     void applicationWillEnterForeground() override;
+
+    // The --autoplay player, or null; it prints its summary when destroyed at exit.
+    AutoPlayer* getAutoPlayer() const { return autoPlayer.get(); }
+
+protected:
+    std::unique_ptr<AutoPlayer> autoPlayer;
 };

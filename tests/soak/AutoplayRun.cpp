@@ -36,20 +36,17 @@ namespace {
 class AutoplayApp : public AppDelegate {
   public:
     explicit AutoplayApp(AutoplayRunResult& result) : _result(result) {}
-    ~AutoplayApp() override { player.reset(); }
+    ~AutoplayApp() override { autoPlayer.reset(); }
 
     bool applicationDidFinishLaunching() override {
         if (!AppDelegate::applicationDidFinishLaunching()) return false;
-        player = AutoPlayer::fromLaunchOptions(getLaunchOptions(), getRandomSeed());
-        if (player)
-            player->setBoardListener([this](int boards) {
+        if (autoPlayer)
+            autoPlayer->setBoardListener([this](int boards) {
                 _result.residentByBoard[boards] = residentBytes();
                 if (const int64_t heap = liveHeapBytes(); heap >= 0) _result.heapByBoard[boards] = heap;
             });
         return true;
     }
-
-    std::unique_ptr<AutoPlayer> player;
 
   private:
     AutoplayRunResult& _result;
@@ -150,7 +147,7 @@ AutoplayRunResult runAutoplay(const AutoplayRunConfig& config) {
         app.setLaunchOptions(o);
         result.exitCode = app.run();
         result.endClock = Director::getInstance()->getTotalTime();
-        if (app.player) result.summary = app.player->summary();
+        if (app.getAutoPlayer()) result.summary = app.getAutoPlayer()->summary();
         result.residentAtEnd = residentBytes();
     }
     Trace::close();
