@@ -16,7 +16,7 @@ namespace {
 
 std::vector<std::vector<uint8_t>> loadSeeds() {
     std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(RV_BANK_CORPUS_DIR))
+    for (const auto& e : std::filesystem::directory_iterator(RV_FUZZ_CORPUS_DIR))
         if (e.is_regular_file()) files.push_back(e.path());
     std::sort(files.begin(), files.end());
     std::vector<std::vector<uint8_t>> seeds;

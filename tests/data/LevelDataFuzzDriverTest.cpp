@@ -22,7 +22,7 @@ const char* const kTokens[] = {
 };
 
 TEST(LevelDataFuzzDriver, SeedsAndMutationsAreHarmless) {
-    const std::vector<std::string> seeds = rv::test::loadFuzzSeeds(RV_LEVELDATA_CORPUS_DIR);
+    const std::vector<std::string> seeds = rv::test::loadFuzzSeeds(RV_FUZZ_CORPUS_DIR);
     ASSERT_GE(seeds.size(), 3u);
     // Longer erasures and copies than the other drivers: a level file is mostly long rows.
     const rv::test::FuzzMutator mutate{

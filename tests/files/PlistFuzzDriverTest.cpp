@@ -22,7 +22,7 @@ const char* const kTokens[] = {
 };
 
 TEST(PlistFuzzDriver, SeedsAndMutationsPassTheTarget) {
-    const auto seeds = test::loadFuzzSeeds(RV_PLIST_CORPUS_DIR);
+    const auto seeds = test::loadFuzzSeeds(RV_FUZZ_CORPUS_DIR);
     ASSERT_GE(seeds.size(), 5u);
     const test::FuzzMutator mutate{.edits = {FuzzEdit::Overwrite, FuzzEdit::InsertByte, FuzzEdit::Erase,
                                              FuzzEdit::InsertToken, FuzzEdit::Copy, FuzzEdit::Truncate},
