@@ -129,9 +129,12 @@ private:
         return {};
     }
     std::string point(size_t i, Vec2& p) {
+        // Far beyond any screen yet well inside float: a larger value would reach the dispatcher
+        // and the trace as an infinite position.
+        constexpr double kLimit = 1e6;
         double x, y;
-        if (!toReal(_w[i], x) || !toReal(_w[i + 1], y))
-            return "'" + shown(_w[i]) + " " + shown(_w[i + 1]) + "' is not a point X Y";
+        if (!toReal(_w[i], x) || !toReal(_w[i + 1], y) || std::fabs(x) > kLimit || std::fabs(y) > kLimit)
+            return "'" + shown(_w[i]) + " " + shown(_w[i + 1]) + "' is not a point X Y (each within +-1000000)";
         p = Vec2(float(x), float(y));
         return {};
     }

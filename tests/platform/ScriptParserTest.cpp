@@ -89,6 +89,8 @@ TEST(ScriptParser, BadLinesAreErrorsNamingTheLine) {
         {"down -1 2 3", 1, "-1"},
         {"down x 2 3", 1, "x"},
         {"move 1.5 2 3", 1, "1.5"},
+        {"move 1 150 2e50", 1, "2e50"},
+        {"tap -1e7 5", 1, "-1e7"},
         {"up 1 2 3 4", 1, "up"},
         {"cancel", 1, "cancel"},
         {"tap-cell 1", 1, "tap-cell"},
