@@ -2,6 +2,16 @@
 # particular to it. Include with include(${CMAKE_SOURCE_DIR}/tests/support/RuvantaTargets.cmake).
 include_guard(GLOBAL)
 
+# The optional DEFINES and DEPENDS both helpers take.
+function(_ruvanta_defines_and_depends name defines depends)
+  if(defines)
+    target_compile_definitions(${name} PRIVATE ${defines})
+  endif()
+  if(depends)
+    add_dependencies(${name} ${depends})
+  endif()
+endfunction()
+
 # A GoogleTest program of our own code: warnings and sanitizers from ruvanta_flags, tests/ on the
 # include path (for "support/..."), its cases discovered into ctest.
 #   ruvanta_gtest(NAME SOURCES a.cpp ... LIBS lib ...
@@ -13,12 +23,7 @@ function(ruvanta_gtest name)
   add_executable(${name} ${arg_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${arg_INCLUDES})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} ruvanta_flags GTest::gtest_main)
-  if(arg_DEFINES)
-    target_compile_definitions(${name} PRIVATE ${arg_DEFINES})
-  endif()
-  if(arg_DEPENDS)
-    add_dependencies(${name} ${arg_DEPENDS})
-  endif()
+  _ruvanta_defines_and_depends(${name} "${arg_DEFINES}" "${arg_DEPENDS}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${arg_DISCOVER})
 endfunction()
 
@@ -46,12 +51,7 @@ function(ruvanta_bench name)
   endif()
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} benchmark::benchmark)
-  if(arg_DEFINES)
-    target_compile_definitions(${name} PRIVATE ${arg_DEFINES})
-  endif()
-  if(arg_DEPENDS)
-    add_dependencies(${name} ${arg_DEPENDS})
-  endif()
+  _ruvanta_defines_and_depends(${name} "${arg_DEFINES}" "${arg_DEPENDS}")
   if(TARGET benchmarks)
     add_dependencies(benchmarks ${name})
   endif()
