@@ -136,8 +136,9 @@ SheetDesc SpriteSheetParser::parse(const ValueMap& root, const std::string& sour
         SheetFrameDesc d;
         d.name = name;
         std::string why;
-        if (!readFrame(f, format, d, why) || d.rect.size.width < 0 || d.rect.size.height < 0) {
-            if (why.empty()) why = "negative size";
+        // A frame without pixels is broken data (packers trim an empty picture to 1 x 1).
+        if (!readFrame(f, format, d, why) || !(d.rect.size.width > 0) || !(d.rect.size.height > 0)) {
+            if (why.empty()) why = "no area";
             if (skipped++ == 0) firstProblem = "'" + name + "': " + why;
             continue;
         }

@@ -88,6 +88,7 @@ TEST(SpriteSheetParser, SkipsBadFramesWithOneLogLine) {
     ValueMap root = sheet(1, {{"frame", "{{0,0},{4,4}}"}});
     root["frames"].asValueMap()["broken.png"] = Value(ValueMap{{"frame", "nonsense"}});
     root["frames"].asValueMap()["notadict.png"] = Value(7);
+    root["frames"].asValueMap()["flat.png"] = Value(ValueMap{{"frame", "{{0,0},{0,4}}"}});
     SheetDesc d = SpriteSheetParser::parse(root, "mixed.plist");
     EXPECT_EQ(d.frames.size(), 1u);
     EXPECT_EQ(log.lines.size(), 1u);
