@@ -12,6 +12,7 @@
 #include "engine/base/JsonWriter.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
+#include "engine/files/AtomicFileWriter.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/PlistReader.h"
 
@@ -161,6 +162,8 @@ void PlayerStats::restoreSavedDefaults() {
 void PlayerStats::LoadPlayerData() {
     const std::string path = saveFilePath();
     rv::FileUtils* files = rv::FileUtils::getInstance();
+    // A save cut off by a kill leaves its temporary file; nothing is writing now, so they can go.
+    rv::AtomicFileWriter::removeLeftovers(path);
     if (files->isFileExist(path)) {
         // Read through the plist reader itself: FileUtils gives an empty map both for an empty
         // dictionary and for a file that does not parse, and only the first may be loaded as is.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/base/Log.h"
 
@@ -26,6 +27,25 @@ bool fail(const std::string& path, const char* step, int err) {
 }
 
 }  // namespace
+
+int AtomicFileWriter::removeLeftovers(const std::string& fullPath) {
+    const std::string folder = folderOf(fullPath);
+    const size_t slash = fullPath.find_last_of('/');
+    const std::string base = slash == std::string::npos ? fullPath : fullPath.substr(slash + 1);
+    // mkstemp's pattern: the hidden name, ".tmp.", then six characters.
+    const std::string prefix = "." + base + ".tmp.";
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code rec;
+        if (entry.is_regular_file(rec) && std::filesystem::remove(entry.path(), rec)) ++removed;
+    }
+    if (removed > 0)
+        logI("files", "removed " + std::to_string(removed) + " unfinished write(s) of " + fullPath);
+    return removed;
+}
 
 bool AtomicFileWriter::write(const std::string& fullPath, const void* data, size_t size) {
     if (fullPath.empty() || fullPath.back() == '/') return fail(fullPath, "not a file name", EINVAL);

@@ -14,6 +14,11 @@ public:
     // unchanged and no temporary file is left behind. A new file gets mode 0644; a replaced one
     // keeps its mode.
     static bool write(const std::string& fullPath, const void* data, size_t size);
+
+    // Deletes the temporary files that writes of fullPath left when the process was killed
+    // mid-write. Only for a moment when no write of that file is running. Returns how many went
+    // (one log line when any did).
+    static int removeLeftovers(const std::string& fullPath);
 };
 
 }  // namespace rv

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/files/AtomicFileWriter.h"
 #include "engine/files/FileUtils.h"
 #include "support/LogCapture.h"
 #include "support/Python.h"
@@ -44,6 +45,21 @@ TEST(AtomicWrite, ReplacesTheFileKeepsItsModeAndLeavesNoTemporaryFile) {
 
     ASSERT_TRUE(fu->writeStringToFile("", path));
     EXPECT_EQ(test::readFile(path), "");
+}
+
+TEST(AtomicWrite, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
+    test::TempDir dir;
+    const std::string path = dir / "playerdata.plist";
+    test::writeFile(path, "saved");
+    for (const char* name : {".playerdata.plist.tmp.a1B2c3", ".playerdata.plist.tmp.ZZZZZZ",
+                             ".playerdata.plist.tmp.short", ".other.plist.tmp.a1B2c3", "notes.txt"})
+        test::writeFile(dir / name, "x");
+    test::LogCapture log;
+    EXPECT_EQ(AtomicFileWriter::removeLeftovers(path), 2);
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{".other.plist.tmp.a1B2c3", ".playerdata.plist.tmp.short",
+                                                              "notes.txt", "playerdata.plist"}));
+    EXPECT_EQ(AtomicFileWriter::removeLeftovers(dir / "missing/playerdata.plist"), 0);
 }
 
 // Each case breaks one step of the write; the old file must survive untouched, nothing else may
