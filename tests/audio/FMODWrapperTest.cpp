@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "BankFixtures.h"
+#include "GameEvents.h"
 #include "GameLayer.h"
 #include "LogCapture.h"
 #include "PlayerStats.h"
@@ -302,17 +303,8 @@ TEST(FMODWrapperGeneratedBanks, EveryGameEventPlaysAndIsHeard) {
     LogCapture trace;
     FMODWrapper* w = FMODWrapper::getInstance();
     EXPECT_TRUE(trace.matching("log rv_fmod_wrapper").empty());
-    std::vector<std::string> paths = {
-        "event:/MX/Main Title Loop", "event:/MX/Level",
-        "event:/SFX/FOLEY/RV_SFX_Block_Rise_03", "event:/SFX/FOLEY/RV_SFX_Coin_Appear_01_alt_Shorter",
-        "event:/SFX/FOLEY/RV_SFX_Block_Crack_01", "event:/SFX/FOLEY/RV_SFX_User_Strike_02",
-        "event:/SFX/TREASURE/RV_SFX_Elephant_Idol_01", "event:/SFX/TREASURE/RV_SFX_Cat_Idol_01_alt2",
-        "event:/SFX/HUD/RV_SFX_Game_Over", "event:/SFX/HUD/RV_SFX_Aquire_Treasure",
-        "event:/SFX/TREASURE/RV_SFX_Black_Coin_01", "event:/SFX/TREASURE/RV_SFX_Get_Treasure_Option_01",
-        "event:/SFX/HUD/RV_SFX_HUD_POS", "event:/SFX/HUD/RV_SFX_HUD_NEG",
-        "event:/SFX/TREASURE/RV_SFX_Coin_Count_01", "event:/SFX/TREASURE/RV_SFX_Relic_Activate_01",
-        "event:/SFX/HUD/RV_SFX_Generic_Swipe"};
-    for (int s = 1; s <= 5; ++s) paths.push_back("event:/SFX/Symbol Appear/RV_SFX_Symbol_A." + std::to_string(s));
+    std::vector<std::string> paths(std::begin(audiotest::kMusicEvents), std::end(audiotest::kMusicEvents));
+    paths.insert(paths.end(), std::begin(audiotest::kOneShotEvents), std::end(audiotest::kOneShotEvents));
     FMOD::System* low = nullptr;
     w->getStudioSystem()->getLowLevelSystem(&low);
     for (const std::string& path : paths) {

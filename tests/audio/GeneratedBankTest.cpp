@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 
+#include "GameEvents.h"
 #include "audio/BankReader.h"
 
 namespace {
@@ -42,21 +43,11 @@ struct GeneratedBanks : ::testing::Test {
     }
 };
 
-const char* const kOneShots[] = {
-    "event:/SFX/FOLEY/RV_SFX_Block_Rise_03",           "event:/SFX/FOLEY/RV_SFX_Coin_Appear_01_alt_Shorter",
-    "event:/SFX/FOLEY/RV_SFX_Block_Crack_01",          "event:/SFX/FOLEY/RV_SFX_User_Strike_02",
-    "event:/SFX/TREASURE/RV_SFX_Elephant_Idol_01",     "event:/SFX/TREASURE/RV_SFX_Cat_Idol_01_alt2",
-    "event:/SFX/HUD/RV_SFX_Game_Over",                 "event:/SFX/HUD/RV_SFX_Aquire_Treasure",
-    "event:/SFX/TREASURE/RV_SFX_Black_Coin_01",        "event:/SFX/TREASURE/RV_SFX_Get_Treasure_Option_01",
-    "event:/SFX/HUD/RV_SFX_HUD_POS",                   "event:/SFX/HUD/RV_SFX_HUD_NEG",
-    "event:/SFX/TREASURE/RV_SFX_Coin_Count_01",        "event:/SFX/TREASURE/RV_SFX_Relic_Activate_01",
-    "event:/SFX/HUD/RV_SFX_Generic_Swipe",             "event:/SFX/Symbol Appear/RV_SFX_Symbol_A.1",
-    "event:/SFX/Symbol Appear/RV_SFX_Symbol_A.2",      "event:/SFX/Symbol Appear/RV_SFX_Symbol_A.3",
-    "event:/SFX/Symbol Appear/RV_SFX_Symbol_A.4",      "event:/SFX/Symbol Appear/RV_SFX_Symbol_A.5",
-};
+using audiotest::kMusicEvents;
+using audiotest::kOneShotEvents;
 
 TEST_F(GeneratedBanks, HoldEveryEffectAsAnAudibleUnclippedOneShot) {
-    for (const char* path : kOneShots) {
+    for (const char* path : kOneShotEvents) {
         SCOPED_TRACE(path);
         const rvaudio::Sound* s = sound(path);
         ASSERT_NE(s, nullptr);
@@ -73,7 +64,7 @@ TEST_F(GeneratedBanks, HoldEveryEffectAsAnAudibleUnclippedOneShot) {
 }
 
 TEST_F(GeneratedBanks, MusicLoopsAreLongAndSeamless) {
-    for (const char* path : {"event:/MX/Main Title Loop", "event:/MX/Level"}) {
+    for (const char* path : kMusicEvents) {
         SCOPED_TRACE(path);
         const rvaudio::Sound* s = sound(path);
         ASSERT_NE(s, nullptr);
@@ -108,6 +99,8 @@ TEST_F(GeneratedBanks, TileChimesAreFiveDistinctRisingPitches) {
     }
 }
 
-TEST_F(GeneratedBanks, HoldNothingTheGameDoesNotPlay) { EXPECT_EQ(sounds().size(), std::size(kOneShots) + 2); }
+TEST_F(GeneratedBanks, HoldNothingTheGameDoesNotPlay) {
+    EXPECT_EQ(sounds().size(), std::size(kOneShotEvents) + std::size(kMusicEvents));
+}
 
 }  // namespace
