@@ -78,13 +78,10 @@ bool TalveskLogoPage::init() {
 }
 
 void TalveskLogoPage::LoadAssets() {
-    rv::SpriteFrameCache* frames = rv::SpriteFrameCache::getInstance();
-    for (const Sheet& sheet : kSheets) {
-        if (sheet.image)
-            frames->addSpriteFramesWithFile(sheet.plist, sheet.image);
-        else
-            frames->addSpriteFramesWithFile(sheet.plist);
-    }
+    // The sixteen sheets in their order; their images are decoded side by side.
+    std::vector<std::pair<std::string, std::string>> sheets;
+    for (const Sheet& sheet : kSheets) sheets.emplace_back(sheet.plist, sheet.image ? sheet.image : "");
+    rv::SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(sheets);
 
     LevelLoader::Instance();
 

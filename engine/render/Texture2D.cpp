@@ -10,33 +10,52 @@
 
 namespace rv {
 
-Texture2D* Texture2D::createWithImageData(const std::vector<uint8_t>& bytes, const std::string& nameForLog) {
+void Texture2D::prepareDecoders() {
+    // The image library loads its format back ends on first use; that must not race.
+    static const bool ready = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), true);
+    (void)ready;
+}
+
+Texture2D::Decoded Texture2D::decode(const std::vector<uint8_t>& bytes) {
+    Decoded out;
     if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) {
-        logE("texture", "empty or oversized image data: " + nameForLog);
-        return nullptr;
+        out.error = "empty or oversized image data";
+        return out;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!decoded) {
-        logE("texture", "cannot decode image " + nameForLog + ": " + IMG_GetError());
-        return nullptr;
+        out.error = std::string("cannot decode image: ") + IMG_GetError();
+        return out;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
     if (!rgba) {
-        logE("texture", "cannot convert image " + nameForLog + ": " + SDL_GetError());
-        return nullptr;
+        out.error = std::string("cannot convert image: ") + SDL_GetError();
+        return out;
     }
-    std::vector<uint8_t> pixels(size_t(rgba->w) * size_t(rgba->h) * 4);
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(size_t(rgba->w) * size_t(rgba->h) * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(pixels.data() + size_t(y) * size_t(rgba->w) * 4,
+        std::memcpy(out.rgba.data() + size_t(y) * size_t(rgba->w) * 4,
                     static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
                     size_t(rgba->w) * 4);
     }
     SDL_UnlockSurface(rgba);
-    Texture2D* t = createWithPixels(rgba->w, rgba->h, std::move(pixels));
     SDL_FreeSurface(rgba);
+    return out;
+}
+
+Texture2D* Texture2D::createWithImageData(const std::vector<uint8_t>& bytes, const std::string& nameForLog) {
+    prepareDecoders();
+    Decoded d = decode(bytes);
+    if (!d.error.empty()) {
+        logE("texture", d.error + ": " + nameForLog);
+        return nullptr;
+    }
+    Texture2D* t = createWithPixels(d.width, d.height, std::move(d.rgba));
     t->_path = nameForLog;
     return t;
 }

@@ -18,6 +18,17 @@ class Renderer;
 
 class Texture2D : public Ref {
 public:
+    // Pixels decoded from an image file's bytes, or why not. Safe to call from any thread once
+    // prepareDecoders() has run on the main thread; logs nothing.
+    struct Decoded {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> rgba;
+        std::string error;  // empty on success
+    };
+    static void prepareDecoders();
+    static Decoded decode(const std::vector<uint8_t>& bytes);
+
     // Autoreleased; null (and one log line) when the bytes are not a decodable image.
     static Texture2D* createWithImageData(const std::vector<uint8_t>& bytes, const std::string& nameForLog);
     // Autoreleased; `rgba` holds width * height * 4 bytes.

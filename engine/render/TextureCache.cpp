@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include <future>
+
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
@@ -33,7 +35,10 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         addTexture(t, name);
         return t;
     }
-    Texture2D* t = Texture2D::createWithImageData(fu->getDataFromFile(path), name);
+    return store(Texture2D::createWithImageData(fu->getDataFromFile(path), name), name, path);
+}
+
+Texture2D* TextureCache::store(Texture2D* t, const std::string& name, const std::string& path) {
     if (!t) {
         _failed.insert(name);
         return nullptr;
@@ -42,6 +47,43 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     addTexture(t, name);
     addTexture(t, path);
     return t;
+}
+
+void TextureCache::preloadImages(const std::vector<std::string>& names) {
+    struct Job {
+        std::string name, path;
+        std::vector<uint8_t> bytes;
+        std::future<Texture2D::Decoded> decoded;
+    };
+    FileUtils* fu = FileUtils::getInstance();
+    std::vector<Job> jobs;
+    for (const std::string& name : names) {
+        if (getTextureForKey(name) || _failed.count(name)) continue;
+        bool queued = false;
+        for (const Job& j : jobs) queued = queued || j.name == name;
+        if (queued) continue;
+        std::string path = fu->fullPathForFilename(name);
+        if (path.empty()) {
+            _failed.insert(name);
+            continue;
+        }
+        if (Texture2D* t = getTextureForKey(path)) {
+            addTexture(t, name);
+            continue;
+        }
+        jobs.push_back(Job{name, path, fu->getDataFromFile(path), {}});
+    }
+    Texture2D::prepareDecoders();
+    for (Job& j : jobs)
+        j.decoded = std::async(std::launch::async, [&bytes = j.bytes] { return Texture2D::decode(bytes); });
+    // Textures are reference-counted engine objects: they are made here, on the calling thread.
+    for (Job& j : jobs) {
+        Texture2D::Decoded d = j.decoded.get();
+        Texture2D* t = nullptr;
+        if (d.error.empty()) t = Texture2D::createWithPixels(d.width, d.height, std::move(d.rgba));
+        else logE("texture", d.error + ": " + j.name);
+        store(t, j.name, j.path);
+    }
 }
 
 Texture2D* TextureCache::addImageData(const std::vector<uint8_t>& bytes, const std::string& key) {

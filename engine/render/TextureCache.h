@@ -29,6 +29,10 @@ public:
 
     // The texture for an image file name or path; null when missing or undecodable.
     Texture2D* addImage(const std::string& name);
+    // addImage for many names at once: the files are read here, decoded side by side on worker
+    // threads (decoding is most of a launch), then stored in the order given. Names already
+    // cached are skipped; failures are logged as addImage logs them.
+    void preloadImages(const std::vector<std::string>& names);
     // Decodes `bytes` (a whole PNG, TIFF, ... file) and stores it under `key`; null if undecodable.
     Texture2D* addImageData(const std::vector<uint8_t>& bytes, const std::string& key);
     // Stores an existing texture under `key` (retained).
@@ -41,6 +45,8 @@ public:
     size_t getTextureCount() const { return _textures.size(); }
 
 private:
+    Texture2D* store(Texture2D* texture, const std::string& name, const std::string& path);
+
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
     std::unordered_set<std::string> _failed;
 };

@@ -36,37 +36,56 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName, con
     load(plistName, &textureFileName);
 }
 
-void SpriteFrameCache::load(const std::string& plistName, const std::string* textureFileName) {
-    if (_loadedSheets.count(plistName)) return;
+bool SpriteFrameCache::readSheet(const std::string& plistName, const std::string* textureFileName,
+                                 PendingSheet& out) {
+    if (_loadedSheets.count(plistName)) return false;
     FileUtils* fu = FileUtils::getInstance();
     std::string path = fu->fullPathForFilename(plistName);
-    if (path.empty()) return;  // FileUtils logs the missing name
-    ValueMap root = fu->getValueMapFromFile(path);
-    if (root.empty()) {
+    if (path.empty()) return false;  // FileUtils logs the missing name
+    out.root = fu->getValueMapFromFile(path);
+    if (out.root.empty()) {
         logE(TAG, "sheet " + plistName + " is empty or unreadable");
-        return;
+        return false;
     }
     std::string texName;
     if (textureFileName && !textureFileName->empty()) {
         texName = *textureFileName;
     } else {
-        texName = SpriteSheetParser::textureFileName(root);
+        texName = SpriteSheetParser::textureFileName(out.root);
         if (texName.empty()) texName = withPngExtension(plistName);
     }
-    TextureCache* textures = TextureCache::current();
     // A texture beside the plist wins over one found elsewhere through the search paths.
-    Texture2D* texture = nullptr;
     std::string besidePlist = directoryOf(path) + texName;
-    if (texName.find('/') == std::string::npos && fu->isFileExist(besidePlist)) {
-        texture = textures->addImage(besidePlist);
-    }
-    if (!texture) texture = textures->addImage(texName);
+    out.textureName = texName.find('/') == std::string::npos && fu->isFileExist(besidePlist) ? besidePlist : texName;
+    return true;
+}
+
+void SpriteFrameCache::finishSheet(const std::string& plistName, const PendingSheet& sheet) {
+    Texture2D* texture = TextureCache::current()->addImage(sheet.textureName);
     if (!texture) {
-        logE(TAG, "sheet " + plistName + ": image " + texName + " missing; its frames show a placeholder");
+        logE(TAG, "sheet " + plistName + ": image " + sheet.textureName + " missing; its frames show a placeholder");
         texture = Texture2D::getPlaceholder();
     }
-    addSpriteFramesWithDictionary(root, texture, plistName);
+    addSpriteFramesWithDictionary(sheet.root, texture, plistName);
     _loadedSheets.insert(plistName);
+}
+
+void SpriteFrameCache::load(const std::string& plistName, const std::string* textureFileName) {
+    PendingSheet sheet;
+    if (readSheet(plistName, textureFileName, sheet)) finishSheet(plistName, sheet);
+}
+
+void SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::pair<std::string, std::string>>& sheets) {
+    std::vector<std::pair<const std::string*, PendingSheet>> pending;
+    std::vector<std::string> images;
+    for (const auto& [plist, image] : sheets) {
+        PendingSheet sheet;
+        if (!readSheet(plist, &image, sheet)) continue;
+        images.push_back(sheet.textureName);
+        pending.emplace_back(&plist, std::move(sheet));
+    }
+    TextureCache::current()->preloadImages(images);
+    for (const auto& [plist, sheet] : pending) finishSheet(*plist, sheet);
 }
 
 void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Texture2D* texture,

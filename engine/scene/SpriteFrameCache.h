@@ -4,6 +4,8 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
@@ -22,6 +24,10 @@ public:
     void addSpriteFramesWithFile(const std::string& plistName);
     // The same with the image named by the caller.
     void addSpriteFramesWithFile(const std::string& plistName, const std::string& textureFileName);
+    // Many sheets at once, as at launch: each pair is a plist and its image (empty: the one its
+    // metadata names). The images are decoded side by side first; the frames are then added in
+    // the order given, exactly as one addSpriteFramesWithFile call per sheet would.
+    void addSpriteFramesWithFiles(const std::vector<std::pair<std::string, std::string>>& sheets);
     // Frames of an already parsed sheet over a given texture; `sourceName` labels log lines.
     void addSpriteFramesWithDictionary(const ValueMap& sheet, Texture2D* texture, const std::string& sourceName);
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
@@ -36,6 +42,13 @@ public:
 
 private:
     SpriteFrameCache() = default;
+    struct PendingSheet {
+        ValueMap root;
+        std::string textureName;  // the name or path to give the texture cache
+    };
+    // Reads the plist and decides its image; false when there is nothing to load.
+    bool readSheet(const std::string& plistName, const std::string* textureFileName, PendingSheet& out);
+    void finishSheet(const std::string& plistName, const PendingSheet& sheet);
     void load(const std::string& plistName, const std::string* textureFileName);
 
     std::unordered_map<std::string, RefPtr<SpriteFrame>> _frames;

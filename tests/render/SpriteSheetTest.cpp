@@ -2,8 +2,14 @@
 // missing frame does.
 #include <optional>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "RenderFixture.h"
+#include "engine/files/FileUtils.h"
+#include "engine/render/TextureCache.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -151,6 +157,48 @@ TEST_F(SheetPixelsTest, SheetFramesAndAliasesAreFoundByName) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(cache->getSpriteFrameByName("other.png"), f);
     EXPECT_EQ(f->getTexture(), atlas);
+    cache->removeSpriteFrames();
+}
+
+// Sheets handed over together (their images decoded side by side) end up as one call each would
+// leave them: every frame on its own sheet's texture, a missing image on the placeholder.
+TEST_F(SheetPixelsTest, SheetsLoadedTogetherGetTheirOwnImages) {
+    TempDir dir;
+    auto writePng = [&](const std::string& name, int size, Uint32 colour) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, colour);
+        ASSERT_EQ(IMG_SavePNG(s, (dir / name).c_str()), 0);
+        SDL_FreeSurface(s);
+    };
+    auto writeSheet = [&](const std::string& plist, const std::string& frame, const std::string& image) {
+        ValueMap root = sheet(2, {{"frame", "{{0,0},{2,2}}"}, {"offset", "{0,0}"}, {"sourceSize", "{2,2}"}});
+        ValueMap& frames = root["frames"].asValueMap();
+        Value only = frames.at("a/b.png");
+        frames.erase("a/b.png");
+        frames[frame] = only;
+        root["metadata"].asValueMap()["textureFileName"] = Value(image);
+        ASSERT_TRUE(FileUtils::getInstance()->writeValueMapToFile(root, dir / plist));
+    };
+    writePng("red.png", 4, 0xff0000ff);
+    writePng("blue.png", 8, 0xffff0000);
+    writeSheet("one.plist", "one.png", "red.png");
+    writeSheet("two.plist", "two.png", "blue.png");
+    writeSheet("three.plist", "three.png", "nowhere.png");
+
+    auto* cache = SpriteFrameCache::getInstance();
+    cache->removeSpriteFrames();
+    LogCapture log;
+    cache->addSpriteFramesWithFiles({{dir / "one.plist", ""}, {dir / "two.plist", ""},
+                                     {dir / "three.plist", ""}, {dir / "four.plist", ""}});
+    SpriteFrame* one = cache->getSpriteFrameByName("one.png");
+    SpriteFrame* two = cache->getSpriteFrameByName("two.png");
+    SpriteFrame* three = cache->getSpriteFrameByName("three.png");
+    ASSERT_TRUE(one && two && three) << ::testing::PrintToString(log.lines);
+    EXPECT_EQ(one->getTexture()->getPixelsWide(), 4);
+    EXPECT_EQ(two->getTexture()->getPixelsWide(), 8);
+    EXPECT_EQ(one->getTexture(), TextureCache::current()->addImage(dir / "red.png"));
+    EXPECT_TRUE(three->getTexture()->isPlaceholder());
+    EXPECT_FALSE(log.lines.empty());  // the missing image and the missing sheet
     cache->removeSpriteFrames();
 }
 
