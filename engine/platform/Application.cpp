@@ -289,7 +289,9 @@ int Application::run() {
                      "ruvanta --headless --seconds 10 --script FILE\n");
         return 1;
     }
-    if (!_options.tracePath.empty() && !Trace::open(_options.tracePath)) return 1;
+    // Opened here only when the caller has not opened it already (main() does, before the game's
+    // entry point logs): opening again would truncate the lines written so far.
+    if (!_options.tracePath.empty() && !Trace::isOpen() && !Trace::open(_options.tracePath)) return 1;
 
     // The script is read before anything starts so a bad one fails fast with status 2.
     if (!_options.scriptPath.empty()) {

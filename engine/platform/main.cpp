@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/base/Trace.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/CommandLine.h"
 
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
         std::fputs(rv::CommandLine::versionText().c_str(), stdout);
         return 0;
     }
+    // The trace opens before the game's entry point runs, so that its one log line is traced like
+    // every other. A trace file that cannot be made is a bad value like any other.
+    if (!parsed.options.tracePath.empty() && !rv::Trace::open(parsed.options.tracePath))
+        return rv::CommandLine::kUsageExitCode;
     std::unique_ptr<rv::Application> app(rv::createApplication());
     if (!app) {
         std::fprintf(stderr, "ruvanta: the game did not create its application\n");

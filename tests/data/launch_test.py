@@ -44,6 +44,11 @@ with tempfile.TemporaryDirectory() as w:
     save = os.path.join(w, "playerdata.plist")
     r, ev = run(w, "wait 0.5\n", 0.5)
     expect("D/main: " in r.stderr, "the entry point logs one line under \"main\"")
+    expect(ev[0][1] == "log" and ev[0][2].startswith("main "), f"the trace has that line first: {ev[:2]}")
+    bad = subprocess.run([game, "--headless", "--writable-dir", w, "--trace", os.path.join(w, "no", "such", "t")],
+                         capture_output=True, text=True, timeout=60)
+    expect(bad.returncode == 2 and "cannot create trace file" in bad.stderr, f"a trace file that cannot be made: "
+           f"exit {bad.returncode}, {bad.stderr[-300:]}")
     expect(first(ev, "scene", "TalveskLogoPage") == 0.0, f"logo page first: {ev[:5]}")
     menu = first(ev, "scene", "MainMenu")
     expect(menu is not None and menu >= 0.25, f"main menu no earlier than 0.25 s: {menu}")
