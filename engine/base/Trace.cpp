@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 #include "engine/base/Log.h"
 
 namespace rv {
@@ -9,6 +11,7 @@ namespace {
 struct TraceState {
     FILE* file = nullptr;
     bool ownsFile = false;
+    bool ownsStdout = false;  // "-": the trace holds the original standard output
     std::function<void(const std::string&)> callback;
     std::function<double()> clock;
     bool emitting = false;  // a log line raised while writing must not recurse
@@ -24,8 +27,21 @@ bool Trace::open(const std::string& path) {
     close();
     TraceState& s = state();
     if (path == "-") {
-        s.file = stdout;
-        s.ownsFile = false;
+        // The trace takes standard output for itself, so that a reader of it sees nothing but
+        // trace lines: whatever else the process prints there (the sound service's error texts,
+        // a library's chatter) goes to standard error until the trace is closed.
+        std::fflush(stdout);
+        int traceFd = dup(STDOUT_FILENO);
+        FILE* file = traceFd >= 0 ? fdopen(traceFd, "w") : nullptr;
+        if (!file || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+            if (file) std::fclose(file);
+            else if (traceFd >= 0) ::close(traceFd);
+            logE("trace", "cannot take standard output for the trace");
+            return false;
+        }
+        s.file = file;
+        s.ownsFile = true;
+        s.ownsStdout = true;
         return true;
     }
     s.file = std::fopen(path.c_str(), "w");
@@ -44,10 +60,17 @@ void Trace::openCallback(std::function<void(const std::string&)> sink) {
 
 void Trace::close() {
     TraceState& s = state();
+    if (s.ownsStdout) {
+        // Standard output back where the trace was writing.
+        std::fflush(stdout);
+        std::fflush(s.file);
+        dup2(fileno(s.file), STDOUT_FILENO);
+    }
     if (s.file && s.ownsFile) std::fclose(s.file);
     else if (s.file) std::fflush(s.file);
     s.file = nullptr;
     s.ownsFile = false;
+    s.ownsStdout = false;
     s.callback = nullptr;
 }
 

@@ -10,7 +10,9 @@ namespace rv {
 class Trace {
 public:
     // Opens the sink: "-" is stdout, anything else a file truncated on open. Returns false (and
-    // logs) when the file cannot be created.
+    // logs) when the file cannot be created. While the trace writes to stdout, anything else the
+    // process prints to stdout goes to stderr instead, so stdout carries trace lines only;
+    // close() puts stdout back.
     static bool open(const std::string& path);
     // Tests collect lines in memory instead of a file.
     static void openCallback(std::function<void(const std::string& line)> sink);

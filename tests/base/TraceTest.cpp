@@ -1,6 +1,10 @@
 #include "engine/base/Trace.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -59,6 +63,45 @@ TEST_F(TraceTest, ClosedTraceWritesNothingAndAFileSinkGetsWholeLines) {
     Trace::close();
     EXPECT_EQ(test::readFile(path), "0.500 event TILE_SELECTED\n0.500 lifecycle background\n");
     EXPECT_FALSE(Trace::open(dir / "no/such/folder/trace.txt"));
+}
+
+// Points a standard stream's descriptor at a file for the life of the object.
+class Redirect {
+public:
+    Redirect(int fd, const std::string& path) : _fd(fd), _saved(dup(fd)) {
+        int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, fd);
+        ::close(file);
+    }
+    ~Redirect() {
+        dup2(_saved, _fd);
+        ::close(_saved);
+    }
+
+private:
+    int _fd, _saved;
+};
+
+TEST_F(TraceTest, ATraceOnStdoutKeepsStdoutForTraceLinesAndGivesItBackOnClose) {
+    test::TempDir dir;
+    const std::string out = dir / "stdout.txt", err = dir / "stderr.txt";
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        Redirect toOut(STDOUT_FILENO, out), toErr(STDERR_FILENO, err);
+        ASSERT_TRUE(Trace::open("-"));
+        clock = 3;
+        Trace::emit("event", "TILE_SELECTED");
+        std::fputs("FMOD error! Get Event failed.\n", stdout);  // what the sound service prints
+        std::fflush(stdout);
+        Trace::emit("save", "");
+        Trace::close();
+        std::fputs("after\n", stdout);
+        std::fflush(stdout);
+        std::fflush(stderr);
+    }
+    EXPECT_EQ(test::readFile(out), "3.000 event TILE_SELECTED\n3.000 save\nafter\n");
+    EXPECT_EQ(test::readFile(err), "FMOD error! Get Event failed.\n");
 }
 
 }  // namespace
