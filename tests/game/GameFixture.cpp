@@ -13,6 +13,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "support/TraceLines.h"
 
 namespace {
 
@@ -138,15 +139,5 @@ void GameFixture::tap(const std::vector<rv::Vec2>& points) {
 }
 
 std::vector<std::string> GameFixture::traced(const std::string& what) const {
-    // Lines are "T KIND DETAIL": match `what` as whole words right after the time stamp.
-    std::vector<std::string> out;
-    for (const std::string& line : traceLines) {
-        const size_t space = line.find(' ');
-        if (space == std::string::npos) continue;
-        const std::string rest = line.substr(space + 1);
-        if (rest.compare(0, what.size(), what) == 0 &&
-            (rest.size() == what.size() || rest[what.size()] == ' '))
-            out.push_back(line);
-    }
-    return out;
+    return rv::test::tracedLines(traceLines, what);
 }

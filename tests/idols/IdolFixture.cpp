@@ -15,6 +15,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "support/TraceLines.h"
 
 namespace {
 
@@ -134,14 +135,5 @@ rv::Vec2 IdolFixture::centreOf(const rv::Node* node) {
 }
 
 std::vector<std::string> IdolFixture::traced(const std::string& what) const {
-    std::vector<std::string> out;
-    for (const std::string& line : traceLines) {
-        const size_t space = line.find(' ');
-        if (space == std::string::npos) continue;
-        const std::string rest = line.substr(space + 1);
-        if (rest.compare(0, what.size(), what) == 0 &&
-            (rest.size() == what.size() || rest[what.size()] == ' '))
-            out.push_back(line);
-    }
-    return out;
+    return rv::test::tracedLines(traceLines, what);
 }
