@@ -157,14 +157,16 @@ void Director::setAnimationInterval(double seconds) {
 
 // --- the frame ------------------------------------------------------------------------------
 
-void Director::mainLoop(float dt) {
+void Director::mainLoop(double dt) {
+    // The clock sums in double from a double step: a headless hour of 1/60 s frames reads whole
+    // seconds, where a float step would drift by its rounding every frame.
     _totalTime += dt;
     ++_totalFrames;
     if (_animating) {
-        _scheduler->update(dt);
+        _scheduler->update(float(dt));
         if (_runningScene && _runningScene->isTransition()) {
             RefPtr<Scene> keep = _runningScene;
-            static_cast<TransitionScene*>(keep.get())->advance(dt);
+            static_cast<TransitionScene*>(keep.get())->advance(float(dt));
         }
     }
     if (_nextScene) setNextScene();

@@ -87,7 +87,7 @@ public:
     void setTextureCache(TextureCache* cache) { _textureCache = cache; }
 
     // --- the frame ---
-    void mainLoop(float dt);
+    void mainLoop(double dt);
     void drawScene(Renderer& renderer);
 
     // Exits and releases every scene, drops all schedules, actions and listeners, drains the

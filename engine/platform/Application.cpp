@@ -350,7 +350,7 @@ int Application::run() {
         }
         if (_host->script) _host->script->step(director->getTotalTime());
         if (_quitRequested) break;
-        director->mainLoop(float(dt));
+        director->mainLoop(dt);
         if (_options.seconds && director->getTotalTime() >= *_options.seconds - 1e-9) break;
         if (!_options.headless) {
             drawFrame();

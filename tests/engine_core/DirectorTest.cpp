@@ -205,6 +205,14 @@ TEST_F(DirectorTest, TraceLinesAreStampedWithTheEngineClock) {
     EXPECT_EQ(trace.back(), "1.500 event X");
 }
 
+TEST_F(DirectorTest, AnHourOfHeadlessFramesReadsAnHour) {
+    Director* d = Director::getInstance();
+    runScene();
+    const double start = d->getTotalTime();
+    for (int i = 0; i < 60 * 3600; ++i) d->mainLoop(1.0 / 60.0);
+    EXPECT_NEAR(d->getTotalTime() - start, 3600.0, 1e-6);
+}
+
 // --- scheduler ---
 
 class Ticker : public Node {
