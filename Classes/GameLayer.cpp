@@ -49,11 +49,6 @@ GameLayer* automationOwner = nullptr;
 constexpr int64_t kPairWindowMs = 750;
 constexpr int kListenerPriority = 1;
 
-constexpr int kIdBat = 1;
-constexpr int kIdCat = 2;
-constexpr int kIdEagle = 4;
-constexpr int kIdElephant = 5;
-constexpr int kIdPeacock = 8;
 
 const char* stateName(int state) {
     switch (state) {
@@ -343,8 +338,8 @@ void GameLayer::placePedestalIdols() {
     }
 
     PlayerStats* stats = GetPlayerStats();
-    if (stats->idols[kIdBat].activeAtPlayStart) {
-        if (rv::Sprite* bat = makePedestalIdol(kIdBat)) {
+    if (stats->idols[PlayerStats::kBat].activeAtPlayStart) {
+        if (rv::Sprite* bat = makePedestalIdol(PlayerStats::kBat)) {
             bat->setAnchorPoint({0.5f, 0.5f});
             bat->setPosition(586.f * s, 86.f);  // a little right of its pedestal's centre
             bat->setScale(0.4f);
@@ -359,8 +354,8 @@ void GameLayer::placePedestalIdols() {
             dispatcher()->addEventListenerWithSceneGraphPriority(batTouchListener->clone(), bat);
         }
     }
-    if (stats->idols[kIdEagle].activeAtPlayStart) {
-        if (rv::Sprite* eagle = makePedestalIdol(kIdEagle)) {
+    if (stats->idols[PlayerStats::kEagle].activeAtPlayStart) {
+        if (rv::Sprite* eagle = makePedestalIdol(PlayerStats::kEagle)) {
             eagle->setAnchorPoint({0.5f, 0.5f});
             eagle->setPosition(192.f * s, 86.f);
             eagle->setScale(0.4f);
@@ -370,7 +365,7 @@ void GameLayer::placePedestalIdols() {
 }
 
 void GameLayer::rearmElephant() {
-    PlayerStats::IDOL& elephant = GetPlayerStats()->idols[kIdElephant];
+    PlayerStats::IDOL& elephant = GetPlayerStats()->idols[PlayerStats::kElephant];
     elephant.active = elephant.activeAtPlayStart;
 }
 
@@ -623,7 +618,7 @@ void GameLayer::handleGameOver() {
     inputLocked = true;
     PlayerStats* stats = GetPlayerStats();
     // isNewIdolAvailable marks the idol notified, so it is asked first, as the popup rule reads.
-    if (stats->isNewIdolAvailable() && !stats->idols[kIdCat].active && !stats->newIdolWasShown()) {
+    if (stats->isNewIdolAvailable() && !stats->idols[PlayerStats::kCat].active && !stats->newIdolWasShown()) {
         showNewIdolPopup(true);
         return;
     }
@@ -634,14 +629,14 @@ void GameLayer::handleIdolClicked(rv::EventCustom* event) {
     // Only the idols on this layer's pedestals have powers in play.
     void* data = event->getUserData();
     int id = -1;
-    if (data && data == getChildByTag(kBatIdolTag)) id = kIdBat;
-    if (data && data == getChildByTag(kEagleIdolTag)) id = kIdEagle;
+    if (data && data == getChildByTag(kBatIdolTag)) id = PlayerStats::kBat;
+    if (data && data == getChildByTag(kEagleIdolTag)) id = PlayerStats::kEagle;
     if (id < 0) return;
     auto* idol = static_cast<Idol*>(data);
     if (!idol->isActive() || !GetPlayerStats()->isPlayerTurn()) return;
 
     switchIdolOff(id);
-    if (id == kIdBat) {
+    if (id == PlayerStats::kBat) {
         playNextTileInSequence();
     } else {
         playSequenceFromCurrentPlace();
@@ -663,7 +658,7 @@ void GameLayer::handleCoinPiece(rv::EventCustom* event) {
         "event:/SFX/FOLEY/RV_SFX_Coin_Appear_01_alt_Shorter");
 
     PlayerStats* stats = GetPlayerStats();
-    if ((board && board->CoinIsLast(coinPiecesGrabbed)) || stats->idols[kIdPeacock].active) {
+    if ((board && board->CoinIsLast(coinPiecesGrabbed)) || stats->idols[PlayerStats::kPeacock].active) {
         const int value = stats->perfectTreasureValue();
         stats->numberOfCoinsCollected(stats->numberOfCoinsCollected() + value);
         stats->maxGoldEarned(stats->maxGoldEarned() + value);
@@ -682,7 +677,7 @@ void GameLayer::CrackTheTiles() {
     PlayerStats* stats = GetPlayerStats();
     stats->isPlayerTurn(!stats->isPlayerTurn());
 
-    PlayerStats::IDOL& elephant = stats->idols[kIdElephant];
+    PlayerStats::IDOL& elephant = stats->idols[PlayerStats::kElephant];
     if (elephant.active) {
         // The Elephant takes the blow: no strike, no cracks; the replay starts where the player
         // failed because the board's index is left alone.
@@ -761,7 +756,7 @@ rv::Sprite* GameLayer::makePedestalIdol(int id) {
 }
 
 void GameLayer::switchIdolOff(int id) {
-    if (auto* idol = static_cast<Idol*>(getChildByTag(id == kIdBat ? kBatIdolTag : kEagleIdolTag))) {
+    if (auto* idol = static_cast<Idol*>(getChildByTag(id == PlayerStats::kBat ? kBatIdolTag : kEagleIdolTag))) {
         idol->isActive(false, true);
     }
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kIdCat = 2;
-constexpr int kIdHippo = 7;
 constexpr int kHippoStartLevel = 3;
 // Where the Cat and its pedestal start, below the screen, and how far they rise.
 constexpr float kCatStartY = -84.f;
@@ -30,7 +28,7 @@ rv::Vec2 visibleCentre() {
     return rv::Vec2(origin.x + size.width / 2.f, origin.y + size.height / 2.f);
 }
 
-int playStartLevel(const PlayerStats& stats) { return stats.idols[kIdHippo].active ? kHippoStartLevel : 0; }
+int playStartLevel(const PlayerStats& stats) { return stats.idols[PlayerStats::kHippo].active ? kHippoStartLevel : 0; }
 
 }  // namespace
 
@@ -47,7 +45,7 @@ void GameLayer::PushGameOverMenu() {
     addChild(vine, 14, kGameOverVineTag);
     vine->runAction(rv::MoveBy::create(1.5f, rv::Vec2(0.f, -vineHeight)));
 
-    PlayerStats::IDOL& cat = GetPlayerStats()->idols[kIdCat];
+    PlayerStats::IDOL& cat = GetPlayerStats()->idols[PlayerStats::kCat];
     if (cat.active && !catUsed) {
         startCatRescue();
         return;
@@ -81,7 +79,7 @@ void GameLayer::addGameOverButtons() {
 void GameLayer::startCatRescue() {
     // The Cat's power is spent for this board only: the reset gives its flag back, and catUsed
     // keeps it from rescuing the same board twice.
-    GetPlayerStats()->idols[kIdCat].active = false;
+    GetPlayerStats()->idols[PlayerStats::kCat].active = false;
     catUsed = true;
 
     const rv::Vec2 centre = visibleCentre();

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kIdMonkey = 0;
 constexpr float kChestTop = 990.f;
 constexpr float kTreasureStartY = 995.f;
 constexpr float kSlideSeconds = 1.2f;
@@ -91,7 +90,7 @@ void GameLayer::setTreasureSequence() {
     // The day is checked before the Monkey's flag is read: a new day takes yesterday's Monkey
     // away, and the flag read first would still show it as found.
     const int monkeyLevel = stats->getMonkeyLevel();
-    PlayerStats::IDOL& monkey = stats->idols[kIdMonkey];
+    PlayerStats::IDOL& monkey = stats->idols[PlayerStats::kMonkey];
     const bool monkeyFound = !monkey.available && stats->levelsCompletedThisPlay() == monkeyLevel - 1;
     const bool blackCoin = !monkeyFound && r < 40;
 

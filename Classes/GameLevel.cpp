@@ -26,8 +26,6 @@
 namespace {
 
 constexpr const char* kTag = "GameLevel";
-constexpr int kIdolGator = 6;
-constexpr int kIdolPeacock = 8;
 constexpr float kStepDelay = 0.5f;
 constexpr float kCoinSparkleDelay = 0.4f;
 constexpr float kDustDelay = 0.8f;
@@ -135,7 +133,7 @@ void GameLevel::setLayout(const LEVEL_DESC* desc) {
     std::mt19937 shuffler(static_cast<std::mt19937::result_type>(lrand48()));
     std::shuffle(pathCells.begin(), pathCells.end(), shuffler);
 
-    int doubles = idolActive(kIdolGator) ? 0 : desc->doubletaps;
+    int doubles = idolActive(PlayerStats::kGator) ? 0 : desc->doubletaps;
     int interactive = desc->interactive;
     if (interactive > static_cast<int>(pathCells.size())) {
         rv::logE(kTag, "interactive " + std::to_string(interactive) + " exceeds the " +
@@ -182,7 +180,7 @@ void GameLevel::setLayout(const LEVEL_DESC* desc) {
         pieces = kept;
     }
     int baseType = pieces == 2 ? 7 : (pieces == 3 ? 9 : 6);
-    bool wholeCoins = idolActive(kIdolPeacock);
+    bool wholeCoins = idolActive(PlayerStats::kPeacock);
     for (int k = 0; k < pieces; ++k) {
         const TILE_INDICES& cell = coinCells[k];
         int type = wholeCoins ? 6 : baseType + k;
@@ -197,7 +195,7 @@ void GameLevel::setLayout(const LEVEL_DESC* desc) {
 }
 
 bool GameLevel::hasDblClicks() const {
-    return !idolActive(kIdolGator) && levelDesc && levelDesc->doubletaps > 0;
+    return !idolActive(PlayerStats::kGator) && levelDesc && levelDesc->doubletaps > 0;
 }
 
 bool GameLevel::hasCoins() const { return levelDesc && levelDesc->perfecttreasures > 0; }

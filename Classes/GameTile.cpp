@@ -31,7 +31,6 @@
 namespace {
 
 constexpr const char* kTag = "GameTile";
-constexpr int kIdolSnake = 3;
 
 std::string frameName(const char* format, int a) {
     char buf[64];
@@ -121,7 +120,7 @@ void RV_Tile::ClickCoin() {
     coin->setRotation(r);
     auto* spin = rv::EaseOut::create(rv::RotateTo::create(0.5f, r + 5000.f), 10.f);
     auto* reveal = rv::Spawn::createWithTwoActions(spin, tint);
-    if (GameLayer::GetPlayerStats()->idols[kIdolSnake].active) {
+    if (GameLayer::GetPlayerStats()->idols[PlayerStats::kSnake].active) {
         // The coin is this tile's child, so the tile outlives the call.
         coin->runAction(rv::Sequence::create(reveal, rv::DelayTime::create(0.5f),
                                              rv::CallFunc::create([this] { PickUpCoin(true); }), nullptr));

@@ -120,7 +120,7 @@ void Idol::isAvailable(bool owned) {
     if (!owned) return;
     setColor(kGrey);
     setSpriteFrame(imageNames[size_t(id)]);
-    if (id == 0) description = idolSpecialText[0];
+    if (id == PlayerStats::kMonkey) description = idolSpecialText[0];
 }
 
 void Idol::isActive(bool on, bool withEffect) {

@@ -33,7 +33,6 @@ constexpr const char* kTag = "IdolRoom";
 constexpr int kWhiteFlashTag = 125;
 constexpr int kIdolZ = 3;
 constexpr int kSelectedIdolZ = 5;
-constexpr int kMonkeyId = 0;
 constexpr float kPanelCloseSeconds = 0.5f;
 constexpr float kPanelOpenDelay = 0.75f;
 constexpr float kPanelOpenSeconds = 0.5f;
@@ -297,7 +296,7 @@ void IdolRoom::openPanel(int id) {
     for (Idol* other : idolSprites)
         if (other) other->pickable(other == idol);
 
-    if (!idol->isAvailable() && id != kMonkeyId) {
+    if (!idol->isAvailable() && id != PlayerStats::kMonkey) {
         priceLabel->setVisible(true);
         buyButton->setVisible(true);
         buyButton->setScale(1.f);
@@ -325,7 +324,7 @@ void IdolRoom::coinButtonCallback(rv::Ref*) {
 
 void IdolRoom::PayForIdol(int price) {
     Idol* idol = getIdol(selectedIdol);
-    if (!idol || selectedIdol == kMonkeyId) return;
+    if (!idol || selectedIdol == PlayerStats::kMonkey) return;
     PlayerStats* s = stats();
     if (s->numberOfCoinsCollected() < price || idol->isActive()) return;
     // A purchase in progress keeps its idol unpickable until the awakening ends; a second press

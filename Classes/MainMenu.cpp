@@ -32,7 +32,6 @@ bool MainMenu::_introVideoHasPlayed = false;
 
 namespace {
 
-constexpr int kHippo = 7;
 
 std::string numbered(const char* format, int n) {
     char name[64];
@@ -307,7 +306,7 @@ void MainMenu::startgameCallback(rv::Ref*) {
     PlayerStats* stats = GameLayer::GetPlayerStats();
     for (PlayerStats::IDOL& idol : stats->idols) idol.activeAtPlayStart = idol.active;
     stats->newIdolWasShown(false);
-    stats->currentDifficultyLevel(stats->idols[kHippo].active ? 3 : 0);
+    stats->currentDifficultyLevel(stats->idols[PlayerStats::kHippo].active ? 3 : 0);
     leaveThroughDoor([] { return GameLayer::createScene(); });
 }
 

@@ -18,9 +18,6 @@
 
 namespace {
 constexpr const char* kTag = "PlayerStats";
-constexpr int kMonkey = 0;
-constexpr int kHippo = 7;
-constexpr int kWolf = 9;
 constexpr int64_t kSecondsPerDay = 86400;
 // Below this much gold no new-idol notice is worth showing.
 constexpr int kMinGoldForNotice = 6;

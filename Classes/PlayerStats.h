@@ -29,6 +29,9 @@ public:
         int32_t cost = 150;              // price in gold, from the level data
     };
     static constexpr int kNumIdols = 10;
+    // Idol ids, the indices of `idols`; every Part that asks about a power names it by these.
+    static constexpr int kMonkey = 0, kBat = 1, kCat = 2, kSnake = 3, kEagle = 4, kElephant = 5,
+                         kGator = 6, kHippo = 7, kPeacock = 8, kWolf = 9;
     static constexpr const char* kSaveFileName = "playerdata.plist";
 
     PlayerStats();
