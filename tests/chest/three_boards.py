@@ -12,9 +12,11 @@ usage: three_boards.py RUVANTA_BINARY RESOURCES_DIR   (KEEP_PLAY=DIR keeps the f
 import json
 import os
 import struct
-import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import game_scene_play  # noqa: E402
 
 SLACK = 2.5 / 60
 TAP_DELAY = 0.3     # from the start of the player's turn to the first tap
@@ -23,36 +25,13 @@ PAIR_GAP = 0.15     # between the two tiles of a double node
 WIDTH = 768.0       # the headless view shows the whole design width
 
 
-# The tap tutorials wait for their own taps; this play is about the boards, so they are off.
-SAVE = """<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-<key>musicVol</key><integer>50</integer><key>sfxVol</key><integer>50</integer>
-<key>tutorialsActive</key><false/><key>showSingleClickTutorial</key><false/>
-<key>showDoubleClickTutorial</key><false/><key>showCoinClickTutorial</key><false/>
-</dict></plist>
-"""
+# The tap lessons wait for their own taps; this play is about the boards, so they are off.
+VOLUMES = "<key>musicVol</key><integer>50</integer><key>sfxVol</key><integer>50</integer>\n"
 
 
 def run(binary, resources, workdir, script, name):
-    save_dir = os.path.join(workdir, name + ".save")
-    os.makedirs(save_dir, exist_ok=True)
-    with open(os.path.join(save_dir, "playerdata.plist"), "w") as f:
-        f.write(SAVE)
-    script_path = os.path.join(workdir, name + ".script")
-    trace_path = os.path.join(workdir, name + ".trace")
-    with open(script_path, "w") as f:
-        f.write(script)
-    cmd = [binary, "--headless", "--mute", "--seed", "11", "--now", "1700000000", "--assets", resources,
-           "--writable-dir", save_dir, "--scene", "game",
-           "--script", script_path, "--trace", trace_path, "--seconds", "400"]
-    subprocess.run(cmd, check=True, timeout=300, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    lines = []
-    with open(trace_path) as f:
-        for line in f:
-            t, _, rest = line.rstrip("\n").partition(" ")
-            lines.append((float(t), rest))
-    return lines
+    return game_scene_play.play(binary, workdir, name, script, seed=11, seconds=400,
+                                extra_keys=VOLUMES, extra_args=("--assets", resources))
 
 
 def all_of(lines, prefix, after=-1.0):

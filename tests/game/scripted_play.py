@@ -10,41 +10,18 @@ usage: scripted_play.py RUVANTA_BINARY   (KEEP_PLAY=DIR keeps the scripts, trace
 """
 import json
 import os
-import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import game_scene_play  # noqa: E402
+
 SLACK = 2.5 / 60
 
-# The tap lessons hold the path until they end; this play is about the board, so they are off.
-SAVE = """<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-<key>tutorialsActive</key><false/><key>showSingleClickTutorial</key><false/>
-<key>showDoubleClickTutorial</key><false/><key>showCoinClickTutorial</key><false/>
-</dict></plist>
-"""
 
 
 def run(binary, workdir, script, name):
-    save_dir = os.path.join(workdir, name + ".save")
-    os.makedirs(save_dir, exist_ok=True)
-    with open(os.path.join(save_dir, "playerdata.plist"), "w") as f:
-        f.write(SAVE)
-    script_path = os.path.join(workdir, name + ".script")
-    trace_path = os.path.join(workdir, name + ".trace")
-    with open(script_path, "w") as f:
-        f.write(script)
-    cmd = [binary, "--headless", "--mute", "--seed", "7", "--now", "1700000000",
-           "--writable-dir", save_dir, "--scene", "game",
-           "--script", script_path, "--trace", trace_path, "--seconds", "120"]
-    subprocess.run(cmd, check=True, timeout=120, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    lines = []
-    with open(trace_path) as f:
-        for line in f:
-            t, _, rest = line.rstrip("\n").partition(" ")
-            lines.append((float(t), rest))
-    return lines
+    return game_scene_play.play(binary, workdir, name, script, seed=7, seconds=120, timeout=120)
 
 
 def first(lines, prefix, after=-1.0):
