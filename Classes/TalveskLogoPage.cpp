@@ -77,11 +77,15 @@ bool TalveskLogoPage::init() {
     return true;
 }
 
-void TalveskLogoPage::LoadAssets() {
-    // The sixteen sheets in their order; their images are decoded side by side.
+void TalveskLogoPage::LoadSpriteSheets() {
+    // Their images are decoded side by side.
     std::vector<std::pair<std::string, std::string>> sheets;
     for (const Sheet& sheet : kSheets) sheets.emplace_back(sheet.plist, sheet.image ? sheet.image : "");
     rv::SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(sheets);
+}
+
+void TalveskLogoPage::LoadAssets() {
+    LoadSpriteSheets();
 
     LevelLoader::Instance();
 

@@ -21,6 +21,8 @@ public:
     // Loads the sheets, the level data and the player state, then replaces the scene with the
     // first screen. Runs once, kLogoSeconds after the page was built.
     void LoadAssets();
+    // The sixteen sprite sheets alone, in their order (also what tests of single screens load).
+    static void LoadSpriteSheets();
 
 protected:
     TalveskLogoPage() = default;

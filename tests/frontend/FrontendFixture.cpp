@@ -10,6 +10,7 @@
 #include "LevelLoader.h"
 #include "MainMenu.h"
 #include "PlayerStats.h"
+#include "TalveskLogoPage.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
@@ -17,15 +18,9 @@
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "support/TraceLines.h"
 
 namespace {
-
-const char* const kSheets[] = {
-    "mainMenuPlantLeft.plist", "mainMenuPlantRight_Vine.plist", "gameSheet.plist", "menuRays_0.plist",
-    "menuRays_1.plist",        "menuRays_2.plist",              "pat_expressions.plist", "tutorialHand.plist",
-    "specialThanksStone.plist", "idols.plist",                  "pat_Anims.plist", "idols_dark.plist",
-    "RV_Particles.plist",      "vines.plist",                   "ui_stuff.plist", "idolRoomGold.plist",
-};
 
 void dispatch(rv::EventTouch::EventCode phase, int id, rv::Vec2 p) {
     rv::Director::getInstance()->getEventDispatcher()->dispatchTouches(phase, {{id, p}});
@@ -46,7 +41,7 @@ void FrontendFixture::SetUp() {
 
     static bool loaded = false;
     if (!loaded) {
-        for (const char* sheet : kSheets) rv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        TalveskLogoPage::LoadSpriteSheets();
         LevelLoader::Instance();
         loaded = true;
     }
@@ -127,13 +122,5 @@ void FrontendFixture::tap(const std::vector<rv::Vec2>& points) {
 }
 
 std::vector<std::string> FrontendFixture::traced(const std::string& what) const {
-    std::vector<std::string> out;
-    for (const std::string& line : traceLines) {
-        const size_t space = line.find(' ');
-        if (space == std::string::npos) continue;
-        const std::string rest = line.substr(space + 1);
-        if (rest.compare(0, what.size(), what) == 0 && (rest.size() == what.size() || rest[what.size()] == ' '))
-            out.push_back(line);
-    }
-    return out;
+    return rv::test::tracedLines(traceLines, what);
 }

@@ -6,6 +6,7 @@
 #include "GameLayer.h"
 #include "LevelLoader.h"
 #include "PlayerStats.h"
+#include "TalveskLogoPage.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
@@ -16,17 +17,6 @@
 #include "support/TraceLines.h"
 
 namespace {
-
-const char* const kSheets[] = {
-    "mainMenuPlantLeft.plist",  "mainMenuPlantRight_Vine.plist",
-    "gameSheet.plist",          "menuRays_0.plist",
-    "menuRays_1.plist",         "menuRays_2.plist",
-    "pat_expressions.plist",    "tutorialHand.plist",
-    "specialThanksStone.plist", "idols.plist",
-    "pat_Anims.plist",          "idols_dark.plist",
-    "RV_Particles.plist",       "vines.plist",
-    "ui_stuff.plist",           "idolRoomGold.plist",
-};
 
 std::string levelXml(const TestLevel& level) {
     std::string s =
@@ -60,7 +50,7 @@ void GameFixture::SetUp() {
 
     static bool sheetsLoaded = false;
     if (!sheetsLoaded) {
-        for (const char* sheet : kSheets) rv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        TalveskLogoPage::LoadSpriteSheets();
         sheetsLoaded = true;
     }
 

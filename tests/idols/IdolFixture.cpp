@@ -6,6 +6,7 @@
 #include "Idol.h"
 #include "IdolRoom.h"
 #include "PlayerStats.h"
+#include "TalveskLogoPage.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
@@ -18,18 +19,6 @@
 #include "support/TraceLines.h"
 
 namespace {
-
-// Every sheet the logo page loads, so that leaving for the main menu finds its frames too.
-const char* const kSheets[] = {
-    "mainMenuPlantLeft.plist",  "mainMenuPlantRight_Vine.plist",
-    "gameSheet.plist",          "menuRays_0.plist",
-    "menuRays_1.plist",         "menuRays_2.plist",
-    "pat_expressions.plist",    "tutorialHand.plist",
-    "specialThanksStone.plist", "idols.plist",
-    "pat_Anims.plist",          "idols_dark.plist",
-    "RV_Particles.plist",       "vines.plist",
-    "ui_stuff.plist",           "idolRoomGold.plist",
-};
 
 }  // namespace
 
@@ -44,7 +33,7 @@ void IdolFixture::SetUp() {
 
     static bool sheetsLoaded = false;
     if (!sheetsLoaded) {
-        for (const char* sheet : kSheets) rv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        TalveskLogoPage::LoadSpriteSheets();
         sheetsLoaded = true;
     }
 
