@@ -297,6 +297,7 @@ void PlayerStats::writeJson(rv::JsonWriter& json) const {
     json.field("totalLevelsCompleted", _totalLevelsCompleted);
     json.field("numberOfCoinsCollected", _numberOfCoinsCollected);
     json.field("levelsCompletedThisPlay", _levelsCompletedThisPlay);
+    json.field("goldEarnedThisPlay", _goldEarnedThisPlay);
     json.field("maxGoldEarned", _maxGoldEarned);
     json.field("musicVol", _musicVol);
     json.field("sfxVol", _sfxVol);

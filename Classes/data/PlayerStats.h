@@ -46,6 +46,9 @@ public:
     void numberOfCoinsCollected(int v) { _numberOfCoinsCollected = v; }
     int levelsCompletedThisPlay() const { return _levelsCompletedThisPlay; }
     void levelsCompletedThisPlay(int v) { _levelsCompletedThisPlay = v; }
+    // Gold paid out since the play began (chests and coin pieces); not saved, like the board count.
+    int goldEarnedThisPlay() const { return _goldEarnedThisPlay; }
+    void goldEarnedThisPlay(int v) { _goldEarnedThisPlay = v; }
     int maxGoldEarned() const { return _maxGoldEarned; }
     void maxGoldEarned(int v) { _maxGoldEarned = v; }
     int musicVol() const { return _musicVol; }
@@ -141,6 +144,7 @@ private:
     int32_t _totalLevelsCompleted = 0;
     int32_t _numberOfCoinsCollected = 0;
     int32_t _levelsCompletedThisPlay = 0;
+    int32_t _goldEarnedThisPlay = 0;
     int32_t _maxGoldEarned = 0;
     int32_t _musicVol = 50;
     int32_t _sfxVol = 50;

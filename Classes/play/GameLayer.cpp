@@ -75,8 +75,6 @@ const char* stateName(int state) {
     }
 }
 
-int64_t nowMs() { return std::llround(rv::Director::getInstance()->getTotalTime() * 1000.0); }
-
 rv::EventDispatcher* dispatcher() { return rv::Director::getInstance()->getEventDispatcher(); }
 
 float centreX() {
@@ -222,6 +220,7 @@ void GameLayer::onEnterTransitionDidFinish() {
     // Earlier scenes leave their listeners behind; a fresh board starts from a clean dispatcher.
     dispatcher()->removeAllEventListeners();
     createListeners();
+    createPauseControls();
     createBoard();
     chooseFirstState();
     scheduleUpdate();
@@ -373,6 +372,7 @@ bool GameLayer::handleBatClick(rv::Touch*, rv::Event*) { return true; }
 
 void GameLayer::onExit() {
     unregisterAutomation();
+    dropPauseControls();
     rv::EventDispatcher* events = dispatcher();
     for (rv::EventListenerCustom* listener :
          {tileSelectedListener.get(), pathCompleteListener.get(), gameOverListener.get(),
@@ -391,6 +391,7 @@ void GameLayer::registerAutomation() {
     rv::StateDump::setGameWriter([this](rv::JsonWriter& json) {
         json.field("gameState", int(gameState));
         json.field("inputLocked", inputLocked);
+        json.field("paused", isBoardPaused());
         json.key("stats");
         GetPlayerStats()->writeJson(json);
         json.key("board");
@@ -431,6 +432,7 @@ void GameLayer::setGameState(int state) {
 
 void GameLayer::update(float) {
     FMODWrapper::getInstance()->update();
+    if (isBoardPaused()) return;
     switch (gameState) {
         case STARTING:
             tickStarting();
@@ -506,7 +508,7 @@ void GameLayer::tickAwaitSecondOfPair() {
     // one tile tapped twice.
     while (!clickQueue.empty() && clickQueue.front().tile->pushedIn()) clickQueue.pop_front();
     if (clickQueue.empty()) {
-        if (std::llabs(firstTapTimeMs - nowMs()) > kPairWindowMs) {
+        if (std::llabs(firstTapTimeMs - boardTimeMs()) > kPairWindowMs) {
             CrackTheTiles();
             switchToAIPlayer();
         }
@@ -586,7 +588,7 @@ void GameLayer::playSequenceFromCurrentPlace() {
 // --- events -------------------------------------------------------------------------------
 
 void GameLayer::handleTileSelected(rv::EventCustom* event) {
-    if (inputLocked) return;
+    if (inputLocked || isBoardPaused()) return;
     auto* tile = static_cast<RV_Tile*>(event->getUserData());
     if (!tile) return;
 
@@ -601,11 +603,12 @@ void GameLayer::handleTileSelected(rv::EventCustom* event) {
     rv::Animation* press = rv::Animation::createWithSpriteFrames(frames, playerTurn ? 0.03f : 0.05f, 1);
     tile->runAction(rv::Animate::create(press));
 
-    clickQueue.push_back({tile, nowMs()});
+    clickQueue.push_back({tile, boardTimeMs()});
 }
 
 void GameLayer::handlePathComplete() {
     inputLocked = true;
+    setPlayOver(true);
     setGameState(BOARD_COMPLETE);
     GameLevel* level = board;
     runAction(rv::Sequence::create(rv::CallFunc::create([level] { level->RaiseUnusedTiles(); }),
@@ -616,6 +619,7 @@ void GameLayer::handlePathComplete() {
 
 void GameLayer::handleGameOver() {
     inputLocked = true;
+    setPlayOver(true);
     PlayerStats* stats = GetPlayerStats();
     // isNewIdolAvailable marks the idol notified, so it is asked first, as the popup rule reads.
     if (stats->isNewIdolAvailable() && !stats->idols[PlayerStats::kCat].active && !stats->newIdolWasShown()) {
@@ -662,6 +666,7 @@ void GameLayer::handleCoinPiece(rv::EventCustom* event) {
         const int value = stats->perfectTreasureValue();
         stats->numberOfCoinsCollected(stats->numberOfCoinsCollected() + value);
         stats->maxGoldEarned(stats->maxGoldEarned() + value);
+        stats->goldEarnedThisPlay(stats->goldEarnedThisPlay() + value);
         if (infoWindow) infoWindow->setCoinNum(stats->numberOfCoinsCollected());
     }
 }

@@ -14,6 +14,7 @@
 // that removing them on exit is safe whatever the dispatcher did with them before.
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "FMODWrapper.h"
 #include "engine/base/Color.h"
@@ -26,9 +27,14 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 
+namespace rv {
+class MenuItemImage;
+}
+
 class GameLevel;
 class InfoWindow;
 class Pat;
+class PausePanel;
 class PlayerStats;
 class RV_Tile;
 
@@ -61,6 +67,11 @@ class GameLayer : public rv::Layer {
     static constexpr int kGameOverBackdropTag = 131;
     static constexpr int kCatPedestalTag = 132;
     static constexpr int kGameOverMenuTag = 133;
+    // The pause button's menu and the pause panel (GameLayerPause.cpp).
+    static constexpr int kPauseButtonTag = 134;
+    static constexpr int kPausePanelTag = 135;
+    // The play's totals on the game-over screen.
+    static constexpr int kGameOverSummaryTag = 136;
 
     // A tap waiting to be judged.
     struct TileClick {
@@ -125,6 +136,20 @@ class GameLayer : public rv::Layer {
     const std::deque<TileClick>& getClickQueue() const { return clickQueue; }
     int32_t getCoinPiecesGrabbed() const { return coinPiecesGrabbed; }
 
+    // Pausing (GameLayerPause.cpp). While paused the board's clock stands still: no action,
+    // schedule or touch of the layer's subtree runs, the tick judges nothing, and boardTimeMs()
+    // does not advance. Pausing is refused before the board has entered and once the play on it
+    // is over (path complete, game over); resuming continues on the frame the pause began.
+    void pauseBoard();
+    void resumeBoard();
+    bool isBoardPaused() const { return pausePanel != nullptr; }
+    bool canPause() const;
+    PausePanel* getPausePanel() const { return pausePanel; }
+    rv::MenuItemImage* getPauseButton() const { return pauseButton; }
+    // Milliseconds of the engine clock without the time spent paused: what taps are stamped with
+    // and what the pair window is measured on.
+    int64_t boardTimeMs() const;
+
     // The vine frame index the next layer will use (steps 0, 3, 2, 1, 0, ...).
     static int nextVineIndex();
 
@@ -174,7 +199,14 @@ class GameLayer : public rv::Layer {
     void runCatLight();
     void finishCatRescue();
     void addGameOverButtons();
+    void addGameOverSummary();
     static void restoreIdolsFromPlayStart();
+
+    void createPauseControls();
+    void dropPauseControls();
+    void setPlayOver(bool over);
+    void freezeBoard();
+    void thawBoard();
 
     rv::RefPtr<rv::EventListenerCustom> tileSelectedListener;
     rv::RefPtr<rv::EventListenerCustom> pathCompleteListener;
@@ -216,4 +248,12 @@ class GameLayer : public rv::Layer {
     rv::RefPtr<rv::SpriteFrame> rocksFgFrame;
     GameLevel* board = nullptr;
     bool automationRegistered = false;
+
+    rv::MenuItemImage* pauseButton = nullptr;  // child of the menu tagged kPauseButtonTag
+    PausePanel* pausePanel = nullptr;          // child while the board is paused
+    rv::RefPtr<rv::EventListenerCustom> backListener;
+    std::vector<rv::RefPtr<rv::Node>> frozenNodes;
+    double pauseBeganAt = 0.0;   // engine seconds
+    double pausedSeconds = 0.0;  // engine time spent paused on this layer
+    bool playOver = false;
 };

@@ -3,6 +3,8 @@
 //
 // Powers used up during a play clear an idol's `active`; every way out copies the flags saved
 // when the play started back, so nothing used up in one play is lost for the next.
+#include <string>
+
 #include "GameLayer.h"
 #include "GameLevel.h"
 #include "Idol.h"
@@ -11,6 +13,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 
@@ -20,6 +23,12 @@ constexpr int kHippoStartLevel = 3;
 // Where the Cat and its pedestal start, below the screen, and how far they rise.
 constexpr float kCatStartY = -84.f;
 constexpr float kCatRise = 540.f;
+// The play's totals on the game-over screen: two lines above the buttons' row.
+constexpr float kSummaryY = 300.f;
+constexpr float kSummaryLineGap = 64.f;
+constexpr float kSummaryScale = 0.45f;
+constexpr float kSummaryDelay = 1.0f;
+constexpr float kSummaryFade = 0.5f;
 
 rv::Vec2 visibleCentre() {
     rv::Director* director = rv::Director::getInstance();
@@ -52,6 +61,35 @@ void GameLayer::PushGameOverMenu() {
     }
     FMODWrapper::getInstance()->createEventInstanceAndStart("event:/SFX/HUD/RV_SFX_Game_Over");
     addGameOverButtons();
+    addGameOverSummary();
+}
+
+void GameLayer::addGameOverSummary() {
+    const PlayerStats* stats = GetPlayerStats();
+    const rv::Vec2 centre = visibleCentre();
+    rv::Node* summary = rv::Node::create();
+    summary->setPosition(centre.x, kSummaryY);
+    summary->setCascadeOpacityEnabled(true);
+    const struct {
+        const char* caption;
+        int value;
+        float y;
+    } lines[] = {{"Boards cleared", stats->levelsCompletedThisPlay(), kSummaryLineGap / 2.f},
+                 {"Gold earned", stats->goldEarnedThisPlay(), -kSummaryLineGap / 2.f}};
+    for (const auto& line : lines) {
+        const std::string text = std::string(line.caption) + ": " + std::to_string(line.value);
+        rv::Label* label = rv::Label::createWithBMFont("rv_font.fnt", text, rv::TextHAlignment::CENTER);
+        if (!label) continue;
+        label->setScale(kSummaryScale);
+        label->setAnchorPoint({0.5f, 0.5f});
+        label->setPosition(0.f, line.y);
+        summary->addChild(label);
+    }
+    // Fades in while the vine drops, so the totals arrive with the screen.
+    summary->setOpacity(0);
+    summary->runAction(rv::Sequence::create(rv::DelayTime::create(kSummaryDelay),
+                                            rv::FadeIn::create(kSummaryFade), nullptr));
+    addChild(summary, 15, kGameOverSummaryTag);
 }
 
 void GameLayer::addGameOverButtons() {
@@ -155,6 +193,7 @@ void GameLayer::resetLevel() {
         if (auto* idol = dynamic_cast<Idol*>(getChildByTag(tag))) idol->isActive(idol->isActive(), false);
     }
     inputLocked = false;
+    setPlayOver(false);
     if (board) board->resetCurrentLevel();
 }
 
@@ -162,6 +201,7 @@ void GameLayer::restartGame() {
     PlayerStats* stats = GetPlayerStats();
     stats->currentDifficultyLevel(playStartLevel(*stats));
     stats->levelsCompletedThisPlay(0);
+    stats->goldEarnedThisPlay(0);
     catUsed = false;
     restoreIdolsFromPlayStart();
     TransitionToNextBoard(true);
@@ -174,6 +214,7 @@ void GameLayer::goToHomeScreen() {
     stats->currentDifficultyLevel(playStartLevel(*stats));
     stats->isPlayerTurn(false);
     stats->levelsCompletedThisPlay(0);
+    stats->goldEarnedThisPlay(0);
     restoreIdolsFromPlayStart();
     if (menu) rv::Director::getInstance()->replaceScene(menu);
 }

@@ -164,6 +164,7 @@ void GameLayer::creditTreasure(bool monkeyFound, bool blackCoin) {
     PlayerStats* stats = GetPlayerStats();
     stats->numberOfCoinsCollected(stats->numberOfCoinsCollected() + CoinsToAdd());
     stats->maxGoldEarned(stats->maxGoldEarned() + CoinsToAdd());
+    stats->goldEarnedThisPlay(stats->goldEarnedThisPlay() + CoinsToAdd());
     removeChildByTag(kLightBeamsTag);
     removeChildByTag(kYellowOrbTag);
     if (infoWindow) infoWindow->setCoinNum(stats->numberOfCoinsCollected());

@@ -111,7 +111,8 @@ void FMODWrapper::update() {
             FMOD_STUDIO_PLAYBACK_STATE state = FMOD_STUDIO_PLAYBACK_STOPPED;
             instance->getPlaybackState(&state);
             if (state == FMOD_STUDIO_PLAYBACK_STOPPED) continue;
-            instance->setVolume(_musicVolume);
+            const bool ducked = _gameMusicDucked && _gameMusicPlaying && slot == _gameMusicIndex;
+            instance->setVolume(ducked ? _musicVolume * kDuckedMusic : _musicVolume);
             _soundingSlots[kept++] = slot;
         }
         _soundingSlots.resize(kept);
@@ -214,6 +215,12 @@ void FMODWrapper::PlayGameMusic() {
     if (_gameMusicPlaying) return;
     _gameMusicIndex = createEventInstanceAndStart(kGameMusic);
     _gameMusicPlaying = true;
+}
+
+void FMODWrapper::duckGameMusic(bool on) {
+    if (_gameMusicDucked == on) return;
+    _gameMusicDucked = on;
+    _musicVolumeChanged = true;
 }
 
 void FMODWrapper::StopGameMusic() {

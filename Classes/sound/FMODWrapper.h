@@ -56,6 +56,11 @@ public:
     // "event:/MX/Level", started once however often it is asked for, until StopGameMusic.
     void PlayGameMusic();
     void StopGameMusic();
+    // While ducked the in-game music plays at kDuckedMusic of the music volume (from the next
+    // update()); every other tracked sound keeps the full music volume.
+    static constexpr float kDuckedMusic = 0.3f;
+    void duckGameMusic(bool on);
+    bool isGameMusicDucked() const { return _gameMusicDucked; }
 
     // Read-only views for tests and the state dump.
     FMOD::Studio::System* getStudioSystem() const { return _studioSystem; }
@@ -86,6 +91,7 @@ private:
     bool _musicVolumeChanged = false;
     float _sfxVolume = 0;
     bool _paused = false;
+    bool _gameMusicDucked = false;
 
     // Slots in use whose instance may still be sounding, in index order: the volume walk visits
     // only these, so tracked effects that were never stopped cost nothing once they have ended.

@@ -156,6 +156,26 @@ void replayIcon(cairo_t* cr, int w, int h) {
   cairo_fill(cr);
 }
 
+void pauseIcon(cairo_t* cr, int w, int h) {
+  roundButton(cr, w, h, 1006, hex(0x8E7458));
+  const double cx = w / 2.0, cy = h / 2.0 - 2;
+  cairo_new_path(cr);
+  cairo_rectangle(cr, cx - 28, cy - 32, 18, 64);
+  cairo_rectangle(cr, cx + 10, cy - 32, 18, 64);
+  iconStroke(cr);
+}
+
+void resumeIcon(cairo_t* cr, int w, int h) {
+  roundButton(cr, w, h, 1007, hex(0x8E7458));
+  const double cx = w / 2.0 + 6, cy = h / 2.0 - 2;
+  cairo_new_path(cr);
+  cairo_move_to(cr, cx - 26, cy - 36);
+  cairo_line_to(cr, cx + 34, cy);
+  cairo_line_to(cr, cx - 26, cy + 36);
+  cairo_close_path(cr);
+  iconStroke(cr);
+}
+
 void arrow(cairo_t* cr, int w, int h) {
   plaque(cr, 2, 2, w - 2, h - 2, 1003);
   const double cy = (h - 8) / 2.0;
@@ -396,6 +416,8 @@ void registerUiArt(ArtRegistry& r) {
   r.add("home.png", homeIcon);
   r.add("homeButton.png", homeIcon);
   r.add("replayButton.png", replayIcon);
+  r.add("pauseButton.png", pauseIcon);
+  r.add("resumeButton.png", resumeIcon);
   r.add("Slider bar_528.png", sliderBar);
   r.add("Slider_528.png", sliderKnob);
 }

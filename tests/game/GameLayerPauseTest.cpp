@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FMODWrapper.h"
+#include "GameFixture.h"
+#include "GameLayer.h"
+#include "GameLevel.h"
+#include "GameTile.h"
+#include "PausePanel.h"
+#include "PlayerStats.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+// Two double nodes side by side, nothing else on the path.
+TestLevel twoPairs() {
+    TestLevel level;
+    level.interactive = 4;
+    level.doubletaps = 2;
+    level.rows = {"0,0,0,0,0,0,0", "0,1,0,1,0,1,0", "0,0,0,1,0,0,0", "0,0,0,0,0,0,0",
+                  "0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,0,0"};
+    return level;
+}
+
+class GameLayerPauseTest : public GameFixture {
+  protected:
+    PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
+
+    void press(RV_Tile* tile) {
+        touchBegin({centreOf(tile)});
+        touchEnd();
+    }
+    void back() { rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(rv::Application::kBackEvent); }
+    static rv::Vec2 worldCentre(rv::Node* node) {
+        const rv::Size s = node->getContentSize();
+        return node->convertToWorldSpace(rv::Vec2(s.width / 2.f, s.height / 2.f));
+    }
+    // Frames until the next "glow" line appears, at most `limit` frames; -1 if none.
+    int framesToNextGlow(int limit) {
+        const size_t before = traced("glow").size();
+        for (int n = 1; n <= limit; ++n) {
+            frame();
+            if (traced("glow").size() > before) return n;
+        }
+        return -1;
+    }
+    // The frame count from board entry to the first glow, with an optional pause of `pauseFrames`
+    // opened `pauseAfter` frames after entry.
+    int framesToFirstGlow(int pauseAfter, int pauseFrames) {
+        resetWorld();
+        EXPECT_NE(startGame(), nullptr);
+        int frames = 0;
+        for (; frames < pauseAfter; ++frames) frame();
+        if (pauseFrames > 0) {
+            layer->pauseBoard();
+            EXPECT_TRUE(layer->isBoardPaused());
+            for (int i = 0; i < pauseFrames; ++i) frame();
+            EXPECT_TRUE(traced("glow").empty());
+            layer->resumeBoard();
+        }
+        const int rest = framesToNextGlow(600);
+        EXPECT_GT(rest, 0);
+        return frames + rest;
+    }
+};
+
+TEST_F(GameLayerPauseTest, ThePathStandsStillAndGoesOnFromTheFrameItStoppedOn) {
+    const int plain = framesToFirstGlow(60, 0);
+    // The start delay is 3 s: the first step shows 180 frames (and the first tick) after entry.
+    EXPECT_NEAR(plain, 181, 1);
+    for (int pauseAfter : {1, 60, 179}) {
+        SCOPED_TRACE(pauseAfter);
+        EXPECT_EQ(framesToFirstGlow(pauseAfter, 300), plain);
+    }
+}
+
+TEST_F(GameLayerPauseTest, PauseTracesDucksTheMusicAndShowsThePanel) {
+    ASSERT_NE(startGame(), nullptr);
+    runFor(1.0);
+    FMODWrapper* audio = FMODWrapper::getInstance();
+    EXPECT_FALSE(audio->isGameMusicDucked());
+    back();
+    ASSERT_TRUE(layer->isBoardPaused());
+    EXPECT_TRUE(audio->isGameMusicDucked());
+    ASSERT_NE(layer->getPausePanel(), nullptr);
+    EXPECT_EQ(layer->getChildByTag(GameLayer::kPausePanelTag), layer->getPausePanel());
+    EXPECT_EQ(traced("pause on").size(), 1u);
+    // Escape again is Resume.
+    back();
+    EXPECT_FALSE(layer->isBoardPaused());
+    EXPECT_FALSE(audio->isGameMusicDucked());
+    EXPECT_EQ(layer->getChildByTag(GameLayer::kPausePanelTag), nullptr);
+    EXPECT_EQ(traced("pause off").size(), 1u);
+}
+
+TEST_F(GameLayerPauseTest, ThePauseButtonAndResumeAreTappable) {
+    ASSERT_NE(startGame(), nullptr);
+    runFor(0.5);
+    rv::MenuItemImage* button = layer->getPauseButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    tap({worldCentre(button)});
+    frame();
+    ASSERT_TRUE(layer->isBoardPaused());
+    // The button lies under the dim: a second tap on it changes nothing.
+    tap({worldCentre(button)});
+    frame();
+    ASSERT_TRUE(layer->isBoardPaused());
+    EXPECT_EQ(traced("pause on").size(), 1u);
+
+    tap({worldCentre(layer->getPausePanel()->getResumeButton())});
+    frame();
+    EXPECT_FALSE(layer->isBoardPaused());
+    EXPECT_EQ(traced("pause off").size(), 1u);
+}
+
+TEST_F(GameLayerPauseTest, NoTapIsJudgedAndThePairWindowStandsStill) {
+    useLevel(twoPairs());
+    ASSERT_NE(startGame(), nullptr);
+    ASSERT_TRUE(untilPlayerTurn());
+    press(nodeTile(0));
+    frame();
+    ASSERT_EQ(layer->getGameState(), GameLayer::AWAIT_SECOND_OF_PAIR);
+    // 30 of the 45 frames of the window gone, then a long pause.
+    for (int i = 0; i < 29; ++i) frame();
+    layer->pauseBoard();
+    // A tap while paused reaches no tile: not queued, not judged.
+    press(nodeTile(0, true));
+    for (int i = 0; i < 600; ++i) frame();
+    EXPECT_TRUE(layer->getClickQueue().empty());
+    EXPECT_EQ(layer->getBoard()->getCrackLevel(), 0);
+    EXPECT_EQ(layer->getGameState(), GameLayer::AWAIT_SECOND_OF_PAIR);
+    EXPECT_FALSE(nodeTile(0, true)->pushedIn());
+    layer->resumeBoard();
+
+    // 15 frames of the window are left: the timeout fires on the 16th, as it would have unpaused.
+    for (int i = 0; i < 15; ++i) frame();
+    EXPECT_EQ(layer->getBoard()->getCrackLevel(), 0);
+    frame();
+    EXPECT_EQ(layer->getBoard()->getCrackLevel(), 1);
+}
+
+TEST_F(GameLayerPauseTest, ASecondTapAfterThePauseIsTimedWithoutIt) {
+    useLevel(twoPairs());
+    ASSERT_NE(startGame(), nullptr);
+    ASSERT_TRUE(untilPlayerTurn());
+    press(nodeTile(0));
+    frame();
+    layer->pauseBoard();
+    runFor(10.0);
+    layer->resumeBoard();
+    frame();
+    press(nodeTile(0, true));
+    frame();
+    // The pair passed: no crack, and the next step is revealed.
+    EXPECT_EQ(layer->getBoard()->getCrackLevel(), 0);
+    EXPECT_EQ(layer->getBoard()->getRevealedSteps(), 2);
+}
+
+TEST_F(GameLayerPauseTest, HomeLeavesAsTheGameOverHomeDoes) {
+    ASSERT_NE(startGame(), nullptr);
+    stats()->levelsCompletedThisPlay(2);
+    stats()->idols[PlayerStats::kBat].activeAtPlayStart = true;
+    stats()->idols[PlayerStats::kBat].active = false;
+    runFor(1.0);
+    layer->pauseBoard();
+    ASSERT_TRUE(layer->isBoardPaused());
+    tap({worldCentre(layer->getPausePanel()->getHomeButton())});
+    runFor(0.2);
+    EXPECT_EQ(traced("event HOME_PRESSED").size(), 1u);
+    EXPECT_EQ(traced("scene MainMenu").size(), 1u);
+    EXPECT_EQ(stats()->levelsCompletedThisPlay(), 0);
+    EXPECT_TRUE(stats()->idols[PlayerStats::kBat].active);
+    EXPECT_FALSE(FMODWrapper::getInstance()->isGameMusicDucked());
+}
+
+TEST_F(GameLayerPauseTest, NoPauseOnceTheBoardIsLostOrWon) {
+    ASSERT_NE(startGame(), nullptr);
+    ASSERT_TRUE(untilPlayerTurn());
+    // Three wrong taps end the game.
+    for (int strike = 0; strike < 3; ++strike) {
+        ASSERT_TRUE(untilPlayerTurn());
+        press(tileNotInNode(pathIndex()));
+        frame();
+    }
+    ASSERT_EQ(traced("event GAME_OVER").size(), 1u);
+    EXPECT_FALSE(layer->getPauseButton()->isVisible());
+    back();
+    EXPECT_FALSE(layer->isBoardPaused());
+    EXPECT_TRUE(traced("pause").empty());
+
+    resetWorld();
+    ASSERT_NE(startGame(), nullptr);
+    for (int i = 0; i < pathLength(); ++i) {
+        ASSERT_TRUE(untilPlayerTurn());
+        for (int j = 0; j <= i; ++j) {
+            press(nodeTile(j));
+            frame();
+        }
+    }
+    ASSERT_EQ(traced("event PATH_COMPLETE").size(), 1u);
+    back();
+    EXPECT_FALSE(layer->isBoardPaused());
+}
+
+}  // namespace
