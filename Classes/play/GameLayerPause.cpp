@@ -22,10 +22,11 @@
 
 namespace {
 
-// Top-left corner, below the gold note, clear of the board and the vines' tiles.
-constexpr float kPauseButtonScale = 0.45f;
-constexpr float kPauseButtonInset = 48.f;
-constexpr float kPauseButtonY = 812.f;
+// Bottom-left corner: the one place clear of every board cell, the notes, the chest and the
+// pedestals' idols on every screen shape from 540 x 960 to 768 x 1024.
+constexpr float kPauseButtonScale = 0.4f;
+constexpr float kPauseButtonInset = 44.f;
+constexpr float kPauseButtonY = 46.f;
 constexpr int kPauseButtonZ = 13;
 // Above the tutorials and the new-idol notice (18).
 constexpr int kPausePanelZ = 20;

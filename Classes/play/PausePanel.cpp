@@ -13,7 +13,7 @@
 namespace {
 
 const rv::Color4B kDim(0, 0, 0, 150);
-const rv::Color4B kCaptionInk(102, 60, 27, 255);
+const rv::Color4B kCaptionInk(236, 206, 140, 255);
 const rv::Color3B kHeadingInk(112, 80, 15);
 constexpr float kDialogY = 560.f;
 // Dialog-local layout (the dialog frame is 660 x 320): heading on top, the two buttons side by

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ChestFixture.h"
 #include "FMODWrapper.h"
@@ -141,6 +142,62 @@ INSTANTIATE_TEST_SUITE_P(Buttons, WayOutTest,
                                            WayOutCase{"Home", true, false},
                                            WayOutCase{"HomeWithHippo", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The labels of the play's totals, top to bottom.
+std::vector<std::string> summaryLines(rv::Node* summary) {
+    std::vector<std::string> lines;
+    if (!summary) return lines;
+    for (rv::Node* child : summary->getChildren())
+        if (auto* label = dynamic_cast<rv::Label*>(child)) lines.push_back(label->getString());
+    return lines;
+}
+
+TEST_F(GameOverTest, TheScreenSumsUpThePlayAndTheSaveKeepsItsKeys) {
+    stats()->numberOfCoinsCollected(7);
+    stats()->newIdolWasShown(true);  // no notice: straight to the screen
+    // A paying treasure in the first board's chest (below 40 is the black coin).
+    seedForTreasure([](long r) { return r >= 40; });
+    ASSERT_NE(startGame(), nullptr);
+    frame();
+    layer->openTreasure();
+    GameLayer* first = layer;
+    ASSERT_TRUE(runUntil([&] {
+        rv::Scene* scene = rv::Director::getInstance()->getRunningScene();
+        return scene && !scene->getChildren().empty() && scene->getChildren().front() != first &&
+               dynamic_cast<GameLayer*>(scene->getChildren().front());
+    }, 15.0));
+    layer = static_cast<GameLayer*>(runningLayer());
+    const int earned = stats()->numberOfCoinsCollected() - 7;
+    ASSERT_GT(earned, 0);
+    EXPECT_EQ(stats()->goldEarnedThisPlay(), earned);
+
+    ASSERT_TRUE(strikeOut());
+    t0 = now();
+    rv::Node* summary = child(GameLayer::kGameOverSummaryTag);
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summaryLines(summary),
+              (std::vector<std::string>{"Boards cleared: 1", "Gold earned: " + std::to_string(earned)}));
+    // It arrives with the screen: unseen at first, in full once the vine has dropped.
+    EXPECT_EQ(summary->getOpacity(), 0);
+    at(1.6);
+    EXPECT_EQ(summary->getOpacity(), 255);
+
+    stats()->UpdatePlayerData();
+    EXPECT_EQ(stats()->getSaveData().size(), 41u);
+    EXPECT_EQ(stats()->getSaveData().count("goldEarnedThisPlay"), 0u);
+
+    // Replay starts a new play from nothing.
+    at(2.0);
+    pressNode(button(0));
+    EXPECT_EQ(stats()->goldEarnedThisPlay(), 0);
+    EXPECT_EQ(stats()->levelsCompletedThisPlay(), 0);
+}
+
+TEST_F(GameOverTest, TheCatsRescueShowsNoSummary) {
+    own(kCat);
+    loseBoard();
+    EXPECT_EQ(child(GameLayer::kGameOverSummaryTag), nullptr);
+}
 
 TEST_F(GameOverTest, NewlyAffordableIdolIsAnnouncedBeforeTheScreen) {
     stats()->numberOfCoinsCollected(15);

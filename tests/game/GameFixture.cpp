@@ -68,6 +68,7 @@ void GameFixture::resetWorld() {
     stats->tutorialsActive(false);
     stats->currentDifficultyLevel(0);
     stats->levelsCompletedThisPlay(0);
+    stats->goldEarnedThisPlay(0);
     stats->numberOfCoinsCollected(0);
     stats->maxGoldEarned(0);
     stats->newIdolWasShown(false);
