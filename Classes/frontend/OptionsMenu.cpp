@@ -6,10 +6,12 @@
 #include "MainMenu.h"
 #include "PlayerStats.h"
 #include "SliderBar.h"
+#include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionFade.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
@@ -135,6 +137,19 @@ void OptionsMenu::resetTuCB(rv::Ref*) {
     stats->showCoinClickTutorial(true);
     stats->showDoubleClickTutorial(true);
     stats->showSingleClickTutorial(true);
+
+    // The press is answered: the positive sound and a short note under the button.
+    FMODWrapper* audio = FMODWrapper::getInstance();
+    audio->PlaySingleEvent(audio->getEventID(kResetSound));
+    removeChildByTag(kResetNoteTag);
+    rv::Label* note = rv::Label::createWithTTF(kResetNote, "Adventure.ttf", 34);
+    if (!note) return;
+    rv::Director* director = rv::Director::getInstance();
+    note->setTextColor(rv::Color4B(250, 230, 180, 255));
+    note->setPosition(director->getVisibleOrigin().x + director->getVisibleSize().width / 2.f, kResetNoteY);
+    note->runAction(rv::Sequence::create(rv::DelayTime::create(kResetNoteSeconds), rv::FadeOut::create(0.4f),
+                                         rv::RemoveSelf::create(), nullptr));
+    addChild(note, 3, kResetNoteTag);
 }
 
 void OptionsMenu::creditsCB(rv::Ref*) {

@@ -1,6 +1,6 @@
 #pragma once
 // The options screen: music and effects volume sliders, a button that switches the three tap
-// tutorials on again, and buttons to the credits and back to the main menu (both through a 1.2 s
+// tutorials on again (answered with a sound and a short note that fades by itself), and buttons to the credits and back to the main menu (both through a 1.2 s
 // fade). The in-game music plays while it is open.
 //
 // Escape / the back key (the application's back event) does what the back button does, once the
@@ -27,6 +27,12 @@ class OptionsMenu : public rv::Layer {
 public:
     static constexpr float kFadeSeconds = 1.2f;
     static constexpr const char* kEffectsSample = "event:/SFX/HUD/RV_SFX_HUD_POS";
+    // Reset Tutorials answers with this sound and a note that fades after kResetNoteSeconds.
+    static constexpr const char* kResetSound = "event:/SFX/HUD/RV_SFX_HUD_POS";
+    static constexpr const char* kResetNote = "Tutorials will show again";
+    static constexpr int kResetNoteTag = 40;
+    static constexpr float kResetNoteY = 196.f;
+    static constexpr float kResetNoteSeconds = 1.2f;
 
     // A new scene holding one OptionsMenu (null when the layer cannot be made).
     static rv::Scene* createScene();

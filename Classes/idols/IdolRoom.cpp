@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "AffordableMarks.h"
 #include "FMODWrapper.h"
 #include "GameLayer.h"
 #include "Idol.h"
@@ -38,6 +40,13 @@ constexpr float kPanelOpenDelay = 0.75f;
 constexpr float kPanelOpenSeconds = 0.5f;
 constexpr float kAfterPaymentDelay = 0.75f;
 constexpr float kBgStreamDelay = 0.75f;
+// The refused price's shake: a few quick swings either side of its place.
+constexpr int kPriceShakeTag = 77;
+constexpr float kPriceShakeDx = 12.f;
+constexpr float kPriceShakeSwing = 0.05f;
+constexpr int kPriceShakeSwings = 3;
+constexpr int kAffordableMarksZ = 4;
+constexpr float kPriceY = -128.f;
 
 PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
 
@@ -83,6 +92,9 @@ bool IdolRoom::init() {
     backButton->setPosition(origin.x + visible.width / 2.f, 160.f);
 
     buildIdols();
+    affordableMarks = AffordableMarks::create();
+    if (affordableMarks) addChild(affordableMarks, kAffordableMarksZ);
+    refreshAffordableMarks();
     rv::Menu* backMenu = rv::Menu::create(backButton, nullptr);
     backMenu->setPosition(0.f, 0.f);
     addChild(backMenu, 3);
@@ -188,7 +200,7 @@ void IdolRoom::buildPanel() {
 
     priceLabel = rv::Label::createWithBMFont("rv_font.fnt", "9999", rv::TextHAlignment::CENTER);
     priceLabel->setAnchorPoint({0.5f, 0.f});
-    priceLabel->setPosition(panel.width / 2.f, -128.f);
+    priceLabel->setPosition(panel.width / 2.f, kPriceY);
     priceLabel->setColor(rv::Color3B(112, 80, 15));
     priceLabel->setScale(0.5f);
     infoPanel->addChild(priceLabel, 5);
@@ -326,10 +338,13 @@ void IdolRoom::PayForIdol(int price) {
     Idol* idol = getIdol(selectedIdol);
     if (!idol || selectedIdol == PlayerStats::kMonkey) return;
     PlayerStats* s = stats();
-    if (s->numberOfCoinsCollected() < price || idol->isActive()) return;
     // A purchase in progress keeps its idol unpickable until the awakening ends; a second press
     // meanwhile would take the price again.
-    if (!idol->pickable()) return;
+    if (idol->isActive() || !idol->pickable()) return;
+    if (s->numberOfCoinsCollected() < price) {
+        refusePurchase();
+        return;
+    }
 
     idol->pickable(false);
     if (price <= 0) {
@@ -341,6 +356,28 @@ void IdolRoom::PayForIdol(int price) {
     }
     coinsToPay = price;
     PlayCoinEffects();
+}
+
+void IdolRoom::refusePurchase() {
+    FMODWrapper* audio = FMODWrapper::getInstance();
+    audio->PlaySingleEvent(audio->getEventID("event:/SFX/HUD/RV_SFX_HUD_NEG"));
+    // A second refusal mid-shake starts over from the price's own place.
+    priceLabel->stopActionByTag(kPriceShakeTag);
+    priceLabel->setPosition(infoPanel->getContentSize().width / 2.f, kPriceY);
+    std::vector<rv::FiniteTimeAction*> swings;
+    swings.push_back(rv::MoveBy::create(kPriceShakeSwing / 2.f, rv::Vec2(kPriceShakeDx, 0.f)));
+    for (int i = 0; i < kPriceShakeSwings; ++i) {
+        swings.push_back(rv::MoveBy::create(kPriceShakeSwing, rv::Vec2(-2.f * kPriceShakeDx, 0.f)));
+        swings.push_back(rv::MoveBy::create(kPriceShakeSwing, rv::Vec2(2.f * kPriceShakeDx, 0.f)));
+    }
+    swings.push_back(rv::MoveBy::create(kPriceShakeSwing / 2.f, rv::Vec2(-kPriceShakeDx, 0.f)));
+    rv::Action* shake = rv::Sequence::create(swings);
+    shake->setTag(kPriceShakeTag);
+    priceLabel->runAction(shake);
+}
+
+void IdolRoom::refreshAffordableMarks() {
+    if (affordableMarks) affordableMarks->refresh(idolSprites, *stats());
 }
 
 void IdolRoom::PlayCoinEffects() {
@@ -440,6 +477,7 @@ void IdolRoom::ActivateIdolEffect() {
             idol->pickable(true);
             idol->setColor(rv::Color3B::WHITE);
             idol->isActive(true, false);
+            refreshAffordableMarks();
         }),
         nullptr));
 }

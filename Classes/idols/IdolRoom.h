@@ -13,6 +13,9 @@
 // Saving: every panel open and close, and leaving the room (after every record's
 // `activeAtPlayStart` is set from `active`).
 //
+// A press on a price above the gold buys nothing and answers with the negative sound and a short
+// shake of the price. Idols the gold buys now carry a small coin mark on their niche.
+//
 // A price of 0 (or less, which the level data should never hold) is a free purchase: nothing
 // drains and the idol is awakened as after the last coin, so no purchase is ever left waiting.
 //
@@ -34,6 +37,7 @@ class Scene;
 class Sprite;
 }  // namespace rv
 
+class AffordableMarks;
 class Idol;
 class InfoWindow;
 
@@ -77,6 +81,7 @@ class IdolRoom : public rv::Layer {
     rv::ParticleSystemQuad* getCoinStreamFg() const { return coinStreamFg.get(); }
     rv::ParticleSystemQuad* getCoinStreamBg() const { return coinStreamBg.get(); }
     InfoWindow* getCounterWindow() const { return counterWindow; }
+    AffordableMarks* getAffordableMarks() const { return affordableMarks; }
     int getSelectedIdol() const { return selectedIdol; }
     int getCoinsToPay() const { return coinsToPay; }
     bool isActivationGlowShown() const { return activationGlowShown; }
@@ -99,6 +104,9 @@ class IdolRoom : public rv::Layer {
     void finishPayment();
     void shine();
     void setAllPickable(bool on);
+    // A press on a price the gold does not reach: the negative sound and a shake of the price.
+    void refusePurchase();
+    void refreshAffordableMarks();
 
     std::array<Idol*, 10> idolSprites{};
     rv::Label* descriptionLabel = nullptr;
@@ -114,4 +122,5 @@ class IdolRoom : public rv::Layer {
     bool activationGlowShown = false;
     InfoWindow* counterWindow = nullptr;
     rv::MenuItemImage* backButton = nullptr;
+    AffordableMarks* affordableMarks = nullptr;  // child
 };

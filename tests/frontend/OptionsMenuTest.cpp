@@ -11,6 +11,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -122,8 +123,21 @@ TEST_F(OptionsMenuTest, ReleasingTheEffectsSliderPlaysTheSample) {
 }
 
 TEST_F(OptionsMenuTest, ResetTutorialsThenANewGameShowsTheSingleTapLesson) {
-    enterOptions();
+    OptionsMenu* options = enterOptions();
+    traceLines.clear();
     tap({kReset});
+    // The press is answered with the sound and a note that goes again by itself.
+    EXPECT_EQ(traced(kSample).size(), 1u);
+    auto* note = dynamic_cast<rv::Label*>(options->getChildByTag(OptionsMenu::kResetNoteTag));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->getString(), OptionsMenu::kResetNote);
+    tap({kReset});
+    EXPECT_EQ(traced(kSample).size(), 2u);
+    int notes = 0;
+    for (rv::Node* child : options->getChildren()) notes += child->getTag() == OptionsMenu::kResetNoteTag;
+    EXPECT_EQ(notes, 1) << "a second press replaces the note";
+    runFor(OptionsMenu::kResetNoteSeconds + 0.5);
+    EXPECT_EQ(options->getChildByTag(OptionsMenu::kResetNoteTag), nullptr);
     EXPECT_TRUE(stats()->tutorialsActive());
     EXPECT_TRUE(stats()->showSingleClickTutorial());
     EXPECT_TRUE(stats()->showDoubleClickTutorial());

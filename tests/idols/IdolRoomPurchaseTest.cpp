@@ -1,11 +1,14 @@
-// Buying in the idol room: refusals, the one-coin-per-frame drain and its sounds, the awakening,
+// Buying in the idol room: refusals and how they are answered, the marks on what the gold buys, the one-coin-per-frame drain and its sounds, the awakening,
 // what reaches the save file, the free idol, a second press during a purchase, and the room as
 // it looks with the panel open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "AffordableMarks.h"
 #include "Idol.h"
 #include "IdolFixture.h"
 #include "IdolRoom.h"
@@ -46,7 +49,27 @@ TEST_F(IdolRoomPurchaseTest, GoldBelowThePriceBuysNothing) {
     stats().numberOfCoinsCollected(149);
     IdolRoom* room = roomWithPanelOf(1);
     ASSERT_NE(room, nullptr);
+    rv::Label* price = room->getPriceLabel();
+    const rv::Vec2 home = price->getPosition();
+    traceLines.clear();
     pressBuy(room);
+    // Answered: the negative sound at once, the price swinging, then back in its place.
+    EXPECT_EQ(traced("sound oneshot event:/SFX/HUD/RV_SFX_HUD_NEG").size(), 1u);
+    float widest = 0.f;
+    for (int i = 0; i < 30; ++i) {
+        frame();
+        widest = std::max(widest, std::abs(price->getPositionX() - home.x));
+        EXPECT_EQ(price->getPositionY(), home.y);
+    }
+    EXPECT_GT(widest, 5.f);
+    EXPECT_EQ(price->getPosition(), home);
+    // A second refusal while it shakes starts over from its place and still ends there.
+    pressBuy(room);
+    frame();
+    pressBuy(room);
+    runFor(1.0);
+    EXPECT_EQ(price->getPosition(), home);
+    EXPECT_EQ(traced("sound oneshot event:/SFX/HUD/RV_SFX_HUD_NEG").size(), 3u);
     runFor(3.0);
     EXPECT_EQ(room->getCoinsToPay(), 0);
     EXPECT_EQ(stats().numberOfCoinsCollected(), 149);
@@ -54,6 +77,26 @@ TEST_F(IdolRoomPurchaseTest, GoldBelowThePriceBuysNothing) {
     EXPECT_TRUE(room->getIdol(1)->pickable()) << "the panel can still be closed";
     EXPECT_EQ(room->getCoinStreamFg()->getParent(), nullptr);
     EXPECT_TRUE(traced(kCoinSound).empty());
+}
+
+TEST_F(IdolRoomPurchaseTest, IdolsTheGoldBuysAreMarkedUntilTheGoldIsSpent) {
+    for (int id = 0; id < PlayerStats::kNumIdols; ++id) stats().idols[size_t(id)].cost = 100 + 10 * id;
+    stats().idols[3].available = true;  // owned: never marked
+    stats().numberOfCoinsCollected(130);
+    IdolRoom* room = roomWithPanelOf(1);
+    ASSERT_NE(room, nullptr);
+    AffordableMarks* marks = room->getAffordableMarks();
+    ASSERT_NE(marks, nullptr);
+    // The Monkey is never for sale; 1 and 2 cost 110 and 120; 3 is owned; 4 costs 140.
+    for (int id = 0; id < PlayerStats::kNumIdols; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(marks->isMarked(id), id == 1 || id == 2);
+    }
+    pressBuy(room);
+    runFor(5.0);
+    ASSERT_TRUE(stats().idols[1].available);
+    // 20 gold left: nothing is within reach any more.
+    for (int id = 0; id < PlayerStats::kNumIdols; ++id) EXPECT_FALSE(marks->isMarked(id)) << id;
 }
 
 TEST_F(IdolRoomPurchaseTest, BuyingDrainsOneCoinPerFrameAndAwakensTheIdol) {
