@@ -176,16 +176,30 @@ bool Application::openOutput() {
 }
 
 // The view's frame is the output in pixels; the renderer maps design points the same way the
-// view maps touches, so what is drawn and what is touched agree.
+// view maps touches (through the view's viewport), so what is drawn and what is touched agree.
+//
+// When the output changes size after the view was set up (F11, a window manager's maximise or a
+// drag of the border), the design size in effect is kept and the picture is fitted into the new
+// output with bars: the running scene was laid out for that size and is never laid out again, so
+// a new visible width would leave it off-centre with nothing drawn beside it. Going back to the
+// first size gives the first picture again, pixel for pixel.
 void Application::syncView() {
     Director* director = Director::getInstance();
     GLView* view = director->getOpenGLView();
     if (!view || !_renderer) return;
     Size out = _renderer->getOutputSize();
     if (out.width <= 0 || out.height <= 0) return;
-    if (view->getFrameSize() != out) view->setFrameSize(out.width, out.height);
-    float scale = view->getScaleY() > 0.f ? view->getScaleY() : 1.f;
-    _renderer->setViewport(view->getVisibleOrigin(), scale);
+    if (view->getFrameSize() != out) {
+        const ResolutionPolicy policy = view->getResolutionPolicy();
+        if (policy != ResolutionPolicy::SHOW_ALL && policy != ResolutionPolicy::UNKNOWN) {
+            const Size laidOut = view->getDesignResolutionSize();
+            view->setDesignResolutionSize(laidOut.width, laidOut.height, ResolutionPolicy::SHOW_ALL);
+        }
+        view->setFrameSize(out.width, out.height);
+    }
+    const float scale = view->getScaleY() > 0.f ? view->getScaleY() : 1.f;
+    const Rect& port = view->getViewPortRect();
+    _renderer->setViewport(Vec2(-port.origin.x / scale, -port.origin.y / scale), scale);
 }
 
 bool Application::saveScreenshot(const std::string& path) {
