@@ -200,6 +200,9 @@ void Application::syncView() {
     const float scale = view->getScaleY() > 0.f ? view->getScaleY() : 1.f;
     const Rect& port = view->getViewPortRect();
     _renderer->setViewport(Vec2(-port.origin.x / scale, -port.origin.y / scale), scale);
+    // Art wider than the design (backgrounds made for the widest screens) must not spill into the bars.
+    _renderer->setClip(Rect(port.origin.x, out.height - port.origin.y - port.size.height, port.size.width,
+                            port.size.height));
 }
 
 bool Application::saveScreenshot(const std::string& path) {

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <cmath>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -135,6 +137,18 @@ void Renderer::setViewport(const Vec2& visibleOrigin, float scale) {
     _origin = visibleOrigin;
     _scale = scale > 0.f ? scale : 1.f;
     _outputHeight = getOutputSize().height;
+}
+
+void Renderer::setClip(const Rect& pixels) {
+    flush();
+    if (!_renderer) return;
+    if (pixels.size.width <= 0.f || pixels.size.height <= 0.f) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    const SDL_Rect clip{int(std::lround(pixels.origin.x)), int(std::lround(pixels.origin.y)),
+                        int(std::lround(pixels.size.width)), int(std::lround(pixels.size.height))};
+    SDL_RenderSetClipRect(_renderer, &clip);
 }
 
 Size Renderer::getOutputSize() const {

@@ -38,6 +38,10 @@ public:
     // Maps design points to output pixels: pixel x = (x - origin.x) * scale, pixel y counted down
     // from the top of the output. `scale` is output pixels per design point.
     void setViewport(const Vec2& visibleOrigin, float scale);
+    // Drawing stays inside `pixels` (origin top left, y down), e.g. the picture between the bars
+    // of a letterboxed view; an empty rectangle draws over the whole output. Clearing a frame
+    // always clears all of it.
+    void setClip(const Rect& pixels);
     Vec2 getViewportOrigin() const { return _origin; }
     float getViewportScale() const { return _scale; }
     // Output size in pixels (larger than the window's size in points on HiDPI displays).

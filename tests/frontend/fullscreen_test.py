@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""F11 under a real window manager (openbox in Xvfb): a 540 x 960 window goes full screen and back,
+and after each step the picture and the taps stay in step.
+
+Full screen, the design the screen was laid out for (576 x 1024 points for a 540 x 960 window)
+is shown whole and centred, with black bars beside it; a click on a point of the picture reaches
+the game as that point. Back in the window, the picture fills the window again and clicks map as
+they did before F11.
+
+usage: fullscreen_test.py RUVANTA_BINARY   (exit 77 = skipped: no Xvfb, openbox, xdotool or import)
+"""
+import ctypes
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+SCREEN_W, SCREEN_H = 1280, 1024
+WIN_W, WIN_H = 540, 960
+# A fixed-height view of a 540 x 960 window: 1024 points high, 540 / (960 / 1024) = 576 wide.
+DESIGN_W, DESIGN_H = 576.0, 1024.0
+
+
+def fail(what):
+    print("FAIL:", what)
+    sys.exit(1)
+
+
+def wait_for(pred, seconds, what):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = pred()
+        if value:
+            return value
+        time.sleep(0.05)
+    fail("timed out waiting for " + what)
+
+
+def start_xvfb():
+    r, w = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
+                             "-nolisten", "tcp"], pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(w)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(r, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(r)
+    if not number.strip():
+        xvfb.kill()
+        fail("Xvfb did not start")
+    return xvfb, ":" + number.decode().strip()
+
+
+def wm_is_running(display_name):
+    """Whether a window manager has announced itself on the root window (_NET_SUPPORTING_WM_CHECK)."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+                                       ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                       ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+                                       ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = x11.XOpenDisplay(display_name.encode())
+    if not dpy:
+        return False
+    try:
+        atom = x11.XInternAtom(dpy, b"_NET_SUPPORTING_WM_CHECK", 0)
+        kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+        count, left, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        x11.XGetWindowProperty(dpy, x11.XDefaultRootWindow(dpy), atom, 0, 1, 0, 0, ctypes.byref(kind),
+                               ctypes.byref(fmt), ctypes.byref(count), ctypes.byref(left), ctypes.byref(data))
+        if data:
+            x11.XFree(data)
+        return count.value > 0
+    finally:
+        x11.XCloseDisplay(dpy)
+
+
+class Grab:
+    """The pixels of the game's window (its client area, without the frame), grabbed with
+    ImageMagick's import as raw RGB."""
+
+    def __init__(self, env, work, window, width, height):
+        path = os.path.join(work, "window.rgb")
+        subprocess.run(["import", "-window", str(window), "-depth", "8", "rgb:" + path], env=env, check=True)
+        with open(path, "rb") as f:
+            self.data = f.read()
+        self.width = width
+        if len(self.data) != width * height * 3:
+            fail("a grab of %d bytes from a %d x %d window" % (len(self.data), width, height))
+
+    def dark(self, x, y):
+        i = (y * self.width + x) * 3
+        return max(self.data[i:i + 3]) < 12
+
+    def lit_span(self, y):
+        """First and last column with a pixel that is not black in the band of rows around y (a
+        band, since the mortar between the bricks is black)."""
+        lit = [x for x in range(self.width) if not all(self.dark(x, row) for row in range(y - 12, y + 13, 4))]
+        return (lit[0], lit[-1]) if lit else None
+
+
+def main():
+    game = sys.argv[1]
+    for tool in ("Xvfb", "openbox", "xdotool", "import"):
+        if not shutil.which(tool):
+            print("skipped: needs Xvfb, openbox, xdotool and ImageMagick's import")
+            return SKIP
+    with tempfile.TemporaryDirectory() as work:
+        xvfb, display = start_xvfb()
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        trace = os.path.join(work, "trace.txt")
+        wm = game_proc = None
+        try:
+            wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+            wait_for(lambda: wm_is_running(display), 15, "openbox")
+            game_proc = subprocess.Popen([game, "--seed", "3", "--mute", "--window", "%dx%d" % (WIN_W, WIN_H),
+                                          "--scene", "options", "--writable-dir", os.path.join(work, "save"),
+                                          "--trace", trace], env=env, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+
+            def lines():
+                try:
+                    with open(trace) as f:
+                        return [l.rstrip("\n").split(" ", 1)[1] for l in f if " " in l]
+                except FileNotFoundError:
+                    return []
+
+            def touches():
+                return [tuple(float(v) for v in l.split()[3:5]) for l in lines() if l.startswith("touch began")]
+
+            def xdo(*args):
+                return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True, check=True).stdout
+
+            def size(window):
+                out = xdo("getwindowgeometry", "--shell", str(window))
+                values = dict(l.split("=", 1) for l in out.split())
+                return int(values["WIDTH"]), int(values["HEIGHT"])
+
+            def click_maps(x, y, expected, what):
+                """Clicks pixel (x, y) of the window; the touch must reach the game at `expected` design
+                points."""
+                before = len(touches())
+                xdo("mousemove", "--window", str(window), str(x), str(y), "click", "1")
+                got = wait_for(lambda: touches()[before:], 10, "the click of " + what)[0]
+                if abs(got[0] - expected[0]) > 1.5 or abs(got[1] - expected[1]) > 1.5:
+                    fail("%s: a click at pixel (%d, %d) reached the game at %s, not %s" % (what, x, y, got, expected))
+
+            wait_for(lambda: "scene OptionsMenu" in lines(), 30, "the options")
+            window = int(wait_for(lambda: xdo("search", "--name", "Ruvanta").split(), 10, "the window")[0])
+            wait_for(lambda: size(window) == (WIN_W, WIN_H), 10, "the 540 x 960 window")
+            time.sleep(0.5)
+            scale = WIN_H / DESIGN_H
+            click_maps(100, 200, (100 / scale, DESIGN_H - 200 / scale), "the window")
+
+            # Full screen: the 576 x 1024 design at scale 1, centred, bars beside it.
+            xdo("windowactivate", "--sync", str(window))
+            xdo("key", "--window", str(window), "F11")
+            wait_for(lambda: size(window) == (SCREEN_W, SCREEN_H), 10, "full screen")
+            time.sleep(0.5)
+            left = (SCREEN_W - int(DESIGN_W)) // 2
+            shot = Grab(env, work, window, SCREEN_W, SCREEN_H)
+            for y in (100, 512, 900):
+                span = shot.lit_span(y)
+                if not span or abs(span[0] - left) > 2 or abs(span[1] - (left + int(DESIGN_W) - 1)) > 2:
+                    fail("full screen row %d is drawn over %s, not centred over [%d, %d]"
+                         % (y, span, left, left + int(DESIGN_W) - 1))
+            click_maps(left + 100, 1024 - 300, (100, 300), "full screen")
+            click_maps(SCREEN_W // 2, SCREEN_H // 2, (DESIGN_W / 2, DESIGN_H / 2), "the full screen's centre")
+
+            # And back: the window as it was, the picture filling it again.
+            xdo("key", "--window", str(window), "F11")
+            wait_for(lambda: size(window) == (WIN_W, WIN_H), 10, "the window again")
+            time.sleep(0.5)
+            shot = Grab(env, work, window, WIN_W, WIN_H)
+            for y in (100, 480, 900):
+                span = shot.lit_span(y)
+                if not span or span[0] > 1 or span[1] < WIN_W - 2:
+                    fail("back in the window, row %d is drawn over %s, not all of [0, %d]" % (y, span, WIN_W - 1))
+            click_maps(100, 200, (100 / scale, DESIGN_H - 200 / scale), "the window again")
+            click_maps(WIN_W // 2, WIN_H // 2, (DESIGN_W / 2, DESIGN_H / 2), "the window's centre")
+        finally:
+            for proc in (game_proc, wm):
+                if proc and proc.poll() is None:
+                    proc.kill()
+                    proc.wait()
+            xvfb.kill()
+            xvfb.wait()
+    print("fullscreen: 1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
