@@ -8,6 +8,7 @@
 #include "GameLayer.h"
 #include "GameLevel.h"
 #include "GameTile.h"
+#include "PausePanel.h"
 #include "PlayerStats.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
@@ -158,13 +159,22 @@ void AutoPlayer::tick() {
         _button = nullptr;
         return;
     }
-    if (pressButtonIfShown(scene)) return;
     GameLayer* game = nullptr;
     bool credits = false;
     for (rv::Node* child : scene->getChildren()) {
         if (!game) game = dynamic_cast<GameLayer*>(child);
         credits = credits || dynamic_cast<CreditsScreen*>(child) != nullptr;
     }
+    // The player never pauses on purpose: a board paused by a stray touch is resumed at once,
+    // before anything else can land on the panel's Home.
+    if (game && game->isBoardPaused() && game->getPausePanel()) {
+        if (const rv::MenuItemImage* resume = game->getPausePanel()->getResumeButton()) {
+            const rv::Rect box = resume->getWorldRect();
+            touchDown(rv::Vec2(box.getMidX(), box.getMidY()));
+            return;
+        }
+    }
+    if (pressButtonIfShown(scene)) return;
     if (game) {
         _idleSince = -1;
         playTurn(game);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "AutoPlayer.h"
 #include "FMODWrapper.h"
 #include "GameFixture.h"
 #include "GameLayer.h"
@@ -177,6 +178,21 @@ TEST_F(GameLayerPauseTest, HomeLeavesAsTheGameOverHomeDoes) {
     EXPECT_EQ(stats()->levelsCompletedThisPlay(), 0);
     EXPECT_TRUE(stats()->idols[PlayerStats::kBat].active);
     EXPECT_FALSE(FMODWrapper::getInstance()->isGameMusicDucked());
+}
+
+TEST_F(GameLayerPauseTest, TheBuiltInPlayerResumesABoardAStrayTouchPaused) {
+    ASSERT_NE(startGame(), nullptr);
+    AutoPlayer::Options options;
+    options.quitWhenDone = false;
+    AutoPlayer player(options);
+    runFor(1.0);
+    tap({worldCentre(layer->getPauseButton())});
+    ASSERT_TRUE(layer->isBoardPaused());
+    // Down on Resume in the next frame, up in the one after.
+    ASSERT_TRUE(runUntil([&] { return !layer->isBoardPaused(); }, 4 * kFrame));
+    EXPECT_EQ(traced("event HOME_PRESSED").size(), 0u);
+    // And it plays on.
+    EXPECT_TRUE(untilPlayerTurn());
 }
 
 TEST_F(GameLayerPauseTest, NoPauseOnceTheBoardIsLostOrWon) {
