@@ -332,6 +332,14 @@ void IdolRoom::PayForIdol(int price) {
     if (!idol->pickable()) return;
 
     idol->pickable(false);
+    // The purchase is whole in the player stats, and saved, the moment it is paid for: a save
+    // during the drain (a quit, a trip to the background) must never hold part of the price
+    // without the idol. The drain and the awakening are only what the player sees.
+    PlayerStats::IDOL& record = s->idols[size_t(selectedIdol)];
+    s->numberOfCoinsCollected(s->numberOfCoinsCollected() - std::max(price, 0));
+    record.available = true;
+    record.active = true;
+    s->UpdatePlayerData();
     if (price <= 0) {
         // Nothing to drain: awaken it as the last coin would.
         coinsToPay = 0;
@@ -368,9 +376,8 @@ void IdolRoom::update(float dt) {
     coinsToPay -= 1;
     if (coinsToPay % 3 == 0)
         FMODWrapper::getInstance()->createEventInstanceAndStart("event:/SFX/TREASURE/RV_SFX_Coin_Count_01");
-    PlayerStats* s = stats();
-    s->numberOfCoinsCollected(s->numberOfCoinsCollected() - 1);
-    counterWindow->setCoinValue(s->numberOfCoinsCollected());
+    // The price already left the stats; the counter shows what is still draining.
+    counterWindow->setCoinValue(stats()->numberOfCoinsCollected() + coinsToPay);
     if (coinsToPay == 0) finishPayment();
 }
 
