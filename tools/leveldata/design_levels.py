@@ -22,9 +22,12 @@ TREASURE = [5, 8, 15]  # coin, perfect treasure, gem
 CURVE = [2, 4, 6, 9, 12, 16, 20, 25, 30]
 
 # Per difficulty: (path nodes low, high), (double nodes low, high), (coin pieces low, high).
+# A new player learns one thing at a time, and the lessons follow: the first boards have neither
+# double nodes nor coins (single taps), the next ones double nodes but no coins (the double-tap
+# lesson), and coins come from difficulty 2 on (the coin lesson, which ends the tutorials).
 LEVELS = [
-    ((3, 4), (0, 0), (1, 1)),
-    ((4, 5), (1, 1), (1, 2)),
+    ((3, 4), (0, 0), (0, 0)),
+    ((4, 5), (1, 1), (0, 0)),
     ((5, 6), (1, 1), (2, 2)),
     ((6, 7), (1, 2), (2, 3)),
     ((7, 8), (2, 2), (2, 3)),
