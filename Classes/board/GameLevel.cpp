@@ -70,7 +70,12 @@ void writeCell(rv::JsonWriter& json, const RV_Tile* tile) {
 
 std::mt19937 GameLevel::_shuffleEngine;
 
-void GameLevel::seedShuffles(uint32_t seed) { _shuffleEngine.seed(seed); }
+void GameLevel::seedShuffles(uint32_t seed) {
+    // Through a seed sequence: the built-in player seeds its own mt19937 with the same launch
+    // seed directly, and the two must not run in lockstep.
+    std::seed_seq sequence{seed};
+    _shuffleEngine.seed(sequence);
+}
 
 GameLevel::GameLevel() {
     auto* files = rv::FileUtils::getInstance();
