@@ -15,7 +15,8 @@ WALKWAY_END = (3, 7)  # always covered by the walkway tile: never a path cell
 
 # Idol prices in id order: Monkey (found, never bought), Bat, Cat, Snake, Eagle, Elephant, Gator,
 # Hippo, Peacock, Wolf. About 13 gold a board (chest 40% coin 5, 20% gem 15, plus 8 for a board's
-# coins): the Bat after about 10 boards, the Wolf after about 150.
+# coins; the first four boards have no coins): the Bat after about 12 boards, the Wolf after about
+# 150.
 IDOL_COSTS = [0, 130, 1100, 350, 450, 800, 600, 1450, 250, 1950]
 TREASURE = [5, 8, 15]  # coin, perfect treasure, gem
 # Boards completed in one play after which difficulty k + 1 begins.
