@@ -257,8 +257,10 @@ void IdolRoom::setAllPickable(bool on) {
 void IdolRoom::handleIdolClicked(Idol* idol) {
     if (!idol->pickable()) return;
     // The idol ignores taps while it moves; so must the panel, or the two fall out of step (the
-    // panel open over an idol at home, or closed under an enlarged one).
-    if (idol->getIsMoving()) return;
+    // panel open over an idol at home, or closed under an enlarged one). The idol arrives 0.75 s
+    // after the tap that opens it but the panel counts as open only once its scale passes 0.1,
+    // a few frames later: until the two agree a tap is ignored.
+    if (idol->getIsMoving() || idol->isWindowOpen() != isPanelOpen()) return;
     idol->handleClick();
     spawnWindow(idol->getId());
 }
