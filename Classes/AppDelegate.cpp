@@ -5,6 +5,7 @@
 
 #include "FMODWrapper.h"
 #include "GameLayer.h"
+#include "GameLevel.h"
 #include "PlayerStats.h"
 #include "TalveskLogoPage.h"
 #include "engine/base/Log.h"
@@ -22,6 +23,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The host already seeded with the same value (--seed, else the launch time); seeding here
     // keeps the launch order the game was written with and makes the seed visible where it is used.
     srand48(getRandomSeed());
+    GameLevel::seedShuffles(static_cast<uint32_t>(getRandomSeed()));
 
     const rv::LaunchOptions& options = getLaunchOptions();
     if (options.now) {

@@ -8,7 +8,7 @@
 namespace rvaudio::bank {
 
 constexpr char kMagic[4] = {'R', 'V', 'B', 'K'};
-constexpr uint16_t kVersion = 1;
+constexpr uint16_t kVersion = 2;
 
 enum class Kind : uint16_t { Master = 1, Strings = 2 };
 
@@ -17,7 +17,13 @@ constexpr size_t kEventEntrySize = 32;   // guid 16, flags 4, sample rate 4, off
 constexpr size_t kStringEntryFixed = 18; // guid 16, path length 2, then the path bytes
 
 constexpr uint32_t kFlagLoop = 1u;
-constexpr uint32_t kKnownFlags = kFlagLoop;
+// The sound is an Ogg Vorbis stream: its data starts with a 4-byte length, then the stream; the
+// entry's count is the number of samples it decodes to.
+constexpr uint32_t kFlagVorbis = 2u;
+constexpr uint32_t kKnownFlags = kFlagLoop | kFlagVorbis;
+// A compressed event decodes to at most this many samples (17 minutes at 32 kHz), so a hostile
+// count cannot ask for more than 64 MB when the sound is first played.
+constexpr uint32_t kMaxEncodedFrames = 32u * 1024u * 1024u;
 
 constexpr uint32_t kMaxFileSize = 256u * 1024u * 1024u;
 constexpr uint32_t kMaxEntries = 65536;

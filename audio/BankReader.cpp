@@ -58,14 +58,25 @@ BankReader::Result readEvents(const uint8_t* data, size_t size, uint32_t count, 
             return fail(FMOD_ERR_FILE_BAD, which + "sample rate " + std::to_string(rate) + " out of range");
         if (samples == 0) return fail(FMOD_ERR_FILE_BAD, which + "no samples");
         if (offset < tableEnd) return fail(FMOD_ERR_FILE_BAD, which + "sample data overlaps the header or table");
-        if (uint64_t(offset) + uint64_t(samples) * 2 > size)
-            return fail(FMOD_ERR_FILE_BAD, which + "sample data runs past the end of the file");
         auto sound = std::make_shared<Sound>();
         sound->sampleRate = rate;
         sound->loop = (flags & bank::kFlagLoop) != 0;
-        sound->samples.resize(samples);
-        const uint8_t* s = data + offset;
-        for (uint32_t k = 0; k < samples; ++k) sound->samples[k] = int16_t(u16(s + 2 * size_t(k)));
+        if (flags & bank::kFlagVorbis) {
+            if (samples > bank::kMaxEncodedFrames) return fail(FMOD_ERR_FILE_BAD, which + "too many samples");
+            if (uint64_t(offset) + 4 > size) return fail(FMOD_ERR_FILE_BAD, which + "sample data runs past the end of the file");
+            const uint32_t bytes = u32(data + offset);
+            if (bytes == 0) return fail(FMOD_ERR_FILE_BAD, which + "empty compressed stream");
+            if (uint64_t(offset) + 4 + bytes > size)
+                return fail(FMOD_ERR_FILE_BAD, which + "sample data runs past the end of the file");
+            sound->encoded.assign(data + offset + 4, data + offset + 4 + bytes);
+            sound->encodedFrames = samples;
+        } else {
+            if (uint64_t(offset) + uint64_t(samples) * 2 > size)
+                return fail(FMOD_ERR_FILE_BAD, which + "sample data runs past the end of the file");
+            sound->samples.resize(samples);
+            const uint8_t* s = data + offset;
+            for (uint32_t k = 0; k < samples; ++k) sound->samples[k] = int16_t(u16(s + 2 * size_t(k)));
+        }
         contents.events.push_back({id, std::move(sound)});
     }
     BankReader::Result r;

@@ -53,15 +53,23 @@ std::vector<uint8_t> BankWriter::writeMaster(const std::vector<BankEvent>& event
     std::vector<uint8_t> out = header(bank::Kind::Master, uint32_t(events.size()));
     uint32_t dataOffset = uint32_t(bank::kHeaderSize + events.size() * bank::kEventEntrySize);
     for (const BankEvent& e : events) {
+        const Sound& s = *e.sound;
         putGuid(out, e.id);
-        put32(out, e.sound->loop ? bank::kFlagLoop : 0u);
-        put32(out, e.sound->sampleRate);
+        put32(out, (s.loop ? bank::kFlagLoop : 0u) | (s.isEncoded() ? bank::kFlagVorbis : 0u));
+        put32(out, s.sampleRate);
         put32(out, dataOffset);
-        put32(out, uint32_t(e.sound->samples.size()));
-        dataOffset += uint32_t(e.sound->samples.size() * 2);
+        put32(out, s.frames());
+        dataOffset += uint32_t(s.isEncoded() ? 4 + s.encoded.size() : s.samples.size() * 2);
     }
-    for (const BankEvent& e : events)
-        for (int16_t s : e.sound->samples) put16(out, uint16_t(s));
+    for (const BankEvent& e : events) {
+        const Sound& s = *e.sound;
+        if (s.isEncoded()) {
+            put32(out, uint32_t(s.encoded.size()));
+            out.insert(out.end(), s.encoded.begin(), s.encoded.end());
+        } else {
+            for (int16_t x : s.samples) put16(out, uint16_t(x));
+        }
+    }
     finish(out);
     return out;
 }

@@ -1,6 +1,7 @@
 #include "audio/EventDescription.h"
 
 #include "audio/StudioSystem.h"
+#include "engine/base/Log.h"
 
 namespace FMOD::Studio {
 
@@ -16,7 +17,7 @@ FMOD_RESULT EventDescription::getPath(char* path, int size, int* retrieved) cons
 
 FMOD_RESULT EventDescription::getLength(int* milliseconds) const {
     if (!milliseconds) return FMOD_ERR_INVALID_PARAM;
-    *milliseconds = int(uint64_t(_sound->samples.size()) * 1000 / _sound->sampleRate);
+    *milliseconds = int(uint64_t(_sound->frames()) * 1000 / _sound->sampleRate);
     return FMOD_OK;
 }
 
@@ -26,8 +27,28 @@ FMOD_RESULT EventDescription::isOneshot(bool* oneshot) const {
     return FMOD_OK;
 }
 
+FMOD_RESULT EventDescription::loadSampleData() {
+    if (!_sound->isEncoded()) return FMOD_OK;
+    std::string error;
+    if (auto decoded = rvaudio::decodeSound(_sound, &error)) {
+        _sound = std::move(decoded);
+        return FMOD_OK;
+    }
+    char path[256] = "";
+    getPath(path, int(sizeof path), nullptr);
+    rv::logE("rv_audio", std::string("event ") + (path[0] ? path : "(no path)") + " stays silent: " + error);
+    // An empty sound: the event plays nothing, and the stream is not decoded again for every
+    // instance.
+    auto silent = std::make_shared<rvaudio::Sound>();
+    silent->sampleRate = _sound->sampleRate;
+    silent->loop = _sound->loop;
+    _sound = std::move(silent);
+    return FMOD_OK;
+}
+
 FMOD_RESULT EventDescription::createInstance(EventInstance** instance) {
     if (!instance) return FMOD_ERR_INVALID_PARAM;
+    loadSampleData();
     *instance = _system.newInstance(*this);
     return FMOD_OK;
 }

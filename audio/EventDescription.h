@@ -21,9 +21,15 @@ public:
     FMOD_RESULT getLength(int* milliseconds) const;
     FMOD_RESULT isOneshot(bool* oneshot) const;  // false for looping events
     // A new stopped instance, owned by the studio system until it is released and has stopped.
+    // Loads the sample data first (below).
     FMOD_RESULT createInstance(EventInstance** instance);
+    // Decodes a compressed sound once, on the main thread, so that no voice ever waits for it.
+    // A stream that does not decode logs one line and leaves the event silent; FMOD_OK either way,
+    // as a missing sound never stops the game.
+    FMOD_RESULT loadSampleData();
 
-    // Ours: the sound, shared with the voices playing it.
+    // Ours: the sound, shared with the voices playing it. Still compressed (no samples) until
+    // loadSampleData() has run.
     const std::shared_ptr<const rvaudio::Sound>& sound() const { return _sound; }
 
 private:

@@ -6,7 +6,8 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libtinyxml2-dev zlib1g-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev libpango1.0-dev ffmpeg fonts-dejavu-core fonts-leckerli-one
+  libvorbis-dev libogg-dev
+  libcairo2-dev libpango1.0-dev libpng-dev libimagequant-dev ffmpeg fonts-dejavu-core fonts-leckerli-one
   xvfb xdotool imagemagick openbox
 )
 missing=()

@@ -29,6 +29,8 @@ constexpr const char* kTag = "GameLevel";
 constexpr float kStepDelay = 0.5f;
 constexpr float kCoinSparkleDelay = 0.4f;
 constexpr float kDustDelay = 0.8f;
+// As long as the drop took to shrink it.
+constexpr float kCoinRegrowSeconds = 0.5f;
 
 bool idolActive(int id) { return GameLayer::GetPlayerStats()->idols[id].active; }
 
@@ -65,6 +67,15 @@ void writeCell(rv::JsonWriter& json, const RV_Tile* tile) {
 }
 
 }  // namespace
+
+std::mt19937 GameLevel::_shuffleEngine;
+
+void GameLevel::seedShuffles(uint32_t seed) {
+    // Through a seed sequence: the built-in player seeds its own mt19937 with the same launch
+    // seed directly, and the two must not run in lockstep.
+    std::seed_seq sequence{seed};
+    _shuffleEngine.seed(sequence);
+}
 
 GameLevel::GameLevel() {
     auto* files = rv::FileUtils::getInstance();
@@ -129,9 +140,7 @@ void GameLevel::setLayout(const LEVEL_DESC* desc) {
         }
     }
 
-    // Seeded from lrand48() so that one launch seed reproduces the whole board.
-    std::mt19937 shuffler(static_cast<std::mt19937::result_type>(lrand48()));
-    std::shuffle(pathCells.begin(), pathCells.end(), shuffler);
+    std::shuffle(pathCells.begin(), pathCells.end(), _shuffleEngine);
 
     int doubles = idolActive(PlayerStats::kGator) ? 0 : desc->doubletaps;
     int interactive = desc->interactive;
@@ -160,7 +169,7 @@ void GameLevel::setLayout(const LEVEL_DESC* desc) {
         path.push_back(node);
         ++used;
     }
-    std::shuffle(path.begin(), path.end(), shuffler);
+    std::shuffle(path.begin(), path.end(), _shuffleEngine);
 
     for (size_t i = static_cast<size_t>(used); i < pathCells.size(); ++i)
         makeDirtWithDust(pathCells[i].col, pathCells[i].row);
@@ -259,10 +268,15 @@ void GameLevel::revealCoinPiece(int k) {
         return;
     }
     revealedCoinPiece = k;
-    // A dropped coin tile has shrunk to nothing: revealing it again after a reset would make a
-    // coin nobody can see collectible (the Snake would take it, and pay for it, by itself).
-    if (coinsDropped) return;
+    // After the Cat's reset a dropped tile is still at scale 0: revealing it would make a coin
+    // nobody can see collectible (the Snake would take it, and pay for it, by itself).
+    if (coinsStayDropped) return;
     RV_Tile* coinTile = coinPieces[static_cast<size_t>(k)];
+    if (coinsDropped) {
+        // The strike shrank this piece's tile with the others; what can be taken must be seen.
+        coinTile->stopAllActions();
+        coinTile->runAction(rv::ScaleTo::create(kCoinRegrowSeconds, GameTile::fullScale()));
+    }
     coinTile->ClickCoin();
     coinTile->hasCoin = true;
     rv::Vec2 where = coinTile->getPosition();
@@ -368,6 +382,7 @@ void GameLevel::resetCurrentLevel() {
     crackLevel = 0;
     revealedCoinPiece = -1;
     gameOver = false;
+    if (coinsDropped) coinsStayDropped = true;
     forEachPathTile([](RV_Tile* tile) { tile->resetCrackLevels(); });
 }
 
@@ -407,7 +422,7 @@ void GameLevel::RaiseUnusedTiles() {
         int pieceValue = levelDesc->pieceGrid[kWalkwayCol][row];
         bool hole = tileValue == 0 && pieceValue == 0;
         // The reset after the Cat's rescue clears the strikes but not the drop.
-        bool droppedCoin = pieceValue != 0 && (crackLevel > 0 || coinsDropped);
+        bool droppedCoin = pieceValue != 0 && (crackLevel > 0 || coinsStayDropped);
         if (hole || droppedCoin) makeDirtWithDust(kWalkwayCol, row);
     }
     playSound(blockRiseEventId);

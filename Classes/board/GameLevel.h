@@ -13,6 +13,7 @@
 // that sheet and are valid while the board lives. The level description is not owned: it lives
 // in the loader for the whole process. Main thread only.
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "FMODWrapper.h"
@@ -54,6 +55,10 @@ public:
 
     // Autoreleased, initialised, not yet laid out; null if initialisation fails.
     static GameLevel* create();
+    // Seeds the generator of the layout's two shuffles, once at launch with the launch seed.
+    // Every board of the run continues the same sequence, and the shuffles take nothing from
+    // lrand48(), so they shift none of the other random choices.
+    static void seedShuffles(uint32_t seed);
     bool init() override;
     ~GameLevel() override;
     // The board's per-frame tick; nothing happens on it.
@@ -136,9 +141,11 @@ private:
     int32_t revealedCoinPiece = -1;
     int32_t crackLevel = 0;
     bool gameOver = false;
-    // The coin tiles have shrunk away (a strike). A reset after the Cat's rescue does not bring
-    // them back, so their pieces stay out of play for the rest of the board.
+    // A strike has shrunk the coin tiles away: a piece revealed later grows its tile back.
     bool coinsDropped = false;
+    // The Cat's reset came after a drop: the dropped tiles stay down for the rest of the board,
+    // so their steps reveal nothing and the walkway fills their cells.
+    bool coinsStayDropped = false;
     std::vector<PATH_NODE> path;
     std::vector<RV_Tile*> coinPieces;  // not owned: tiles of the sheet, in cell scan order
     const LEVEL_DESC* levelDesc = nullptr;
@@ -146,4 +153,6 @@ private:
     FMOD_GUID blockRiseEventId{};
     rv::ValueMap poofParticle;
     rv::RefPtr<rv::SpriteFrame> poofFrame;
+
+    static std::mt19937 _shuffleEngine;
 };

@@ -46,8 +46,6 @@ std::string frameName(const char* format, int a, int b) {
 
 float randomSixthTurn() { return static_cast<float>(lrand48() % 6) * 60.f; }
 
-float boardScale() { return rv::Director::getInstance()->getVisibleSize().width / 760.f; }
-
 bool isPlayerTurn() { return GameLayer::GetPlayerStats()->isPlayerTurn(); }
 
 rv::SpriteFrame* cachedFrame(const std::string& name) {
@@ -184,6 +182,8 @@ GameTile* GameTile::create(const std::string& image) {
     return sheet;
 }
 
+float GameTile::fullScale() { return rv::Director::getInstance()->getVisibleSize().width / 760.f; }
+
 void GameTile::convertHexCoordToSS(int col, int row, float* x, float* y) const {
     ::convertHexCoordToSS(col, row, x, y);
 }
@@ -200,7 +200,7 @@ void GameTile::registerTouches(RV_Tile* tile) {
 
 RV_Tile* GameTile::createTileofTypeAtLoc(int type, int col, int row, bool) {
     currentType = type;
-    float s0 = boardScale();
+    float s0 = GameTile::fullScale();
     auto* grow = rv::ScaleTo::create(1.0f, s0);
     float x = 0.f, y = 0.f;
     convertHexCoordToSS(col, row, &x, &y);
@@ -262,7 +262,7 @@ RV_Tile* GameTile::createAnimFrames(float, float, float rotation, bool) {
 }
 
 RV_Tile* GameTile::createCoin(int type, float x, float y) {
-    float s0 = boardScale();
+    float s0 = GameTile::fullScale();
     RV_Tile* tile = tileFromFrame(frameName("tile_%1d.png", static_cast<int>(lrand48() % 4)));
     tile->isCoinTile = true;
     tile->setScale(0.f);

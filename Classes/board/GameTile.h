@@ -99,6 +99,8 @@ public:
 
     // Autoreleased; a batch node over `image` (the board passes "gameSheet.png").
     static GameTile* create(const std::string& image);
+    // The scale a stone, dirt or coin tile grows to: visible width / 760.
+    static float fullScale();
     ~GameTile() override;
 
     // Makes a tile of `type` at cell (col, row) and adds it to the sheet:

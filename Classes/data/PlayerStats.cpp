@@ -5,9 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "engine/base/JsonWriter.h"
 #include "engine/base/Log.h"
@@ -41,7 +39,7 @@ int64_t parseTimestamp(const rv::Value& v) {
 
 int PlayerStats::_lastReturnedIndex = 0;
 
-PlayerStats::PlayerStats() = default;
+PlayerStats::PlayerStats() { restoreSavedDefaults(); }
 
 int64_t PlayerStats::now() const { return _clock ? _clock() : int64_t(std::time(nullptr)); }
 
@@ -84,7 +82,9 @@ void PlayerStats::UpdatedDiffLevel() {
 
 int PlayerStats::getMonkeyLevel() {
     const int64_t t = now();
-    if (t - _monkeyTimestamp <= kSecondsPerDay) return _monkeyLevel;
+    // A day start ahead of the clock (the clock set back, a hand-edited file) is no day at all:
+    // kept, it would hold one draw for as long as the clock takes to catch up.
+    if (t >= _monkeyTimestamp && t - _monkeyTimestamp <= kSecondsPerDay) return _monkeyLevel;
 
     // The day starts at midnight UTC. Converting the UTC date back with the local-time conversion
     // would put the day start up to 14 hours off; east of Greenwich it then lies more than a day
@@ -135,83 +135,151 @@ std::string PlayerStats::saveFilePath() const {
     return rv::FileUtils::getInstance()->getWritablePath() + kSaveFileName;
 }
 
+const std::vector<PlayerStats::SavedField>& PlayerStats::savedFields() {
+    using P = PlayerStats;
+    auto integer = [](const char* key, int32_t P::*m, int64_t initial) {
+        return SavedField{key, SaveKind::Integer, m, nullptr, nullptr, initial};
+    };
+    auto boolean = [](const char* key, bool P::*m, bool initial) {
+        return SavedField{key, SaveKind::Boolean, nullptr, m, nullptr, initial ? 1 : 0};
+    };
+    // A time goes as text: 64-bit seconds must survive tools whose plist integers are 32-bit.
+    auto decimalText = [](const char* key, int64_t P::*m, int64_t initial) {
+        return SavedField{key, SaveKind::DecimalText, nullptr, nullptr, m, initial};
+    };
+    // The file's fixed order; the idol keys follow (kSavedIdolFields). A new saved field is one
+    // row here (and one line in docs/save-format.md).
+    static const std::vector<SavedField> fields = {
+        integer("totalLevelsCompleted", &P::_totalLevelsCompleted, 0),
+        integer("numberOfCoinsCollected", &P::_numberOfCoinsCollected, 0),
+        integer("musicVol", &P::_musicVol, 50),
+        integer("sfxVol", &P::_sfxVol, 50),
+        boolean("tutorialsActive", &P::_tutorialsActive, true),
+        boolean("showSingleClickTutorial", &P::_showSingleClickTutorial, true),
+        boolean("showDoubleClickTutorial", &P::_showDoubleClickTutorial, true),
+        boolean("showCoinClickTutorial", &P::_showCoinClickTutorial, true),
+        // Written as getMonkeyLevel(), which may start a new day first (UpdatePlayerData).
+        integer("monkeyLevel", &P::_monkeyLevel, 0),
+        integer("maxGoldEarned", &P::_maxGoldEarned, 0),
+        decimalText("monkeyTimestamp", &P::_monkeyTimestamp, 0),
+    };
+    return fields;
+}
+
+namespace {
+// "idol%1d" + suffix for ids 0..9, after the scalar keys; every flag starts false.
+struct SavedIdolField {
+    const char* suffix;
+    bool PlayerStats::IDOL::*member;
+};
+constexpr SavedIdolField kSavedIdolFields[] = {
+    {"", &PlayerStats::IDOL::available},
+    // Written as `active || activeAtPlayStart`: a power used up in the play is still switched
+    // on for the next one.
+    {"_active", &PlayerStats::IDOL::active},
+    {"_notified", &PlayerStats::IDOL::notified},
+};
+}  // namespace
+
 void PlayerStats::restoreSavedDefaults() {
-    const PlayerStats fresh;
-    _totalLevelsCompleted = fresh._totalLevelsCompleted;
-    _numberOfCoinsCollected = fresh._numberOfCoinsCollected;
-    _musicVol = fresh._musicVol;
-    _sfxVol = fresh._sfxVol;
-    _tutorialsActive = fresh._tutorialsActive;
-    _showSingleClickTutorial = fresh._showSingleClickTutorial;
-    _showDoubleClickTutorial = fresh._showDoubleClickTutorial;
-    _showCoinClickTutorial = fresh._showCoinClickTutorial;
-    _monkeyLevel = fresh._monkeyLevel;
-    _maxGoldEarned = fresh._maxGoldEarned;
-    _monkeyTimestamp = fresh._monkeyTimestamp;
-    for (IDOL& idol : idols) {
-        idol.available = false;
-        idol.active = false;
-        idol.activeAtPlayStart = false;
-        idol.notified = false;
+    for (const SavedField& f : savedFields()) {
+        switch (f.kind) {
+            case SaveKind::Integer: this->*f.integer = int32_t(f.initial); break;
+            case SaveKind::Boolean: this->*f.boolean = f.initial != 0; break;
+            case SaveKind::DecimalText: this->*f.text = f.initial; break;
+        }
     }
+    for (IDOL& idol : idols) {
+        for (const SavedIdolField& f : kSavedIdolFields) idol.*f.member = false;
+        idol.activeAtPlayStart = false;
+    }
+}
+
+bool PlayerStats::quarantine(const std::string& path) {
+    const std::string aside = rv::FileUtils::getInstance()->moveAside(path, ".bad");
+    if (aside.empty()) {
+        _saveBlocked = true;
+        rv::logE(kTag, "save file " + path +
+                           " does not parse and cannot be moved aside: playing on in memory, nothing saved over it");
+        return false;
+    }
+    _saveBlocked = false;
+    rv::logE(kTag, "save file " + path + " does not parse; moved to " + aside);
+    return true;
 }
 
 void PlayerStats::LoadPlayerData() {
     const std::string path = saveFilePath();
     rv::FileUtils* files = rv::FileUtils::getInstance();
-    // A save cut off by a kill leaves its temporary file; nothing is writing now, so they can go.
-    rv::AtomicFileWriter::removeLeftovers(path);
-    if (files->isFileExist(path)) {
+    // A save cut off by a kill leaves its temporary file. Only the holder of the folder's lock
+    // knows that no other game is writing one right now.
+    if (files->holdsWritableLock()) rv::AtomicFileWriter::removeLeftovers(path);
+    // After the first load, memory holds the newest progress; the file can only be as new.
+    const bool reload = _loaded;
+
+    if (reload && _lastSaveFailed) {
+        rv::logE(kTag, "the last save did not reach " + path + ": keeping the progress in memory and saving again");
+        UpdatePlayerData();
+    } else if (!files->isFileExist(path)) {
+        if (reload) {
+            rv::logE(kTag, "save file " + path + " is gone: keeping the progress in memory and saving it again");
+            UpdatePlayerData();
+        } else {
+            saveData.clear();
+            applySaveData();
+        }
+    } else {
         // Read through the plist reader itself: FileUtils gives an empty map both for an empty
         // dictionary and for a file that does not parse, and only the first may be loaded as is.
         const std::string text = files->getStringFromFile(path);
         std::optional<rv::Value> root = rv::PlistReader::parse(text.data(), text.size(), path);
         if (root && root->getType() == rv::Value::Type::MAP) {
             saveData = std::move(root->asValueMap());
+            _saveBlocked = false;
+            applySaveData();
         } else {
-            // Keep what the player had where they can find it instead of overwriting it with zeros.
-            const std::string aside = path + ".bad";
-            std::error_code ec;
-            std::filesystem::rename(path, aside, ec);
-            if (ec)
-                rv::logE(kTag,
-                         "save file " + path + " does not parse and cannot be moved aside: " + ec.message());
-            else
-                rv::logE(kTag,
-                         "save file " + path + " does not parse; moved to " + aside + ", starting afresh");
-            saveData.clear();
-            restoreSavedDefaults();
-            UpdatePlayerData();
+            // Keep what the player had where they can find it; write over it only once it is
+            // safely aside.
+            const bool movedAside = quarantine(path);
+            if (!reload) {
+                saveData.clear();
+                restoreSavedDefaults();
+            }
+            if (movedAside) {
+                UpdatePlayerData();
+            } else {
+                fillSaveData();
+                _lastSaveFailed = true;
+            }
+            applySaveData();  // reads back what memory holds; sorts the idols
         }
-    } else {
-        saveData.clear();
     }
-    applySaveData();
     _loaded = true;
     rv::Trace::emit("load", "");
 }
 
 void PlayerStats::applySaveData() {
     // operator[] adds an absent key with an empty value, so the next save lists it.
-    _totalLevelsCompleted = saveData["totalLevelsCompleted"].asInt();
-    _numberOfCoinsCollected = saveData["numberOfCoinsCollected"].asInt();
-    _musicVol = saveData["musicVol"].asInt();
-    _sfxVol = saveData["sfxVol"].asInt();
-    _tutorialsActive = saveData["tutorialsActive"].asBool();
-    _showSingleClickTutorial = saveData["showSingleClickTutorial"].asBool();
-    _showDoubleClickTutorial = saveData["showDoubleClickTutorial"].asBool();
-    _showCoinClickTutorial = saveData["showCoinClickTutorial"].asBool();
-    _monkeyLevel = saveData["monkeyLevel"].asInt();
-    _maxGoldEarned = saveData["maxGoldEarned"].asInt();
-    _monkeyTimestamp = parseTimestamp(saveData["monkeyTimestamp"]);
+    for (const SavedField& f : savedFields()) {
+        const rv::Value& v = saveData[f.key];
+        switch (f.kind) {
+            case SaveKind::Integer: this->*f.integer = v.asInt(); break;
+            case SaveKind::Boolean: this->*f.boolean = v.asBool(); break;
+            case SaveKind::DecimalText: this->*f.text = parseTimestamp(v); break;
+        }
+    }
 
     _numIdolsPurchased = 0;
     sortedIdols.clear();
     for (int id = 0; id < kNumIdols; ++id) {
         IDOL& idol = idols[size_t(id)];
-        idol.available = saveData[idolKey(id, "")].asBool();
-        idol.active = saveData[idolKey(id, "_active")].asBool();
-        idol.notified = saveData[idolKey(id, "_notified")].asBool();
+        for (const SavedIdolField& f : kSavedIdolFields) {
+            const bool saved = saveData[idolKey(id, f.suffix)].asBool();
+            // The file says what a save of this memory would say: the power may be spent in the
+            // play under way, and reading it back would revive it.
+            if (f.member == &IDOL::active && saved == (idol.active || idol.activeAtPlayStart)) continue;
+            idol.*f.member = saved;
+        }
         if (idol.available) ++_numIdolsPurchased;
         sortedIdols.push_back(&idol);
     }
@@ -219,34 +287,43 @@ void PlayerStats::applySaveData() {
 }
 
 void PlayerStats::UpdatePlayerData() {
-    saveData["totalLevelsCompleted"] = _totalLevelsCompleted;
-    saveData["numberOfCoinsCollected"] = _numberOfCoinsCollected;
-    saveData["musicVol"] = _musicVol;
-    saveData["sfxVol"] = _sfxVol;
-    saveData["tutorialsActive"] = _tutorialsActive;
-    saveData["showSingleClickTutorial"] = _showSingleClickTutorial;
-    saveData["showDoubleClickTutorial"] = _showDoubleClickTutorial;
-    saveData["showCoinClickTutorial"] = _showCoinClickTutorial;
-    // May start a new day and clear the Monkey's flags before the idol keys are written.
-    saveData["monkeyLevel"] = getMonkeyLevel();
-    saveData["maxGoldEarned"] = _maxGoldEarned;
-    saveData["monkeyTimestamp"] = std::to_string(_monkeyTimestamp);
+    fillSaveData();
+    const std::string path = saveFilePath();
+    rv::FileUtils* files = rv::FileUtils::getInstance();
+    // The unreadable file that could not be moved aside may be gone by now, or movable.
+    if (_saveBlocked && files->isFileExist(path) && !quarantine(path)) {
+        _lastSaveFailed = true;
+        rv::logE(kTag, "not saved: " + path + " is still in the way");
+        return;
+    }
+    _saveBlocked = false;
+    _lastSaveFailed = !files->writeValueMapToFile(saveData, path);
+    if (_lastSaveFailed)
+        rv::logE(kTag, "cannot write save file " + path);
+    else
+        rv::Trace::emit("save", "");
+}
+
+void PlayerStats::fillSaveData() {
+    // May start a new day and clear the Monkey's flags; nothing written before it depends on it.
+    getMonkeyLevel();
+    for (const SavedField& f : savedFields()) {
+        switch (f.kind) {
+            case SaveKind::Integer: saveData[f.key] = this->*f.integer; break;
+            case SaveKind::Boolean: saveData[f.key] = this->*f.boolean; break;
+            case SaveKind::DecimalText: saveData[f.key] = std::to_string(this->*f.text); break;
+        }
+    }
 
     _numIdolsPurchased = 0;
     for (int id = 0; id < kNumIdols; ++id) {
         const IDOL& idol = idols[size_t(id)];
-        saveData[idolKey(id, "")] = idol.available;
-        // An idol used up during the play is still owned and switched on for the next one.
-        saveData[idolKey(id, "_active")] = idol.active || idol.activeAtPlayStart;
-        saveData[idolKey(id, "_notified")] = idol.notified;
+        for (const SavedIdolField& f : kSavedIdolFields) {
+            const bool on = f.member == &IDOL::active ? idol.active || idol.activeAtPlayStart : idol.*f.member;
+            saveData[idolKey(id, f.suffix)] = on;
+        }
         if (idol.available) ++_numIdolsPurchased;
     }
-
-    const std::string path = saveFilePath();
-    if (rv::FileUtils::getInstance()->writeValueMapToFile(saveData, path))
-        rv::Trace::emit("save", "");
-    else
-        rv::logE(kTag, "cannot write save file " + path);
 }
 
 namespace {
@@ -293,14 +370,17 @@ void PlayerStats::writeJson(rv::JsonWriter& json) const {
         writeValue(json, item);
     }
     json.endObject();
+    // The saved fields by their keys, in the file's order, then the rest.
+    for (const SavedField& f : savedFields()) {
+        switch (f.kind) {
+            case SaveKind::Integer: json.field(f.key, this->*f.integer); break;
+            case SaveKind::Boolean: json.field(f.key, this->*f.boolean); break;
+            case SaveKind::DecimalText: json.field(f.key, static_cast<long long>(this->*f.text)); break;
+        }
+    }
     json.field("currentDifficultyLevel", _currentDifficultyLevel);
-    json.field("totalLevelsCompleted", _totalLevelsCompleted);
-    json.field("numberOfCoinsCollected", _numberOfCoinsCollected);
     json.field("levelsCompletedThisPlay", _levelsCompletedThisPlay);
     json.field("goldEarnedThisPlay", _goldEarnedThisPlay);
-    json.field("maxGoldEarned", _maxGoldEarned);
-    json.field("musicVol", _musicVol);
-    json.field("sfxVol", _sfxVol);
     json.field("numIdolsPurchased", _numIdolsPurchased);
     json.field("playerTurn", _playerTurn);
     json.field("numDiffLevels", _numDiffLevels);
@@ -308,10 +388,6 @@ void PlayerStats::writeJson(rv::JsonWriter& json) const {
     json.field("coinValueBase", _coinValueBase);
     json.field("perfectTreasureValueBase", _perfectTreasureValueBase);
     json.field("gemValueBase", _gemValueBase);
-    json.field("tutorialsActive", _tutorialsActive);
-    json.field("showSingleClickTutorial", _showSingleClickTutorial);
-    json.field("showDoubleClickTutorial", _showDoubleClickTutorial);
-    json.field("showCoinClickTutorial", _showCoinClickTutorial);
     json.key("idols");
     json.beginArray();
     for (int id = 0; id < kNumIdols; ++id) {
@@ -334,7 +410,5 @@ void PlayerStats::writeJson(rv::JsonWriter& json) const {
     json.beginArray();
     for (const IDOL* idol : sortedIdols) json.value(int(idol - idols.data()));
     json.endArray();
-    json.field("monkeyTimestamp", static_cast<long long>(_monkeyTimestamp));
-    json.field("monkeyLevel", _monkeyLevel);
     json.endObject();
 }

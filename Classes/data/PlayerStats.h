@@ -103,13 +103,27 @@ public:
     bool isAnyIdolAvailable() const;
     static bool sortLT(IDOL* a, IDOL* b) { return a->cost < b->cost; }
 
-    // Reads writable path + "playerdata.plist" (a missing file reads as an empty dictionary; a
-    // file that does not parse is moved aside to "playerdata.plist.bad" and replaced by one
-    // written from the initial values). Traces "load".
+    // Reads writable path + "playerdata.plist". The first load of the process takes the file as
+    // it is (a missing file reads as an empty dictionary). A file that does not parse is moved
+    // aside under a name of its own ("playerdata.plist.bad", then ".bad.1", ...) and replaced by a
+    // file of the progress in memory: the initial values on the first load. When it cannot be
+    // moved aside it is left alone, the game plays on in memory, and saves stay off until the
+    // file is gone or has been moved aside.
+    // A later load (the return to the foreground) never puts less in memory than was there: when
+    // the file is missing, unreadable, or older than memory because the last save failed, the
+    // progress in memory is kept and written again. A spent power stays spent: an idol whose
+    // saved "_active" is what this process would write keeps its in-play `active` flag.
+    // Leftovers of writes cut off by a kill are removed only while this process holds the save
+    // folder's lock (FileUtils::lockWritablePath), when no other game can be writing.
+    // Traces "load".
     void LoadPlayerData();
     // Writes the 41 keys into the kept dictionary and the dictionary atomically to the save file.
-    // A failed write is logged and otherwise ignored. Traces "save" when written.
+    // A failed write is logged; the next load then keeps memory and the next save tries again.
+    // Traces "save" when written.
     void UpdatePlayerData();
+    // Whether the last UpdatePlayerData did not reach the file (a failed write, or a file that
+    // could not be moved aside standing in the way).
+    bool lastSaveFailed() const { return _lastSaveFailed; }
     // Whether LoadPlayerData has run in this process. Before it, the fields hold the initial
     // values, and writing them would put defaults over the player's file.
     bool hasLoaded() const { return _loaded; }
@@ -135,19 +149,38 @@ public:
 private:
     int multiplier() const;
     int64_t now() const;
+    // One saved scalar: its key, the member it comes from and goes to, its initial value, and the
+    // kind of plist value it is stored as. The table (PlayerStats.cpp) is in the file's order.
+    enum class SaveKind { Integer, Boolean, DecimalText };
+    struct SavedField {
+        const char* key;
+        SaveKind kind;
+        int32_t PlayerStats::*integer = nullptr;   // Integer
+        bool PlayerStats::*boolean = nullptr;      // Boolean
+        int64_t PlayerStats::*text = nullptr;      // DecimalText
+        int64_t initial = 0;
+    };
+    static const std::vector<SavedField>& savedFields();
+
     void restoreSavedDefaults();
     void applySaveData();
+    // The saved fields into saveData (save step 1 and 2, without the write).
+    void fillSaveData();
+    // Moves a save file that does not parse aside; false (logged) when it stays where it is.
+    bool quarantine(const std::string& path);
 
+    // The saved fields ("// saved") get their initial values from the saved-field table, in the
+    // constructor; the others are initialised here.
     rv::ValueMap saveData;
     bool _loaded = false;
     int32_t _currentDifficultyLevel = 0;
-    int32_t _totalLevelsCompleted = 0;
-    int32_t _numberOfCoinsCollected = 0;
+    int32_t _totalLevelsCompleted{};  // saved
+    int32_t _numberOfCoinsCollected{};  // saved
     int32_t _levelsCompletedThisPlay = 0;
     int32_t _goldEarnedThisPlay = 0;
-    int32_t _maxGoldEarned = 0;
-    int32_t _musicVol = 50;
-    int32_t _sfxVol = 50;
+    int32_t _maxGoldEarned{};  // saved
+    int32_t _musicVol{};  // saved
+    int32_t _sfxVol{};  // saved
     int32_t _numIdolsPurchased = 0;
     bool _playerTurn = false;
     int32_t _numDiffLevels = 0;
@@ -155,14 +188,18 @@ private:
     int32_t _coinValueBase = 1;
     int32_t _perfectTreasureValueBase = 3;
     int32_t _gemValueBase = 5;
-    bool _tutorialsActive = true;
-    bool _showSingleClickTutorial = true;
-    bool _showDoubleClickTutorial = true;
-    bool _showCoinClickTutorial = true;
+    bool _tutorialsActive{};  // saved
+    bool _showSingleClickTutorial{};  // saved
+    bool _showDoubleClickTutorial{};  // saved
+    bool _showCoinClickTutorial{};  // saved
     std::optional<std::vector<int32_t>> _diffCurve;
     // 64-bit so the day start stays right after 2038; saved as the same decimal text.
-    int64_t _monkeyTimestamp = 0;
-    int32_t _monkeyLevel = 0;
+    int64_t _monkeyTimestamp{};  // saved
+    int32_t _monkeyLevel{};      // saved
+    bool _lastSaveFailed = false;
+    // A file that does not parse sits at the save path and could not be moved aside: nothing
+    // may be written over it.
+    bool _saveBlocked = false;
     std::function<int64_t()> _clock;
 
     static int _lastReturnedIndex;

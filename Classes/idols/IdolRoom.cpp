@@ -269,8 +269,10 @@ void IdolRoom::setAllPickable(bool on) {
 void IdolRoom::handleIdolClicked(Idol* idol) {
     if (!idol->pickable()) return;
     // The idol ignores taps while it moves; so must the panel, or the two fall out of step (the
-    // panel open over an idol at home, or closed under an enlarged one).
-    if (idol->getIsMoving()) return;
+    // panel open over an idol at home, or closed under an enlarged one). The idol arrives 0.75 s
+    // after the tap that opens it but the panel counts as open only once its scale passes 0.1,
+    // a few frames later: until the two agree a tap is ignored.
+    if (idol->getIsMoving() || idol->isWindowOpen() != isPanelOpen()) return;
     idol->handleClick();
     spawnWindow(idol->getId());
 }
@@ -347,6 +349,14 @@ void IdolRoom::PayForIdol(int price) {
     }
 
     idol->pickable(false);
+    // The purchase is whole in the player stats, and saved, the moment it is paid for: a save
+    // during the drain (a quit, a trip to the background) must never hold part of the price
+    // without the idol. The drain and the awakening are only what the player sees.
+    PlayerStats::IDOL& record = s->idols[size_t(selectedIdol)];
+    s->numberOfCoinsCollected(s->numberOfCoinsCollected() - std::max(price, 0));
+    record.available = true;
+    record.active = true;
+    s->UpdatePlayerData();
     if (price <= 0) {
         // Nothing to drain: awaken it as the last coin would.
         coinsToPay = 0;
@@ -405,9 +415,8 @@ void IdolRoom::update(float dt) {
     coinsToPay -= 1;
     if (coinsToPay % 3 == 0)
         FMODWrapper::getInstance()->createEventInstanceAndStart("event:/SFX/TREASURE/RV_SFX_Coin_Count_01");
-    PlayerStats* s = stats();
-    s->numberOfCoinsCollected(s->numberOfCoinsCollected() - 1);
-    counterWindow->setCoinValue(s->numberOfCoinsCollected());
+    // The price already left the stats; the counter shows what is still draining.
+    counterWindow->setCoinValue(stats()->numberOfCoinsCollected() + coinsToPay);
     if (coinsToPay == 0) finishPayment();
 }
 

@@ -2,16 +2,17 @@
 // The idol room: the shop and trophy room off the main menu. All ten idols on the wall, gold
 // piles that grow with the player's lifetime earnings (`maxGoldEarned`), the gold counter, and a
 // detail panel for the tapped idol. In the panel an idol that is not owned can be bought: the
-// coins stream out of the counter, the gold drains one coin per frame, and a flash awakens the
-// idol, which ends owned and active. Opening an owned idol's panel switches it on or off.
+// coins stream out of the counter, the counter drains one coin per frame, and a flash awakens
+// the idol, which ends owned and active. The player stats hold the whole purchase (price paid,
+// idol owned and active) from the press on; the drain and the awakening are only shown. Opening an owned idol's panel switches it on or off.
 //
 // States: browsing (panel closed, every idol pickable, selectedIdol -1); panel open for one idol
 // (only that idol pickable, so the next tap on it closes the panel); buying (coinsToPay > 0, the
 // idol not pickable, so the panel cannot close); awakening (2.0 s); awakened (beams and orb until
 // the panel closes). The back button works only while browsing.
 //
-// Saving: every panel open and close, and leaving the room (after every record's
-// `activeAtPlayStart` is set from `active`).
+// Saving: every panel open and close, every purchase as it is paid for, and leaving the room
+// (after every record's `activeAtPlayStart` is set from `active`).
 //
 // A press on a price above the gold buys nothing and answers with the negative sound and a short
 // shake of the price. Idols the gold buys now carry a small coin mark on their niche.

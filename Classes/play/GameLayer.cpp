@@ -537,14 +537,11 @@ void GameLayer::tickTutorial(int state) {
         due = true;
     } else if (state == TUTORIAL_COIN && stats->showCoinClickTutorial()) {
         stats->showCoinClickTutorial(false);
+        // The coin lesson is the last one: the level data brings double nodes before coins.
+        stats->tutorialsActive(false);
         due = true;
     }
     if (!due) return;
-    // Tutorials end with whichever of the double and coin lessons comes last: the first boards
-    // have coins before any double node, and ending them with the coin lesson as such would
-    // cost the player the double-tap lesson for good.
-    if (state != TUTORIAL_SINGLE && !stats->showDoubleClickTutorial() && !stats->showCoinClickTutorial())
-        stats->tutorialsActive(false);
     if (rv::Node* tutorial = makeTutorial(state)) {
         addChild(tutorial, 18, kTutorialTag);
         return;

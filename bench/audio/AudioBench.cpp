@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <algorithm>
 
 #include "FMODWrapper.h"
 #include "GameLayer.h"
 #include "PlayerStats.h"
+#include "audio/BankReader.h"
 #include "audio/BankWriter.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -62,6 +65,32 @@ void BM_UpdateAfterUnstoppedTrackedEffects(benchmark::State& state) {
     std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_UpdateAfterUnstoppedTrackedEffects)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// What the first use of an event costs on the main thread: decoding its compressed sound from the
+// generated bank. Arg 0 is the longest event (a music loop), arg 1 the shortest, arg 2 the whole bank.
+void BM_DecodeGeneratedBankEvents(benchmark::State& state) {
+    std::ifstream in(std::filesystem::path(RV_SOUND_DIR) / "MX_AND_SFX_MASTER_BANK.bank", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const rvaudio::BankReader::Result bank = rvaudio::BankReader::read(bytes.data(), bytes.size());
+    if (!bank.contents || bank.contents->events.empty()) {
+        state.SkipWithError("no generated bank");
+        return;
+    }
+    std::vector<std::shared_ptr<const rvaudio::Sound>> sounds;
+    for (const auto& e : bank.contents->events) sounds.push_back(e.sound);
+    std::sort(sounds.begin(), sounds.end(), [](const auto& a, const auto& b) { return a->frames() > b->frames(); });
+    if (state.range(0) == 0) sounds.resize(1);
+    if (state.range(0) == 1) sounds.erase(sounds.begin(), sounds.end() - 1);
+    double seconds = 0;
+    for (const auto& s : sounds) seconds += double(s->frames()) / s->sampleRate;
+    for (auto _ : state)
+        for (const auto& s : sounds) {
+            std::string error;
+            benchmark::DoNotOptimize(rvaudio::decodeSound(s, &error));
+        }
+    state.counters["audio_s"] = seconds;
+}
+BENCHMARK(BM_DecodeGeneratedBankEvents)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

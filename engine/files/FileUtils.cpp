@@ -154,16 +154,39 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) con
 }
 
 std::string FileUtils::getWritablePath() const {
-    if (!_writableCreated) {
-        if (makeFolders(_writablePath)) {
-            _writableCreated = true;
-        } else if (!_writableFailed) {
-            // Every save asks again; one line per folder is enough.
-            _writableFailed = true;
-            logE("files", "cannot create writable folder " + _writablePath + ": " + std::strerror(errno));
+    // Checked on every call (one stat, and calls come only around saves and loads): a folder
+    // deleted under the running game must be made again, or every later save fails.
+    struct stat st {};
+    if (stat(_writablePath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return _writablePath;
+    if (makeFolders(_writablePath)) {
+        _writableFailed = false;
+        // A lock held on the deleted folder guards nothing now; the new folder needs its own.
+        if (_writableLock) {
+            DirectoryLock::Result again = DirectoryLock::tryAcquire(_writablePath);
+            _writableLock = std::move(again.lock);
+            if (!_writableLock) logE("files", "writable folder made again but not locked: " + again.error);
         }
+    } else if (!_writableFailed) {
+        // Every save asks again; one line until the folder can be made is enough.
+        _writableFailed = true;
+        logE("files", "cannot create writable folder " + _writablePath + ": " + std::strerror(errno));
     }
     return _writablePath;
+}
+
+std::string FileUtils::moveAside(const std::string& fullPath, const std::string& suffix) const {
+    for (int n = 0; n < kMaxAsideNames; ++n) {
+        const std::string aside = fullPath + suffix + (n == 0 ? std::string() : "." + std::to_string(n));
+        // Any entry at all, even a dangling link, makes the name taken: rename would replace it.
+        struct stat st {};
+        if (lstat(aside.c_str(), &st) == 0 || errno != ENOENT) continue;
+        if (std::rename(fullPath.c_str(), aside.c_str()) == 0) return aside;
+        logE("files", "cannot move " + fullPath + " aside to " + aside + ": " + std::strerror(errno));
+        return {};
+    }
+    logE("files", "cannot move " + fullPath + " aside: " + std::to_string(kMaxAsideNames) + " names from " +
+                      fullPath + suffix + " on are all taken");
+    return {};
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
@@ -173,8 +196,16 @@ void FileUtils::setWritablePath(const std::string& dir) {
     std::string absolute = dir.empty() ? std::string() : std::filesystem::absolute(dir, ec).string();
     if (ec) absolute = dir;
     _writablePath = dir.empty() ? defaultWritablePath() : withSlash(absolute);
-    _writableCreated = false;
     _writableFailed = false;
+    _writableLock.reset();
+}
+
+DirectoryLock::Status FileUtils::lockWritablePath(std::string& error) {
+    if (_writableLock) return DirectoryLock::Status::Acquired;
+    DirectoryLock::Result result = DirectoryLock::tryAcquire(getWritablePath());
+    error = result.error;
+    _writableLock = std::move(result.lock);
+    return result.status;
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {

@@ -6,11 +6,13 @@
 // Paths are plain UTF-8 strings. Every failure logs one line (tag "files") and returns an empty
 // result or false; nothing here throws. All calls come from the main thread.
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "engine/files/DirectoryLock.h"
 
 namespace rv {
 
@@ -42,11 +44,23 @@ public:
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
 
     // Ends with '/'. Default $XDG_DATA_HOME/ruvanta/, else $HOME/.local/share/ruvanta/;
-    // --writable-dir replaces it. The folder (and its parents) is created on the first call
-    // after each change; a folder that cannot be created is logged once and the path is still
+    // --writable-dir replaces it. The folder (and its parents) is created whenever a call finds
+    // it missing, so a folder deleted while the game runs is made again by the next save. A
+    // folder that cannot be created is logged once until it can be, and the path is still
     // returned (the write that follows then fails and says so).
     std::string getWritablePath() const;
+    // Changing the folder releases a lock held on the old one.
     void setWritablePath(const std::string& dir);
+
+    // Takes the exclusive lock on the writable folder (made first when missing), for as long as
+    // the process runs or until the folder changes: one running game per save folder. Never
+    // blocks; on anything but Acquired, `error` holds one line. Taking it again while held is a
+    // no-op. Platforms with no second process (a web page) always acquire it.
+    // When the folder is deleted and made again by getWritablePath, the lock is taken again on
+    // the new folder.
+    DirectoryLock::Status lockWritablePath(std::string& error);
+    bool holdsWritableLock() const { return _writableLock != nullptr; }
+    void unlockWritablePath() { _writableLock.reset(); }
 
     // Property lists. A missing or malformed file gives an empty map (logged); a root that is
     // not a dictionary also gives an empty map.
@@ -61,6 +75,13 @@ public:
     bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const;
     bool writeStringToFile(const std::string& contents, const std::string& fullPath) const;
 
+    // Moves the file at fullPath aside to fullPath + suffix, or, when that name is taken (by a
+    // file or anything else), to fullPath + suffix + ".1", ".2", ... up to kMaxAsideNames names
+    // in all; nothing already there is ever replaced. Returns the new path, or "" after one log
+    // line when no name is free or the rename fails (the file is then where it was).
+    static constexpr int kMaxAsideNames = 100;
+    std::string moveAside(const std::string& fullPath, const std::string& suffix) const;
+
     // Forgets which missing names were already logged (tests).
     void clearMissingLog() { _loggedMissing.clear(); }
 
@@ -71,8 +92,8 @@ private:
     std::string _assetRoot;
     std::vector<std::string> _searchPaths;
     std::string _writablePath;  // as set, with a trailing '/'
-    mutable bool _writableCreated = false;
-    mutable bool _writableFailed = false;
+    mutable bool _writableFailed = false;  // the failure to create it has been logged
+    mutable std::unique_ptr<DirectoryLock> _writableLock;
     mutable std::set<std::string> _loggedMissing;
 };
 

@@ -323,6 +323,20 @@ int Application::run() {
     FileUtils* files = FileUtils::getInstance();
     files->setAssetRoot(_options.assetsDir.empty() ? std::string(RUVANTA_DEFAULT_ASSETS) : _options.assetsDir);
     if (!_options.writableDir.empty()) files->setWritablePath(_options.writableDir);
+    // Before anything reads or writes the save: a second game on the same folder would make the
+    // last writer win and could remove the first one's write in flight.
+    std::string lockError;
+    switch (files->lockWritablePath(lockError)) {
+        case DirectoryLock::Status::Acquired: break;
+        case DirectoryLock::Status::HeldElsewhere:
+            std::fprintf(stderr, "ruvanta: another game is running on the save folder %s; quitting without touching it\n",
+                         files->getWritablePath().c_str());
+            return kFolderInUseExitCode;
+        case DirectoryLock::Status::Failed:
+            // A read-only or missing home must not stop the game; its saves will say why they fail.
+            logE(TAG, "save folder not locked: " + lockError);
+            break;
+    }
 
     _seed = _options.seed ? *_options.seed : long(std::time(nullptr));
     srand48(_seed);

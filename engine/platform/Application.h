@@ -45,7 +45,8 @@ public:
     long getRandomSeed() const { return _seed; }
 
     // Runs until quit; returns the process exit status (0, 1 when the host cannot start, 2 for a
-    // bad script).
+    // bad script, kFolderInUseExitCode when another game holds the save folder's lock).
+    static constexpr int kFolderInUseExitCode = 3;
     int run();
 
     // The life-cycle transitions, callable by the game or tests too; repeated calls are ignored.

@@ -31,7 +31,11 @@ struct GeneratedBanks : ::testing::Test {
         for (const auto& e : s.contents->strings) ids[e.path] = e.id;
         for (const auto& [path, id] : ids)
             for (const auto& e : m.contents->events)
-                if (e.id == id) sounds()[path] = e.sound;
+                if (e.id == id) {
+                    std::string error;
+                    sounds()[path] = rvaudio::decodeSound(e.sound, &error);
+                    ASSERT_TRUE(sounds()[path]) << path << ": " << error;
+                }
     }
     static std::map<std::string, std::shared_ptr<const rvaudio::Sound>>& sounds() {
         static std::map<std::string, std::shared_ptr<const rvaudio::Sound>> s;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameLayer.h"
+#include "GameLevel.h"
 #include "LevelLoader.h"
 #include "PlayerStats.h"
 #include "engine/base/Log.h"
@@ -39,6 +40,7 @@ class BoardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         srand48(12345);
+        GameLevel::seedShuffles(12345);
         rv::setLogQuiet(true);
         auto* director = rv::Director::getInstance();
         director->reset();

@@ -196,4 +196,47 @@ TEST_F(BoardPlayTest, DataBeyondTheLimitsIsClippedNotTrusted) {
     EXPECT_GE(traced("log").size(), 2u);
 }
 
+// The cells of the path in path order, both tiles of a double node in turn.
+std::vector<std::pair<int, int>> pathOrder(const GameLevel* b) {
+    std::vector<std::pair<int, int>> out;
+    for (const auto& node : b->getPath()) {
+        out.emplace_back(node.tile->cellCol, node.tile->cellRow);
+        if (node.secondTile) out.emplace_back(node.secondTile->cellCol, node.secondTile->cellRow);
+    }
+    return out;
+}
+
+TEST_F(BoardPlayTest, ShufflesRunOnTheirOwnGeneratorSeededOnce) {
+    // The same shuffle seed gives the same path whatever state lrand48() is in.
+    GameLevel::seedShuffles(77);
+    srand48(1);
+    GameLevel* b = makeBoard(nineCells(6, 1));
+    const auto first = pathOrder(b);
+    layer->removeChild(b);
+    GameLevel::seedShuffles(77);
+    srand48(2);
+    b = makeBoard(nineCells(6, 1));
+    EXPECT_EQ(pathOrder(b), first);
+    layer->removeChild(b);
+
+    // A later board continues the sequence instead of starting it again.
+    srand48(1);
+    b = makeBoard(nineCells(6, 1));
+    EXPECT_NE(pathOrder(b), first);
+    layer->removeChild(b);
+
+    // The shuffles take nothing from lrand48(): a board without path cells draws only what its
+    // two walkway ends draw.
+    srand48(5);
+    {
+        rv::RefPtr<GameTile> sheet = GameTile::create("gameSheet.png");
+        sheet->createTileofTypeAtLoc(14, 3, -1, false);
+        sheet->createTileofTypeAtLoc(14, 3, 7, false);
+    }
+    const long afterEnds = lrand48();
+    srand48(5);
+    b = makeBoard(makeLevel({"", "", "", "", "", "", "", ""}, 0, 0));
+    EXPECT_EQ(lrand48(), afterEnds);
+}
+
 }  // namespace

@@ -347,6 +347,56 @@ TEST_F(BoardPlayTest, DroppedCoinsShrinkAndCannotBeTaken) {
     EXPECT_TRUE(eventsNamed("COIN_PIECE_GRABBED").empty());
 }
 
+TEST_F(BoardPlayTest, APieceRevealedAfterAStrikeGrowsBackAndCanBeTaken) {
+    struct Case {
+        const char* name;
+        bool snake;  // taken by the Snake by itself, else by a touch on the coin
+    } cases[] = {{"touch", false}, {"snake", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stats().idols[3].active = c.snake;
+        makeBoard(straightPath(4, 2, 2, 3));
+        seconds(1.0);
+        RV_Tile* first = board->getCoinPieces().at(0);
+        RV_Tile* second = board->getCoinPieces().at(1);
+        gameTurn();
+        repeatRevealed();  // step 2 and the first piece
+        gameTurn();
+        // A wrong tap, as the game scene counts it.
+        stats().isPlayerTurn(false);
+        board->AddCrackLevel();
+        board->DropTheCoins();
+        seconds(0.5);
+        ASSERT_EQ(second->getScale(), 0.f);
+        events.clear();
+        gameTurn();
+        repeatRevealed();  // step 3 and the second piece
+        EXPECT_TRUE(second->hasCoin);
+        EXPECT_TRUE(board->CoinIsLast(0));
+        seconds(0.5);
+        EXPECT_FLOAT_EQ(second->getScale(), GameTile::fullScale());
+        EXPECT_EQ(second->coin->getColor(), rv::Color3B(255, 255, 255));
+        EXPECT_EQ(first->getScale(), 0.f) << "the piece revealed before the strike stays dropped";
+        EXPECT_FALSE(first->hasCoin);
+        EXPECT_EQ(sparkles(board), 0);
+        if (c.snake) {
+            seconds(0.6);
+        } else {
+            gameTurn();
+            auto* dispatcher = rv::Director::getInstance()->getEventDispatcher();
+            rv::Vec2 at = board->cellWorldPosition(second->cellCol, second->cellRow);
+            dispatcher->dispatchTouches(rv::EventTouch::EventCode::BEGAN, {{0, at}});
+            dispatcher->dispatchTouches(rv::EventTouch::EventCode::ENDED, {{0, at}});
+        }
+        auto grabbed = eventsNamed("COIN_PIECE_GRABBED");
+        ASSERT_EQ(grabbed.size(), 1u);
+        EXPECT_EQ(grabbed[0].userData, second);
+        EXPECT_FALSE(second->coin->isVisible());
+        layer->removeChild(board);
+        stats().isPlayerTurn(false);
+    }
+}
+
 TEST_F(BoardPlayTest, CoinsDroppedBeforeTheCatsResetAreNotRevealedAgain) {
     stats().idols[3].active = true;  // the Snake would take a revealed coin by itself
     makeBoard(straightPath(3, 1, 2));

@@ -128,6 +128,17 @@ TEST_F(LevelLoaderTest, ShippedLevelDataFollowsTheDesign) {
             longest = std::max(longest, l.interactive - l.doubletaps);
             doubles += l.doubletaps;
             coins += l.perfecttreasures;
+            // The lessons come in the order the boards teach: single taps on difficulty 0
+            // (no pairs, no coins), double taps on difficulty 1 (pairs, no coins), then coins.
+            if (d == 0) {
+                EXPECT_EQ(l.doubletaps, 0) << "difficulty 0 layout " << l.path;
+            }
+            if (d == 1) {
+                EXPECT_GT(l.doubletaps, 0) << "difficulty 1 layout " << l.path;
+            }
+            if (d < 2) {
+                EXPECT_EQ(l.perfecttreasures, 0) << "difficulty " << d << " layout " << l.path;
+            }
         }
         EXPECT_GE(longest, previousLongest) << d;
         previousLongest = longest;
@@ -136,7 +147,9 @@ TEST_F(LevelLoaderTest, ShippedLevelDataFollowsTheDesign) {
         } else {
             EXPECT_GT(doubles, 0) << d;
         }
-        EXPECT_GT(coins, 0) << d;
+        if (d >= 2) {
+            EXPECT_GT(coins, 0) << d;
+        }
     }
     EXPECT_GE(previousLongest, 15);
     EXPECT_LE(previousLongest, 17);

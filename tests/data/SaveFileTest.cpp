@@ -2,6 +2,10 @@
 // file is kept aside instead of being overwritten.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <functional>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +15,7 @@
 #include "PlayerStats.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
+#include "engine/base/JsonWriter.h"
 #include "engine/files/FileUtils.h"
 
 namespace {
@@ -31,6 +36,29 @@ std::string readFile(const fs::path& p) {
 }
 
 void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// A full disk, as far as this process can tell: every write past `bytes` fails (EFBIG) while
+// the files already there stay whole. Works for root too, unlike a read-only folder.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes) {
+        _oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &_old);
+        rlimit limited = _old;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &_old);
+        std::signal(SIGXFSZ, _oldHandler);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit _old{};
+    void (*_oldHandler)(int) = nullptr;
+};
 
 // Runs a python3 program with the save file's path as argv[1]; returns its standard output.
 std::string python(const std::string& program, const fs::path& file) {
@@ -64,6 +92,7 @@ protected:
         fs::remove_all(dir);
     }
     fs::path file() const { return dir / "playerdata.plist"; }
+    rv::ValueMap saved() const { return rv::FileUtils::getInstance()->getValueMapFromFile(file().string()); }
     bool traced(const std::string& what) const {
         for (const auto& l : trace)
             if (l.find(what) != std::string::npos) return true;
@@ -250,6 +279,198 @@ TEST_F(SaveFileTest, AFailedWriteIsLoggedAndChangesNothing) {
     EXPECT_FALSE(tracedKind("save"));
     EXPECT_TRUE(fs::is_directory(file()));
     EXPECT_EQ(stats.numberOfCoinsCollected(), 50);
+}
+
+// Whatever happened to the file while the game was away, the return to the foreground keeps the
+// progress in memory, and the file holds it again after the next save.
+TEST_F(SaveFileTest, AReloadNeverPutsLessInMemoryThanWasThere) {
+    struct Case {
+        const char* what;
+        std::function<void()> hurt;
+    } cases[] = {
+        {"folder deleted", [this] { fs::remove_all(dir); }},
+        {"file deleted", [this] { fs::remove(file()); }},
+        {"file garbage", [this] { writeFile(file(), "\x01 not a plist"); }},
+        {"save failed on a full disk",
+         [this] {
+             stats.numberOfCoinsCollected(stats.numberOfCoinsCollected() + 50);
+             stats.totalLevelsCompleted(stats.totalLevelsCompleted() + 1);
+             FullDisk full(64);
+             stats.UpdatePlayerData();
+             EXPECT_TRUE(stats.lastSaveFailed());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(dir);
+        fs::remove(file());
+        stats.LoadPlayerData();  // the launch: nothing there yet
+        stats.numberOfCoinsCollected(500);
+        stats.totalLevelsCompleted(12);
+        stats.idols[1].available = stats.idols[1].active = true;
+        stats.UpdatePlayerData();
+        c.hurt();
+        const int gold = stats.numberOfCoinsCollected();
+        const int boards = stats.totalLevelsCompleted();
+
+        stats.LoadPlayerData();  // back in the foreground
+        EXPECT_EQ(stats.numberOfCoinsCollected(), gold);
+        EXPECT_EQ(stats.totalLevelsCompleted(), boards);
+        EXPECT_TRUE(stats.idols[1].available);
+        EXPECT_EQ(stats.numIdolsPurchased(), 1);
+        EXPECT_FALSE(stats.lastSaveFailed()) << "the reload saved again";
+        EXPECT_EQ(saved()["numberOfCoinsCollected"].asInt(), gold);
+        EXPECT_EQ(saved()["totalLevelsCompleted"].asInt(), boards);
+        EXPECT_TRUE(saved()["idol1"].asBool());
+    }
+}
+
+TEST_F(SaveFileTest, AFullDiskKeepsTheOldFileAndTheNextSaveRetries) {
+    stats.numberOfCoinsCollected(100);
+    stats.UpdatePlayerData();
+    const std::string before = readFile(file());
+    stats.numberOfCoinsCollected(150);
+    {
+        FullDisk full(64);
+        stats.UpdatePlayerData();
+    }
+    EXPECT_TRUE(traced("log PlayerStats cannot write save file"));
+    EXPECT_EQ(readFile(file()), before) << "the old file stays whole";
+    stats.UpdatePlayerData();
+    EXPECT_FALSE(stats.lastSaveFailed());
+    EXPECT_EQ(saved()["numberOfCoinsCollected"].asInt(), 150);
+}
+
+// Each unreadable file the game meets is kept, under a name of its own; nothing already aside,
+// and nothing else in the way, is replaced.
+TEST_F(SaveFileTest, EveryUnreadableFileIsKeptAsideUnderItsOwnName) {
+    fs::create_directory(dir / "playerdata.plist.bad.1");  // taken, by a folder
+    const std::string broken[] = {"first broken save", "second broken save", "third broken save"};
+    for (const std::string& text : broken) {
+        writeFile(file(), text);
+        PlayerStats fresh;
+        fresh.setClock([this] { return now; });
+        fresh.LoadPlayerData();
+        EXPECT_EQ(fresh.musicVol(), 50) << text;
+    }
+    EXPECT_EQ(readFile(dir / "playerdata.plist.bad"), broken[0]);
+    EXPECT_TRUE(fs::is_directory(dir / "playerdata.plist.bad.1"));
+    EXPECT_EQ(readFile(dir / "playerdata.plist.bad.2"), broken[1]);
+    EXPECT_EQ(readFile(dir / "playerdata.plist.bad.3"), broken[2]);
+    EXPECT_TRUE(traced("moved to " + (dir / "playerdata.plist.bad.3").string()));
+}
+
+TEST_F(SaveFileTest, AFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+    for (int n = 0; n < rv::FileUtils::kMaxAsideNames; ++n)
+        fs::create_directory(dir / ("playerdata.plist.bad" + (n == 0 ? std::string() : "." + std::to_string(n))));
+    const std::string broken = "<plist><dict><key>numberOfCoinsCollected</key><integer>9";
+    writeFile(file(), broken);
+    stats.LoadPlayerData();
+    EXPECT_TRUE(traced("cannot be moved aside: playing on in memory"));
+    EXPECT_EQ(stats.musicVol(), 50) << "defaults in memory";
+    EXPECT_EQ(stats.sortedIdols.size(), 10u);
+    stats.numberOfCoinsCollected(30);
+    stats.UpdatePlayerData();
+    EXPECT_TRUE(stats.lastSaveFailed());
+    EXPECT_EQ(readFile(file()), broken);
+    stats.LoadPlayerData();  // a foreground: memory stays, the file stays
+    EXPECT_EQ(stats.numberOfCoinsCollected(), 30);
+    EXPECT_EQ(readFile(file()), broken);
+
+    // Once a name is free the file goes there and the progress is saved.
+    fs::remove(dir / "playerdata.plist.bad.42");
+    stats.UpdatePlayerData();
+    EXPECT_FALSE(stats.lastSaveFailed());
+    EXPECT_EQ(readFile(dir / "playerdata.plist.bad.42"), broken);
+    EXPECT_EQ(saved()["numberOfCoinsCollected"].asInt(), 30);
+}
+
+// A reload in the middle of a play: a power spent on this board stays spent, while a change made
+// to the file from outside still comes in.
+TEST_F(SaveFileTest, AReloadDuringAPlayKeepsSpentPowersSpent) {
+    struct Case {
+        const char* what;
+        bool active, atPlayStart;
+        bool fileActive;  // what the file holds at the reload (written by the save, or edited)
+        bool expected;
+    } cases[] = {
+        {"spent this board", false, true, true, false},
+        {"still on", true, true, true, true},
+        {"switched off", false, false, false, false},
+        {"switched on in the file", false, false, true, true},
+        {"switched off in the file", true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stats.idols[4].available = true;
+        stats.idols[4].active = c.active;
+        stats.idols[4].activeAtPlayStart = c.atPlayStart;
+        stats.UpdatePlayerData();
+        rv::ValueMap edited = saved();
+        edited["idol4_active"] = c.fileActive;
+        ASSERT_TRUE(rv::FileUtils::getInstance()->writeValueMapToFile(edited, file().string()));
+        stats.LoadPlayerData();
+        EXPECT_EQ(stats.idols[4].active, c.expected);
+        EXPECT_EQ(stats.idols[4].activeAtPlayStart, c.atPlayStart) << "not saved, never loaded";
+    }
+}
+
+// A day start ahead of the clock is redrawn like an old one, so it cannot hold one draw for days.
+TEST_F(SaveFileTest, AMonkeyDayStartInTheFutureIsRedrawn) {
+    const int64_t today = kNoon - 12 * 3600;
+    struct Case {
+        const char* what;
+        int64_t saved;
+        bool redrawn;
+    } cases[] = {
+        {"today", today, false},
+        {"23 hours back", kNoon - 23 * 3600, false},
+        {"two days back", today - 2 * 86400, true},
+        {"an hour ahead", kNoon + 3600, true},
+        {"tomorrow", today + 86400, true},
+        {"years ahead", today + 5 * 365 * 86400LL, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rv::ValueMap map;
+        map["monkeyLevel"] = 99;
+        map["monkeyTimestamp"] = std::to_string(c.saved);
+        map["idol0"] = true;
+        map["idol0_active"] = true;
+        ASSERT_TRUE(rv::FileUtils::getInstance()->writeValueMapToFile(map, file().string()));
+        PlayerStats fresh;
+        fresh.setClock([this] { return now; });
+        fresh.LoadPlayerData();
+        const int level = fresh.getMonkeyLevel();
+        if (c.redrawn) {
+            EXPECT_EQ(fresh.monkeyTimestamp(), today);
+            EXPECT_GE(level, 6);
+            EXPECT_LE(level, 18) << "drawn with the Monkey counted as owned";
+            EXPECT_FALSE(fresh.idols[0].available);
+        } else {
+            EXPECT_EQ(fresh.monkeyTimestamp(), c.saved);
+            EXPECT_EQ(level, 99);
+            EXPECT_TRUE(fresh.idols[0].available);
+        }
+    }
+}
+
+// The state dump names each saved field by its key and shows what the file holds.
+TEST_F(SaveFileTest, TheDumpAndTheFileAgreeKeyByKey) {
+    stats.numberOfCoinsCollected(321);
+    stats.totalLevelsCompleted(7);
+    stats.musicVol(10);
+    stats.showDoubleClickTutorial(false);
+    stats.maxGoldEarned(654);
+    stats.UpdatePlayerData();
+    rv::JsonWriter json;
+    stats.writeJson(json);
+    const std::string dump = json.str();
+    for (const char* key : kKeysInOrder) {
+        const rv::Value v = saved()[key];
+        std::string text = v.getType() == rv::Value::Type::BOOLEAN ? (v.asBool() ? "true" : "false") : v.asString();
+        EXPECT_NE(dump.find(std::string("\"") + key + "\":" + text), std::string::npos) << key << "\n" << dump;
+    }
 }
 
 }  // namespace

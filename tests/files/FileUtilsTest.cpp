@@ -143,6 +143,87 @@ TEST_F(FileUtilsTest, WritableFolderIsCreatedOnDemandAndEndsWithSlash) {
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
+// Deleted under the running game, the folder is made again by the next save, and the lock the
+// game held on the old one is taken on the new one.
+TEST_F(FileUtilsTest, WritableFolderDeletedWhileRunningIsMadeAgainAndRelocked) {
+    test::TempDir home;
+    const std::string dir = home / "save";
+    fu->setWritablePath(dir);
+    std::string error;
+    ASSERT_EQ(fu->lockWritablePath(error), DirectoryLock::Status::Acquired) << error;
+    ASSERT_TRUE(fs::exists(dir + "/" + DirectoryLock::kLockFileName));
+    fs::remove_all(dir);
+    EXPECT_TRUE(fu->writeStringToFile("x", fu->getWritablePath() + "playerdata.plist"));
+    EXPECT_TRUE(fs::is_regular_file(dir + "/playerdata.plist"));
+    EXPECT_TRUE(fu->holdsWritableLock());
+    DirectoryLock::Result second = DirectoryLock::tryAcquire(dir);
+    EXPECT_EQ(second.status, DirectoryLock::Status::HeldElsewhere) << "the new folder is locked too";
+}
+
+TEST_F(FileUtilsTest, OneLockPerWritableFolder) {
+    test::TempDir home;
+    fu->setWritablePath(home / "a");
+    std::string error;
+    ASSERT_EQ(fu->lockWritablePath(error), DirectoryLock::Status::Acquired) << error;
+    EXPECT_EQ(fu->lockWritablePath(error), DirectoryLock::Status::Acquired) << "taking it again is a no-op";
+    DirectoryLock::Result other = DirectoryLock::tryAcquire(home / "a");
+    EXPECT_EQ(other.status, DirectoryLock::Status::HeldElsewhere);
+    EXPECT_EQ(other.lock, nullptr);
+    EXPECT_NE(other.error.find(".lock"), std::string::npos) << other.error;
+
+    // Another folder: the first is free again.
+    fu->setWritablePath(home / "b");
+    EXPECT_FALSE(fu->holdsWritableLock());
+    DirectoryLock::Result now = DirectoryLock::tryAcquire(home / "a");
+    EXPECT_EQ(now.status, DirectoryLock::Status::Acquired);
+    EXPECT_EQ(fu->lockWritablePath(error), DirectoryLock::Status::Acquired);
+
+    // A lock file that cannot be opened (a folder by that name) fails with a reason.
+    fs::create_directories(home / "c/.lock");
+    DirectoryLock::Result failed = DirectoryLock::tryAcquire(home / "c");
+    EXPECT_EQ(failed.status, DirectoryLock::Status::Failed);
+    EXPECT_NE(failed.error.find("cannot open lock file"), std::string::npos) << failed.error;
+}
+
+TEST_F(FileUtilsTest, MoveAsideNeverReplacesAnything) {
+    test::TempDir home;
+    const std::string file = home / "save.plist";
+    struct Case {
+        const char* what;
+        const char* taken;  // made before the move: "" none, else a file or folder name
+        bool folder;
+        const char* expected;
+    } cases[] = {
+        {"free name", "", false, "save.plist.bad"},
+        {"taken by a file", "save.plist.bad", false, "save.plist.bad.1"},
+        {"taken by a folder", "save.plist.bad.2", true, "save.plist.bad.3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(file, c.what);
+        if (*c.taken) {
+            if (c.folder) fs::create_directory(home / c.taken);
+            else test::writeFile(home / c.taken, "taken");
+        }
+        EXPECT_EQ(fu->moveAside(file, ".bad"), home / c.expected);
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_EQ(test::readFile(home / c.expected), c.what);
+    }
+    // A dangling link takes its name too: rename would replace the link.
+    fs::create_symlink(home / "nowhere", home / "save.plist.bad.4");
+    test::writeFile(file, "linked");
+    EXPECT_EQ(fu->moveAside(file, ".bad"), home / "save.plist.bad.5");
+
+    // No name free: one line, and the file is where it was.
+    for (int n = 6; n < FileUtils::kMaxAsideNames; ++n)
+        fs::create_directory(home / ("save.plist.bad." + std::to_string(n)));
+    test::writeFile(file, "stuck");
+    test::LogCapture log;
+    EXPECT_EQ(fu->moveAside(file, ".bad"), "");
+    EXPECT_EQ(test::readFile(file), "stuck");
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
 TEST_F(FileUtilsTest, DefaultWritableFolderFollowsXdgThenHome) {
     test::TempDir home;
     const char* oldXdg = std::getenv("XDG_DATA_HOME");

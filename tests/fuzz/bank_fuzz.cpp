@@ -1,9 +1,11 @@
 // Fuzz target for the sound bank reader. The checksum is skipped so mutations reach the
 // structural checks behind it; anything the reader accepts must survive our writer: writing
-// what was read and reading it back gives the same events and paths.
+// what was read and reading it back gives the same events and paths. A compressed sound that was
+// accepted is decoded too: the decoder either gives exactly the stated length or says why not.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "audio/BankReader.h"
 #include "audio/BankWriter.h"
@@ -16,7 +18,8 @@ bool sameContents(const rvaudio::BankContents& a, const rvaudio::BankContents& b
         const auto& x = a.events[i];
         const auto& y = b.events[i];
         if (!(x.id == y.id) || x.sound->loop != y.sound->loop || x.sound->sampleRate != y.sound->sampleRate ||
-            x.sound->samples != y.sound->samples)
+            x.sound->samples != y.sound->samples || x.sound->encoded != y.sound->encoded ||
+            x.sound->frames() != y.sound->frames())
             return false;
     }
     for (size_t i = 0; i < a.strings.size(); ++i)
@@ -39,5 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                            : rvaudio::BankWriter::writeStrings(r.contents->strings);
     const rvaudio::BankReader::Result back = rvaudio::BankReader::read(again.data(), again.size(), true);
     if (!back.contents || !sameContents(*r.contents, *back.contents)) std::abort();
+    for (const rvaudio::BankEvent& e : r.contents->events) {
+        if (!e.sound->isEncoded()) continue;
+        std::string error;
+        const auto decoded = rvaudio::decodeSound(e.sound, &error);
+        if (decoded ? decoded->samples.size() != e.sound->frames() : error.empty()) std::abort();
+    }
     return 0;
 }

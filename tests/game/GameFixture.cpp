@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "GameLayer.h"
+#include "GameLevel.h"
 #include "LevelLoader.h"
 #include "PlayerStats.h"
 #include "TalveskLogoPage.h"
@@ -63,6 +64,7 @@ void GameFixture::resetWorld() {
     setVisibleWidth(768.f);
     layer = nullptr;
     srand48(12345);
+    GameLevel::seedShuffles(12345);
     PlayerStats* stats = GameLayer::GetPlayerStats();
     stats->isPlayerTurn(false);
     stats->tutorialsActive(false);

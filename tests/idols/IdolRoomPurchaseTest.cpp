@@ -129,14 +129,15 @@ TEST_F(IdolRoomPurchaseTest, BuyingDrainsOneCoinPerFrameAndAwakensTheIdol) {
     EXPECT_EQ(room->getCoinStreamBg()->getLocalZOrder(), 10);
 
     frames(149 - 46);
-    EXPECT_EQ(stats().numberOfCoinsCollected(), 51);
-    EXPECT_EQ(room->getCounterWindow()->getCoinNum(), 51);
+    EXPECT_EQ(stats().numberOfCoinsCollected(), 50) << "the price left the stats at the press";
+    EXPECT_EQ(room->getCounterWindow()->getCoinNum(), 51) << "the counter drains one coin a frame";
     frame();
-    EXPECT_EQ(stats().numberOfCoinsCollected(), 50);
+    EXPECT_EQ(room->getCounterWindow()->getCoinNum(), 50);
     EXPECT_EQ(room->getCoinsToPay(), 0);
     EXPECT_EQ(traced(kCoinSound).size(), 50u) << "one coin sound every third coin";
     frames(30);
-    EXPECT_EQ(stats().numberOfCoinsCollected(), 50) << "the drain stops at the price";
+    EXPECT_EQ(room->getCounterWindow()->getCoinNum(), 50) << "the drain stops at the price";
+    EXPECT_EQ(stats().numberOfCoinsCollected(), 50);
     EXPECT_FLOAT_EQ(room->getCoinStreamFg()->getDuration(), 0.5f);
 
     // 0.75 s after the last coin the awakening starts; it ends 2.0 s later.
@@ -147,7 +148,7 @@ TEST_F(IdolRoomPurchaseTest, BuyingDrainsOneCoinPerFrameAndAwakensTheIdol) {
     EXPECT_TRUE(room->isActivationGlowShown());
     EXPECT_FALSE(room->getPriceLabel()->isVisible());
     runFor(1.5);
-    EXPECT_FALSE(stats().idols[1].available);
+    EXPECT_TRUE(stats().idols[1].available) << "owned since the press, awakened only at the end";
     EXPECT_NE(room->getChildByTag(125), nullptr) << "the white flash";
     runFor(0.5);
     EXPECT_TRUE(stats().idols[1].available);
@@ -178,6 +179,33 @@ TEST_F(IdolRoomPurchaseTest, BuyingDrainsOneCoinPerFrameAndAwakensTheIdol) {
     EXPECT_TRUE(save.at("idol1_active").asBool());
     EXPECT_EQ(save.at("numberOfCoinsCollected").asInt(), 50);
     EXPECT_FALSE(save.at("idol2").asBool());
+}
+
+// A quit or a trip to the background saves at whatever frame it lands on: the file must hold the
+// purchase whole (price paid and idol owned), never a part-drained balance without the idol.
+TEST_F(IdolRoomPurchaseTest, ASaveAtAnyMomentOfAPurchaseHoldsItWhole) {
+    struct Case {
+        const char* moment;
+        int frames;  // after the press
+    } cases[] = {{"on the press", 0}, {"first coin", 1}, {"mid drain", 59}, {"last coin", 150},
+                 {"awakening", 150 + 60}, {"awakened", 150 + 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        stats().idols[1].available = stats().idols[1].active = false;
+        stats().idols[1].cost = 150;
+        stats().numberOfCoinsCollected(500);
+        IdolRoom* room = roomWithPanelOf(1);
+        ASSERT_NE(room, nullptr);
+        pressBuy(room);
+        frames(c.frames);
+        stats().UpdatePlayerData();  // what the background or the quit does
+        const rv::ValueMap save = rv::FileUtils::getInstance()->getValueMapFromFile(stats().saveFilePath());
+        ASSERT_TRUE(save.contains("idol1"));
+        EXPECT_EQ(save.at("numberOfCoinsCollected").asInt(), 350);
+        EXPECT_TRUE(save.at("idol1").asBool());
+        EXPECT_TRUE(save.at("idol1_active").asBool()) << "a bought idol ends switched on";
+        runFor(4.0);  // let the purchase end before the next case opens the room again
+    }
 }
 
 TEST_F(IdolRoomPurchaseTest, ASecondPressDuringAPurchaseTakesNothingMore) {

@@ -268,6 +268,36 @@ TEST_F(IdolRoomTest, TapsOnAMovingIdolKeepPanelAndIdolInStep) {
     EXPECT_FLOAT_EQ(cat->getScale(), 0.5f);
 }
 
+TEST_F(IdolRoomTest, ASecondTapAsTheIdolArrivesKeepsPanelAndIdolInStep) {
+    // The Cat lands 45 frames after the tap that opens it; the panel passes scale 0.1 at frame 48.
+    // A second tap on each frame around that gap must leave both open or both closed, and the
+    // room able to go back once the panel is shut.
+    for (int gap = 40; gap <= 54; ++gap) {
+        SCOPED_TRACE(testing::Message() << "second tap " << gap << " frames after the first");
+        IdolRoom* room = openRoom();
+        ASSERT_NE(room, nullptr);
+        Idol* cat = room->getIdol(2);
+        tap(centreOf(cat));
+        frames(gap - 1);
+        tap(centreOf(cat));
+        runFor(2.0);
+        ASSERT_FALSE(cat->getIsMoving());
+        const bool open = room->isPanelOpen();
+        EXPECT_EQ(cat->isWindowOpen(), open);
+        EXPECT_EQ(Idol::_windowIsVisible, open);
+        EXPECT_EQ(room->getSelectedIdol(), open ? 2 : -1);
+        EXPECT_FLOAT_EQ(cat->getScale(), open ? Idol::kOpenScale : Idol::kHomeScale);
+        EXPECT_FLOAT_EQ(room->getInfoPanel()->getScale(), open ? 1.f : 0.f);
+        if (open) closePanel(room);
+        EXPECT_FALSE(room->isPanelOpen());
+        EXPECT_FALSE(cat->isWindowOpen());
+        const size_t menusBefore = traced("scene MainMenu").size();
+        tap(centreOf(room->getBackButton()));
+        runFor(1.3);
+        EXPECT_EQ(traced("scene MainMenu").size(), menusBefore + 1) << "back is refused";
+    }
+}
+
 TEST_F(IdolRoomTest, OpeningAnOwnedIdolSwitchesItOffAndOn) {
     stats().idols[8].available = true;
     stats().idols[8].active = true;

@@ -15,16 +15,20 @@ WALKWAY_END = (3, 7)  # always covered by the walkway tile: never a path cell
 
 # Idol prices in id order: Monkey (found, never bought), Bat, Cat, Snake, Eagle, Elephant, Gator,
 # Hippo, Peacock, Wolf. About 13 gold a board (chest 40% coin 5, 20% gem 15, plus 8 for a board's
-# coins): the Bat after about 10 boards, the Wolf after about 150.
+# coins; the first four boards have no coins): the Bat after about 12 boards, the Wolf after about
+# 150.
 IDOL_COSTS = [0, 130, 1100, 350, 450, 800, 600, 1450, 250, 1950]
 TREASURE = [5, 8, 15]  # coin, perfect treasure, gem
 # Boards completed in one play after which difficulty k + 1 begins.
 CURVE = [2, 4, 6, 9, 12, 16, 20, 25, 30]
 
 # Per difficulty: (path nodes low, high), (double nodes low, high), (coin pieces low, high).
+# A new player learns one thing at a time, and the lessons follow: the first boards have neither
+# double nodes nor coins (single taps), the next ones double nodes but no coins (the double-tap
+# lesson), and coins come from difficulty 2 on (the coin lesson, which ends the tutorials).
 LEVELS = [
-    ((3, 4), (0, 0), (1, 1)),
-    ((4, 5), (1, 1), (1, 2)),
+    ((3, 4), (0, 0), (0, 0)),
+    ((4, 5), (1, 1), (0, 0)),
     ((5, 6), (1, 1), (2, 2)),
     ((6, 7), (1, 2), (2, 3)),
     ((7, 8), (2, 2), (2, 3)),

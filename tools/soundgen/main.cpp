@@ -8,9 +8,14 @@
 #include <vector>
 
 #include "EventTable.h"
+#include "VorbisEncoder.h"
 #include "audio/BankWriter.h"
 
 namespace {
+
+// libvorbis quality 0.4 (about 64 kbit/s for our mono 32 kHz): no difference a player hears on
+// these synthesised sounds, a tenth of the PCM size.
+constexpr float kVorbisQuality = 0.4f;
 
 bool writeAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     const std::filesystem::path tmp = path.string() + ".tmp";
@@ -53,16 +58,30 @@ int main(int argc, char** argv) {
     const std::vector<soundgen::EventSpec> table = soundgen::eventTable();
     // Each event is rendered on its own thread; the generators share nothing, so the output does
     // not depend on scheduling.
-    std::vector<std::future<std::vector<int16_t>>> rendered;
-    for (const soundgen::EventSpec& spec : table)
-        rendered.push_back(std::async(std::launch::async, [&spec] { return soundgen::toPcm(spec.make()); }));
+    // Each event is compressed as it is rendered: the bank is most of the game's download.
+    struct Rendered {
+        uint32_t frames = 0;
+        std::vector<uint8_t> vorbis;
+    };
+    std::vector<std::future<Rendered>> rendered;
+    for (size_t i = 0; i < table.size(); ++i)
+        rendered.push_back(std::async(std::launch::async, [&table, i] {
+            const std::vector<int16_t> pcm = soundgen::toPcm(table[i].make());
+            return Rendered{uint32_t(pcm.size()), soundgen::encodeVorbis(pcm, soundgen::kRate, kVorbisQuality, int(i) + 1)};
+        }));
     for (size_t i = 0; i < table.size(); ++i) {
         const soundgen::EventSpec& spec = table[i];
         auto sound = std::make_shared<rvaudio::Sound>();
         sound->sampleRate = soundgen::kRate;
         sound->loop = spec.loop;
-        sound->samples = rendered[i].get();
-        seconds += double(sound->samples.size()) / soundgen::kRate;
+        Rendered r = rendered[i].get();
+        if (r.vorbis.empty()) {
+            std::fprintf(stderr, "rv_soundgen: cannot compress %s\n", spec.path.c_str());
+            return 1;
+        }
+        sound->encoded = std::move(r.vorbis);
+        sound->encodedFrames = r.frames;
+        seconds += double(r.frames) / soundgen::kRate;
         const FMOD_GUID id = rvaudio::BankWriter::guidForPath(spec.path);
         events.push_back({id, std::move(sound)});
         strings.push_back({id, spec.path});

@@ -35,7 +35,12 @@ public:
   // Straight (not premultiplied) RGBA of one pixel, for tests and the video writer.
   void rgba(int x, int y, unsigned char out[4]) const;
 
+  // Truecolor PNG exactly as drawn (previews, and anything a test compares pixel for pixel).
   bool writePng(const std::string& path) const;
+  // The file the game ships: a palette PNG (up to 256 colours with alpha) when that stays within
+  // libimagequant's quality 85-98, which no one can tell from the original on these paintings and
+  // is a third of the bytes; the truecolor PNG otherwise. `quantised` says which was written.
+  bool writeCompactPng(const std::string& path, bool* quantised = nullptr) const;
 
 private:
   cairo_surface_t* surface_ = nullptr;

@@ -18,6 +18,7 @@
 #include "Manifest.h"
 #include "Paint.h"
 #include "ParticleWriter.h"
+#include "PngWrites.h"
 #include "SheetPacker.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     if (!wanted.count(name)) return fail("painter '" + name + "' is not in the manifest");
 
   // Sheets.
+  PngWrites writes;
   for (const auto& sheet : manifest->ofKind("sheet")) {
     const std::string base = sheet.name.substr(0, sheet.name.size() - 6);
     std::vector<SheetFrame> frames;
@@ -108,12 +110,12 @@ int main(int argc, char** argv) {
     Image texture;
     auto plist = buildSheet(frames, sheet.container, texture, error);
     if (!plist) return fail(error);
-    if (!writeText(out / sheet.name, *plist) || !texture.writePng((out / sheet.container).string()))
-      return fail("cannot write sheet " + sheet.name);
+    if (!writeText(out / sheet.name, *plist)) return fail("cannot write sheet " + sheet.name);
+    writes.take(std::move(texture), out / sheet.container);
   }
   // Stand-alone images.
-  for (const auto& img : manifest->ofKind("image"))
-    if (!drawn.at(img.name).writePng((out / img.name).string())) return fail("cannot write " + img.name);
+  for (const auto& img : manifest->ofKind("image")) writes.borrow(drawn.at(img.name), out / img.name);
+  if (!writes.finish(error)) return fail(error);
   // Particle descriptions, with their textures embedded.
   const auto known = ParticleWriter::names();
   for (const auto& p : manifest->ofKind("particle")) {
@@ -138,7 +140,7 @@ int main(int argc, char** argv) {
     style.family = paint::kDisplayFont;
     auto font = BmFontWriter::render(style, "Adventure", f.container, error);
     if (!font) return fail("bitmap font: " + error);
-    if (!writeText(out / f.name, font->fntText) || !font->page.writePng((out / f.container).string()))
+    if (!writeText(out / f.name, font->fntText) || !font->page.writeCompactPng((out / f.container).string()))
       return fail("cannot write " + f.name);
   }
   // The intro video.
