@@ -22,11 +22,11 @@
 
 namespace {
 
-// Bottom-left corner: the one place clear of every board cell, the notes, the chest and the
-// pedestals' idols on every screen shape from 540 x 960 to 768 x 1024.
-constexpr float kPauseButtonScale = 0.4f;
-constexpr float kPauseButtonInset = 44.f;
-constexpr float kPauseButtonY = 46.f;
+// Tucked into the bottom-left corner, below the lowest cells of the board's first columns and
+// beside the left pedestal: the notes and the chest fill the top corners.
+constexpr float kPauseButtonScale = 0.33f;
+constexpr float kPauseButtonInset = 36.f;
+constexpr float kPauseButtonY = 36.f;
 constexpr int kPauseButtonZ = 13;
 // Above the tutorials and the new-idol notice (18).
 constexpr int kPausePanelZ = 20;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "AutoPlayer.h"
@@ -77,6 +79,53 @@ TEST_F(GameLayerPauseTest, ThePathStandsStillAndGoesOnFromTheFrameItStoppedOn) {
     for (int pauseAfter : {1, 60, 179}) {
         SCOPED_TRACE(pauseAfter);
         EXPECT_EQ(framesToFirstGlow(pauseAfter, 300), plain);
+    }
+}
+
+// World rectangle of a node's content.
+rv::Rect worldRect(rv::Node* node) {
+    const rv::Size s = node->getContentSize();
+    const rv::Vec2 a = node->convertToWorldSpace(rv::Vec2(0.f, 0.f));
+    const rv::Vec2 b = node->convertToWorldSpace(rv::Vec2(s.width, s.height));
+    return rv::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+TEST_F(GameLayerPauseTest, ThePauseButtonCoversNoCellAndNoPedestalIdol) {
+    // The cells at the design width; the pedestals' idols also at a phone's shape (576 points).
+    for (float width : {768.f, 576.f}) {
+        SCOPED_TRACE(width);
+        resetWorld();
+        setVisibleWidth(width);
+        for (int id : {PlayerStats::kBat, PlayerStats::kEagle}) {
+            PlayerStats::IDOL& idol = stats()->idols[size_t(id)];
+            idol.available = idol.active = idol.activeAtPlayStart = true;
+        }
+        ASSERT_NE(startGame(), nullptr);
+        const rv::Rect button = layer->getPauseButton()->getWorldRect();
+        const rv::Rect screen(rv::Vec2(0.f, 0.f), rv::Director::getInstance()->getVisibleSize());
+        EXPECT_TRUE(screen.containsPoint(button.origin) &&
+                    screen.containsPoint(rv::Vec2(button.getMaxX(), button.getMaxY())));
+        for (int tag : {GameLayer::kBatIdolTag, GameLayer::kEagleIdolTag}) {
+            rv::Node* idol = layer->getChildByTag(tag);
+            ASSERT_NE(idol, nullptr);
+            EXPECT_FALSE(button.intersectsRect(worldRect(idol))) << "idol " << tag;
+        }
+        if (width != 768.f) continue;
+        // The cells are flat-topped hexagons: as high as the rows' pitch, corner to corner 4/3 of
+        // the columns' pitch. No corner of the button may lie inside one.
+        const GameLevel* board = layer->getBoard();
+        const float halfHeight = board->cellWorldPosition(0, 0).distance(board->cellWorldPosition(0, 1)) / 2.f;
+        const float halfWidth = (board->cellWorldPosition(1, 0).x - board->cellWorldPosition(0, 0).x) * 2.f / 3.f;
+        auto inside = [&](const rv::Vec2& c, const rv::Vec2& p) {
+            const float dx = std::abs(p.x - c.x), dy = std::abs(p.y - c.y);
+            return dy < halfHeight && dx < halfWidth - (halfWidth / 2.f) * (dy / halfHeight);
+        };
+        const rv::Vec2 corners[] = {{button.getMinX(), button.getMinY()}, {button.getMaxX(), button.getMinY()},
+                                    {button.getMinX(), button.getMaxY()}, {button.getMaxX(), button.getMaxY()}};
+        for (int row = 0; row < 8; ++row)
+            for (int col = 0; col < 7; ++col)
+                for (const rv::Vec2& p : corners)
+                    EXPECT_FALSE(inside(board->cellWorldPosition(col, row), p)) << "cell " << col << "," << row;
     }
 }
 
