@@ -103,6 +103,32 @@ TEST_F(FMODWrapperTest, MusicVolumeSilencesTrackedSoundsAtTheNextUpdateButNotOne
     EXPECT_GT(peak(w), 0.2f);
 }
 
+TEST_F(FMODWrapperTest, DuckingLowersOnlyTheGameMusicAtTheNextUpdate) {
+    FMODWrapper* w = start();
+    w->setMusicVol(80);
+    w->PlayGameMusic();
+    const int music = w->getGameMusicIndex();
+    const int effect = w->createEventInstanceAndStart(kHud);
+    w->update();
+    auto volumeOf = [&](int slot) {
+        float v = -1;
+        instanceIn(w, slot)->getVolume(&v);
+        return v;
+    };
+    w->duckGameMusic(true);
+    EXPECT_FLOAT_EQ(volumeOf(music), 0.8f);
+    w->update();
+    EXPECT_FLOAT_EQ(volumeOf(music), 0.8f * FMODWrapper::kDuckedMusic);
+    EXPECT_FLOAT_EQ(volumeOf(effect), 0.8f);
+    // A volume change while ducked keeps the duck.
+    w->setMusicVol(50);
+    w->update();
+    EXPECT_FLOAT_EQ(volumeOf(music), 0.5f * FMODWrapper::kDuckedMusic);
+    w->duckGameMusic(false);
+    w->update();
+    EXPECT_FLOAT_EQ(volumeOf(music), 0.5f);
+}
+
 TEST_F(FMODWrapperTest, EffectsVolumeAppliesToOneShotsStartedAfterwards) {
     FMODWrapper* w = start();
     const FMOD_GUID hud = w->getEventID(kHud);
