@@ -29,6 +29,8 @@ std::string idolKey(int id, const char* suffix) { return "idol" + std::to_string
 
 int32_t clampToInt32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
+int32_t saturatingAdd(int32_t a, int32_t b) { return clampToInt32(int64_t(a) + int64_t(b)); }
+
 int64_t parseTimestamp(const rv::Value& v) {
     const std::string text = v.asString();
     errno = 0;
@@ -46,9 +48,19 @@ PlayerStats::PlayerStats() = default;
 int64_t PlayerStats::now() const { return _clock ? _clock() : int64_t(std::time(nullptr)); }
 
 int PlayerStats::multiplier() const {
-    if (idols[kMonkey].active) return 5;
-    if (idols[kWolf].active) return 2;
+    if (idols[kMonkey].active) return kMonkeyMultiplier;
+    if (idols[kWolf].active) return kWolfMultiplier;
     return 1;
+}
+
+void PlayerStats::earnGold(int amount) {
+    _numberOfCoinsCollected = saturatingAdd(_numberOfCoinsCollected, amount);
+    _maxGoldEarned = saturatingAdd(_maxGoldEarned, amount);
+}
+
+void PlayerStats::countCompletedBoard() {
+    _totalLevelsCompleted = saturatingAdd(_totalLevelsCompleted, 1);
+    _levelsCompletedThisPlay = saturatingAdd(_levelsCompletedThisPlay, 1);
 }
 
 int PlayerStats::coinValue() const { return clampToInt32(int64_t(_coinValueBase) * multiplier()); }
