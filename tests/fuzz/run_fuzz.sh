@@ -28,7 +28,8 @@ run_one() {
     mkdir -p "$work" "$artifacts"
     # -timeout: one input taking longer is a hang; -rss_limit_mb: a runaway allocation is a fault.
     # -max_len: a parser's cost grows with its input, and libFuzzer would otherwise mutate inputs
-    # as long as the longest it has kept; every limit a parser checks is reached well below 4 kB.
+    # as long as the longest it has kept (a 32 kB font seed made one target ten times slower);
+    # the parsers' own size limits are their unit tests' business.
     if "$build/tests/fuzz/$name" -max_total_time="$time" -timeout=10 -max_len=4096 \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
         "$work" "$seeds" >"$log" 2>&1 &&
