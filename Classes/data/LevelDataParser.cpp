@@ -79,7 +79,8 @@ public:
                 if (value < 0 || value > LevelDataParser::kMaxTreasureValue)
                     fileProblem(line, "\"TreasureValue\" " + std::to_string(value) + " is outside 0.." +
                                           std::to_string(LevelDataParser::kMaxTreasureValue) +
-                                          " (times the largest gold multiplier it must fit a payout)");
+                                          " (a payout, up to " + std::to_string(PlayerStats::kLargestMultiplier) +
+                                          " times it, must fit the gold)");
         } else {
             fileProblem(line, "missing attribute \"TreasureValue\"");
         }
