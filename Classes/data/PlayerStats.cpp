@@ -96,7 +96,10 @@ void PlayerStats::UpdatedDiffLevel() {
 
 int PlayerStats::getMonkeyLevel() {
     const int64_t t = now();
-    if (t - _monkeyTimestamp <= kSecondsPerDay) return _monkeyLevel;
+    // The distance in unsigned arithmetic, exact whatever 64-bit day start a save holds (a plain
+    // difference overflows for a hand-edited one); a day start ahead of the clock counts as today.
+    if (_monkeyTimestamp > t || uint64_t(t) - uint64_t(_monkeyTimestamp) <= uint64_t(kSecondsPerDay))
+        return _monkeyLevel;
 
     // The day starts at midnight UTC. Converting the UTC date back with the local-time conversion
     // would put the day start up to 14 hours off; east of Greenwich it then lies more than a day
