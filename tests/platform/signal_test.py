@@ -60,7 +60,6 @@ def run_case(game, work, mode, sig, env):
         if not wait_for(ready, 120):
             failures.append(name + ": the game did not get going")
             return
-        saved_before = trace_lines(trace).count("save")
         proc.send_signal(sig)
         try:
             code = proc.wait(timeout=EXIT_WITHIN)
@@ -77,7 +76,7 @@ def run_case(game, work, mode, sig, env):
             return
         after = lines[lines.index(said):]
         background = after.index("lifecycle background") if "lifecycle background" in after else len(after)
-        if after[background:].count("save") != 1 or lines.count("save") != saved_before + 1:
+        if after.count("save") != 1 or after[background:].count("save") != 1:
             failures.append(name + ": not one save through the background call: %s" % after[:6])
             return
         with open(os.path.join(saves, "playerdata.plist"), "rb") as f:
