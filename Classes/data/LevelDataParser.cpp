@@ -75,6 +75,12 @@ public:
                 fileProblem(line, "\"TreasureValue\" has " + std::to_string(_t.treasureValues.size()) +
                                       " values (3 needed: coin, perfect treasure, gem)");
             if (_t.treasureValues.size() > 3) _t.treasureValues.resize(3);
+            for (int value : _t.treasureValues)
+                if (value < 0 || value > LevelDataParser::kMaxTreasureValue)
+                    fileProblem(line, "\"TreasureValue\" " + std::to_string(value) + " is outside 0.." +
+                                          std::to_string(LevelDataParser::kMaxTreasureValue) +
+                                          " (a payout, up to " + std::to_string(PlayerStats::kLargestMultiplier) +
+                                          " times it, must fit the gold)");
         } else {
             fileProblem(line, "missing attribute \"TreasureValue\"");
         }

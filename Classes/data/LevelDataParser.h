@@ -2,11 +2,13 @@
 // Turns the text of a level data file into a level table and a list of problems, without touching
 // any game state: the loader applies the result, the level checker prints it, the fuzz target
 // throws bytes at it. Survives arbitrary input.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "LevelLoader.h"
+#include "PlayerStats.h"
 
 class LevelDataParser {
 public:
@@ -34,6 +36,8 @@ public:
     static constexpr int kRows = 8;
     static constexpr int kMaxIdols = 10;
     static constexpr int kMaxCoinPieces = 3;
+    // The largest treasure value whose payout under the Monkey's multiplier still fits an int32.
+    static constexpr int kMaxTreasureValue = INT32_MAX / PlayerStats::kLargestMultiplier;
 
     static Table parse(std::string_view xml);
 

@@ -27,6 +27,8 @@ std::string idolKey(int id, const char* suffix) { return "idol" + std::to_string
 
 int32_t clampToInt32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
+int32_t saturatingAdd(int32_t a, int32_t b) { return clampToInt32(int64_t(a) + int64_t(b)); }
+
 int64_t parseTimestamp(const rv::Value& v) {
     const std::string text = v.asString();
     errno = 0;
@@ -44,9 +46,20 @@ PlayerStats::PlayerStats() { restoreSavedDefaults(); }
 int64_t PlayerStats::now() const { return _clock ? _clock() : int64_t(std::time(nullptr)); }
 
 int PlayerStats::multiplier() const {
-    if (idols[kMonkey].active) return 5;
-    if (idols[kWolf].active) return 2;
+    if (idols[kMonkey].active) return kMonkeyMultiplier;
+    if (idols[kWolf].active) return kWolfMultiplier;
     return 1;
+}
+
+void PlayerStats::earnGold(int amount) {
+    _numberOfCoinsCollected = saturatingAdd(_numberOfCoinsCollected, amount);
+    _maxGoldEarned = saturatingAdd(_maxGoldEarned, amount);
+    _goldEarnedThisPlay = saturatingAdd(_goldEarnedThisPlay, amount);
+}
+
+void PlayerStats::countCompletedBoard() {
+    _totalLevelsCompleted = saturatingAdd(_totalLevelsCompleted, 1);
+    _levelsCompletedThisPlay = saturatingAdd(_levelsCompletedThisPlay, 1);
 }
 
 int PlayerStats::coinValue() const { return clampToInt32(int64_t(_coinValueBase) * multiplier()); }
@@ -83,8 +96,11 @@ void PlayerStats::UpdatedDiffLevel() {
 int PlayerStats::getMonkeyLevel() {
     const int64_t t = now();
     // A day start ahead of the clock (the clock set back, a hand-edited file) is no day at all:
-    // kept, it would hold one draw for as long as the clock takes to catch up.
-    if (t >= _monkeyTimestamp && t - _monkeyTimestamp <= kSecondsPerDay) return _monkeyLevel;
+    // kept, it would hold one draw for as long as the clock takes to catch up. The distance is in
+    // unsigned arithmetic, exact whatever 64-bit day start a save holds (a plain difference
+    // overflows for a hand-edited one).
+    if (t >= _monkeyTimestamp && uint64_t(t) - uint64_t(_monkeyTimestamp) <= uint64_t(kSecondsPerDay))
+        return _monkeyLevel;
 
     // The day starts at midnight UTC. Converting the UTC date back with the local-time conversion
     // would put the day start up to 14 hours off; east of Greenwich it then lies more than a day

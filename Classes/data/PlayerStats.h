@@ -57,6 +57,12 @@ public:
     void sfxVol(int v) { _sfxVol = v; }
     int numIdolsPurchased() const { return _numIdolsPurchased; }
     void numIdolsPurchased(int v) { _numIdolsPurchased = v; }
+    // Gold paid by a chest or a coin: added to the gold and to the lifetime earnings. These and
+    // the board counts stop at the largest int32 instead of wrapping, so a save near the limit
+    // never turns into negative gold.
+    void earnGold(int amount);
+    // One more board completed: the lifetime count and this play's count, saturating.
+    void countCompletedBoard();
     bool isPlayerTurn() const { return _playerTurn; }
     void isPlayerTurn(bool v) { _playerTurn = v; }
     bool newIdolWasShown() const { return _newIdolShown; }
@@ -72,6 +78,8 @@ public:
 
     // Treasure values: the setters store the base value, the getters return base x multiplier
     // (5 with the Monkey active, else 2 with the Wolf active, else 1; they never stack).
+    static constexpr int kMonkeyMultiplier = 5, kWolfMultiplier = 2;
+    static constexpr int kLargestMultiplier = kMonkeyMultiplier;
     int coinValue() const;
     void coinValue(int base) { _coinValueBase = base; }
     int perfectTreasureValue() const;

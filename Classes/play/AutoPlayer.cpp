@@ -194,6 +194,9 @@ void AutoPlayer::tick() {
 void AutoPlayer::account() {
     PlayerStats* stats = GameLayer::GetPlayerStats();
     _summary.gold = stats->numberOfCoinsCollected();
+    // Until the logo page has read the save the count is the initial zero: taking it as the
+    // start would count every board the save holds as played now.
+    if (!stats->hasLoaded()) return;
     const int levels = stats->totalLevelsCompleted();
     if (_baseLevels < 0) _baseLevels = levels;
     // A foreground reloads the save, which the background before it wrote: the count never

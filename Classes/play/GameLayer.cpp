@@ -660,10 +660,7 @@ void GameLayer::handleCoinPiece(rv::EventCustom* event) {
 
     PlayerStats* stats = GetPlayerStats();
     if ((board && board->CoinIsLast(coinPiecesGrabbed)) || stats->idols[PlayerStats::kPeacock].active) {
-        const int value = stats->perfectTreasureValue();
-        stats->numberOfCoinsCollected(stats->numberOfCoinsCollected() + value);
-        stats->maxGoldEarned(stats->maxGoldEarned() + value);
-        stats->goldEarnedThisPlay(stats->goldEarnedThisPlay() + value);
+        stats->earnGold(stats->perfectTreasureValue());
         if (infoWindow) infoWindow->setCoinNum(stats->numberOfCoinsCollected());
     }
 }

@@ -162,9 +162,7 @@ void GameLayer::setTreasureSequence() {
 
 void GameLayer::creditTreasure(bool monkeyFound, bool blackCoin) {
     PlayerStats* stats = GetPlayerStats();
-    stats->numberOfCoinsCollected(stats->numberOfCoinsCollected() + CoinsToAdd());
-    stats->maxGoldEarned(stats->maxGoldEarned() + CoinsToAdd());
-    stats->goldEarnedThisPlay(stats->goldEarnedThisPlay() + CoinsToAdd());
+    stats->earnGold(CoinsToAdd());
     removeChildByTag(kLightBeamsTag);
     removeChildByTag(kYellowOrbTag);
     if (infoWindow) infoWindow->setCoinNum(stats->numberOfCoinsCollected());
@@ -226,8 +224,7 @@ void GameLayer::TransitionToNextBoard(bool restart) {
     rv::Scene* next = createScene();
     PlayerStats* stats = GetPlayerStats();
     if (!restart) {
-        stats->totalLevelsCompleted(stats->totalLevelsCompleted() + 1);
-        stats->levelsCompletedThisPlay(stats->levelsCompletedThisPlay() + 1);
+        stats->countCompletedBoard();
     }
     stats->isPlayerTurn(false);
 

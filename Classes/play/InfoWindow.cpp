@@ -1,5 +1,6 @@
 #include "InfoWindow.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -81,11 +82,13 @@ void InfoWindow::setCoinNum(int target) {
     // starts from the number shown.
     coinLabel->stopAllActions();
     coinLabel->setScale(1.0f);
-    const int rise = target - coinNum;
-    if (rise < 1 || rise > 9) {
+    // In 64 bits: the gold shown and the new total may lie at opposite ends of the int range.
+    const int64_t wideRise = int64_t(target) - int64_t(coinNum);
+    if (wideRise < 1 || wideRise > 9) {
         setCoinValue(target);
         return;
     }
+    const int rise = int(wideRise);
     // Each coin adds itself when its pulse starts, so the number and the pulse stay together
     // even if the sequence is cut short by the scene ending.
     std::vector<rv::FiniteTimeAction*> steps;
@@ -100,7 +103,8 @@ void InfoWindow::setCoinNum(int target) {
 
 void InfoWindow::updateLevelCounter(int levelIndex) {
     char text[24];
-    std::snprintf(text, sizeof text, "%-d ", levelIndex + 1);
+    // 64 bits: a saturated count shows as one past the int limit rather than wrapping.
+    std::snprintf(text, sizeof text, "%-lld ", static_cast<long long>(levelIndex) + 1);
     levelLabel->setString(text);
 }
 

@@ -109,7 +109,14 @@ FileUtils::FileUtils()
     : _assetRoot(withSlash(RUVANTA_DEFAULT_ASSETS)), _searchPaths{"SD", "Data", "Sound"},
       _writablePath(defaultWritablePath()) {}
 
-void FileUtils::setAssetRoot(const std::string& dir) { _assetRoot = dir.empty() ? std::string("./") : withSlash(dir); }
+void FileUtils::setAssetRoot(const std::string& dir) {
+    // Made absolute once, here: every path found is then absolute and finds itself when it is
+    // looked up again (a sheet names its texture from its own path), where a relative root would
+    // be put in front of it a second time.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(dir.empty() ? "." : dir, ec);
+    _assetRoot = ec ? (dir.empty() ? std::string("./") : withSlash(dir)) : withSlash(absolute.lexically_normal().string());
+}
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { _searchPaths = paths; }
 

@@ -23,6 +23,7 @@ public:
     // The folder holding SD/ Data/ Sound/. Defaults to the build's Resources folder
     // (RUVANTA_DEFAULT_ASSETS); --assets replaces it. Relative search paths are resolved against
     // the root at lookup time, so the order of setAssetRoot and setSearchPaths does not matter.
+    // A relative root is made absolute against the working directory when it is set.
     void setAssetRoot(const std::string& dir);
     const std::string& getAssetRoot() const { return _assetRoot; }
 

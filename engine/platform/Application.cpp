@@ -16,6 +16,7 @@
 #include "engine/director/GLView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/ScriptHost.h"
 #include "engine/platform/ScriptParser.h"
 #include "engine/platform/ScriptRunner.h"
@@ -320,6 +321,9 @@ int Application::run() {
         _host->script = std::make_unique<ScriptRunner>(std::move(parsed.commands), *_host);
     }
 
+    // Before SDL starts, which would take over two of the three signals for its own quit event.
+    QuitSignals::install();
+
     FileUtils* files = FileUtils::getInstance();
     files->setAssetRoot(_options.assetsDir.empty() ? std::string(RUVANTA_DEFAULT_ASSETS) : _options.assetsDir);
     if (!_options.writableDir.empty()) files->setWritablePath(_options.writableDir);
@@ -369,7 +373,12 @@ int Application::run() {
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    int quitSignal = 0;
     while (!_quitRequested && !director->isEndRequested()) {
+        if ((quitSignal = QuitSignals::received()) != 0) {
+            logI(TAG, std::string(QuitSignals::name(quitSignal)) + ": saving and quitting");
+            break;
+        }
         double dt = kHeadlessFrame;
         if (!_options.headless) {
             auto now = Clock::now();
@@ -395,7 +404,7 @@ int Application::run() {
     // Leaving saves the way the background call does (already done when in the background).
     enterBackground();
     shutdown();
-    return 0;
+    return quitSignal ? QuitSignals::exitStatus(quitSignal) : 0;
 }
 
 void Application::shutdown() {

@@ -9,7 +9,8 @@
 // draw. The mouse is touch 0; fingers get ids from 1, touches that begin in one frame go to the
 // dispatcher as one batch. Minimising / hiding the window enters the background, restoring it
 // returns to the foreground; closing the window (or `quit`, or --seconds running out) makes the
-// same background call, so the game saves, and then ends the loop. Escape and the Android back key
+// same background call, so the game saves, and then ends the loop. SIGTERM, SIGINT and SIGHUP
+// do the same at the start of the next frame, headless or windowed (QuitSignals). Escape and the Android back key
 // dispatch the custom event kBackEvent (no user data): screens with a way back listen for it.
 #include <functional>
 #include <memory>
@@ -45,7 +46,8 @@ public:
     long getRandomSeed() const { return _seed; }
 
     // Runs until quit; returns the process exit status (0, 1 when the host cannot start, 2 for a
-    // bad script, kFolderInUseExitCode when another game holds the save folder's lock).
+    // bad script, kFolderInUseExitCode when another game holds the save folder's lock, 128 + N
+    // after signal N asked it to quit).
     static constexpr int kFolderInUseExitCode = 3;
     int run();
 

@@ -1,5 +1,6 @@
 #include "engine/platform/ScriptParser.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -77,6 +78,9 @@ public:
         if (name == "tap") {
             cmd.kind = K::Tap;
             if (_w.size() < 3 || _w.size() % 2 == 0) return "tap needs X Y pairs";
+            if (const size_t points = (_w.size() - 1) / 2; points > ScriptParser::kMaxTapPoints)
+                return "tap of " + std::to_string(points) + " points (at most " +
+                       std::to_string(ScriptParser::kMaxTapPoints) + ")";
             for (size_t i = 1; i < _w.size(); i += 2) {
                 Vec2 p;
                 if (auto e = point(i, p); !e.empty()) return e;
@@ -147,6 +151,14 @@ private:
 
 ScriptParser::Result ScriptParser::parse(std::string_view text) {
     Result r;
+    if (text.size() > kMaxScriptBytes) {
+        // Named by the line the first byte past the limit is on.
+        const std::string_view kept = text.substr(0, kMaxScriptBytes + 1);
+        const size_t line = size_t(std::count(kept.begin(), kept.end() - 1, '\n')) + 1;
+        r.error = "line " + std::to_string(line) + ": the script is longer than " +
+                  std::to_string(kMaxScriptBytes) + " bytes";
+        return r;
+    }
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -154,6 +166,11 @@ ScriptParser::Result ScriptParser::parse(std::string_view text) {
         std::string_view raw = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
         ++lineNo;
+        if (raw.size() > kMaxLineBytes) {
+            r.commands.clear();
+            r.error = "line " + std::to_string(lineNo) + ": longer than " + std::to_string(kMaxLineBytes) + " bytes";
+            return r;
+        }
         std::string_view line = trim(stripComment(raw));
         if (line.empty()) continue;
         if (line.find('\0') != std::string_view::npos) {
@@ -184,7 +201,7 @@ ScriptParser::Result ScriptParser::parseFile(const std::string& path) {
     std::string text;
     char buf[4096];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    while (text.size() <= kMaxScriptBytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
     bool failed = std::ferror(f);
     int err = errno;
     if (f != stdin) std::fclose(f);

@@ -7,7 +7,12 @@
 //   tap-cell COL ROW
 //   background | foreground | quit
 //   screenshot FILE | dump FILE       FILE is the rest of the line
-// Any byte sequence is safe input; the first bad line stops the parse.
+// Any byte sequence is safe input; the first bad line stops the parse. Limits, each refused with
+// a line-numbered error like any bad line: a script of at most kMaxScriptBytes, a line (comment
+// included, end of line not) of at most kMaxLineBytes, a tap of at most kMaxTapPoints points.
+// They keep a hostile or mistaken script (a device, a runaway generator) from holding the game
+// before it starts: far above what a test or a person writes.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +23,10 @@ namespace rv {
 
 class ScriptParser {
 public:
+    static constexpr size_t kMaxScriptBytes = size_t(4) << 20;
+    static constexpr size_t kMaxLineBytes = 4096;
+    static constexpr size_t kMaxTapPoints = 64;
+
     struct Result {
         std::vector<ScriptCommand> commands;
         // Empty on success, else "line N: <what is wrong>".
@@ -27,7 +36,8 @@ public:
 
     static Result parse(std::string_view text);
     // Reads the file ("-" is stdin) and parses it; errors read "<path>: line N: ..." or
-    // "<path>: cannot read: <reason>".
+    // "<path>: cannot read: <reason>". Reading stops one byte past kMaxScriptBytes, so an endless
+    // source (a pipe, /dev/zero) is refused rather than read into memory.
     static Result parseFile(const std::string& path);
 };
 

@@ -28,10 +28,10 @@ void ScriptRunner::step(double clock) {
         _timeline = clock;
     }
     if (_quit) return;
+    _tapPointsThisStep = 0;
     if (!_tapsToEnd.empty()) {
         ScriptHost::TouchList ending;
         ending.swap(_tapsToEnd);
-        for (const auto& t : ending) _down.erase(t.first);
         _host.touchesEnded(ending);
     }
     using K = ScriptCommand::Kind;
@@ -49,17 +49,20 @@ void ScriptRunner::step(double clock) {
     }
 }
 
-int ScriptRunner::freeTouchId() {
-    int id = 0;
-    while (_down.count(id) || _scriptIds.count(id)) ++id;
-    return id;
+int ScriptRunner::tapId(size_t k) {
+    while (_tapIds.size() <= k) {
+        int id = _tapIds.empty() ? 0 : _tapIds.back() + 1;
+        while (_scriptIds.count(id)) ++id;
+        _tapIds.push_back(id);
+    }
+    return _tapIds[k];
 }
 
 void ScriptRunner::tap(const std::vector<Vec2>& points) {
     ScriptHost::TouchList batch;
+    batch.reserve(points.size());
     for (const Vec2& p : points) {
-        int id = freeTouchId();
-        _down[id] = p;
+        int id = tapId(_tapPointsThisStep++);
         batch.emplace_back(id, p);
     }
     _host.touchesBegan(batch);

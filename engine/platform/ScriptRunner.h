@@ -8,15 +8,16 @@
 // its timeline; every command that is due runs in that same frame, in order.
 //
 // Touches: "tap" begins all its points in one batch with ids the runner picks (unique among the
-// touches that are down at that moment, and never an id the script names itself) and ends them
-// on the next step. "down" with an id that
+// touches that are down at that moment, and never an id the script names itself: the smallest
+// such ids, in constant time a point) and ends them on the next step. "down" with an id that
 // is already down, and "move"/"up"/"cancel" of an id that is not, are logged and skipped, so the
 // host never sees an impossible touch sequence. A cancelled touch is reported at its last
 // position. tap-cell without a cell is logged and skipped.
 //
 // The host must outlive the runner. After "quit" nothing further runs.
+#include <cstddef>
 #include <map>
-#include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/platform/ScriptCommand.h"
@@ -37,7 +38,8 @@ public:
 private:
     void run(const ScriptCommand& cmd);
     void tap(const std::vector<Vec2>& points);
-    int freeTouchId();
+    // The id of the k-th tap point begun in this step.
+    int tapId(size_t k);
 
     std::vector<ScriptCommand> _commands;
     ScriptHost& _host;
@@ -45,8 +47,12 @@ private:
     bool _started = false;
     bool _quit = false;
     double _timeline = 0;
-    std::map<int, Vec2> _down;            // touches currently down (script's and runner's), last position
-    std::set<int> _scriptIds;             // ids the script's own down/move/up/cancel use
+    std::map<int, Vec2> _down;            // the script's own touches that are down, last position
+    std::unordered_set<int> _scriptIds;   // ids the script's own down/move/up/cancel use
+    // Every tap of a step has ended by the next one, so the k-th tap point of any step can take
+    // the k-th id the script does not name: those ids, as far as one step has needed them.
+    std::vector<int> _tapIds;
+    size_t _tapPointsThisStep = 0;
     ScriptHost::TouchList _tapsToEnd;     // ended on the next step
 };
 

@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include <SDL_thread.h>
+
 #include <future>
 
 #include "engine/base/Log.h"
@@ -75,7 +77,13 @@ void TextureCache::preloadImages(const std::vector<std::string>& names) {
     }
     Texture2D::prepareDecoders();
     for (Job& j : jobs)
-        j.decoded = std::async(std::launch::async, [&bytes = j.bytes] { return Texture2D::decode(bytes); });
+        j.decoded = std::async(std::launch::async, [&bytes = j.bytes] {
+            Texture2D::Decoded d = Texture2D::decode(bytes);
+            // A failed decode leaves its error text in SDL's storage for this thread, which SDL
+            // frees only for threads it started itself.
+            SDL_TLSCleanup();
+            return d;
+        });
     // Textures are reference-counted engine objects: they are made here, on the calling thread.
     for (Job& j : jobs) {
         Texture2D::Decoded d = j.decoded.get();

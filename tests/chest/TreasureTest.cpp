@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@
 #include "Pat.h"
 #include "PlayerStats.h"
 #include "engine/director/Director.h"
+#include "engine/files/PlistReader.h"
 #include "engine/scene/Sprite.h"
+#include "support/Python.h"
 
 namespace {
 
@@ -172,6 +176,41 @@ INSTANTIATE_TEST_SUITE_P(
                       TreasureCase{"GemWolf", 85, {ChestFixture::kWolf}, GEM, 10},
                       TreasureCase{"GemMonkey", 99, {ChestFixture::kMonkey}, GEM, 25}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A save near the int32 limit, as a long play or a hand-edited file leaves it: the chest's gold
+// and the board counts stop at the limit, and that is what the next save writes.
+TEST_F(TreasureTest, GoldAndCountsFromASaveNearTheLimitStopThere) {
+    constexpr int kMax = std::numeric_limits<int32_t>::max();
+    rv::test::writeFile(stats()->saveFilePath(),
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                        "<key>numberOfCoinsCollected</key><integer>2147483640</integer>"
+                        "<key>maxGoldEarned</key><integer>2147483645</integer>"
+                        "<key>totalLevelsCompleted</key><integer>2147483647</integer>"
+                        "</dict></plist>\n");
+    stats()->LoadPlayerData();
+    ASSERT_EQ(stats()->numberOfCoinsCollected(), 2147483640);
+    own(kWolf);
+    stats()->levelsCompletedThisPlay(kMax);
+    ASSERT_NE(startGame(), nullptr);
+    frame();
+    seedForTreasure([](long r) { return r == 85; });
+    t0 = now();
+    layer->openTreasure();
+    ASSERT_EQ(layer->CoinsToAdd(), 10);
+    at(2.2);
+    EXPECT_EQ(stats()->numberOfCoinsCollected(), kMax);
+    EXPECT_EQ(stats()->maxGoldEarned(), kMax);
+    layer->TransitionToNextBoard(false);
+    EXPECT_EQ(stats()->totalLevelsCompleted(), kMax);
+    EXPECT_EQ(stats()->levelsCompletedThisPlay(), kMax);
+
+    stats()->UpdatePlayerData();
+    const std::string saved = rv::test::readFile(stats()->saveFilePath());
+    const std::optional<rv::Value> root = rv::PlistReader::parse(saved.data(), saved.size(), "save");
+    ASSERT_TRUE(root && root->getType() == rv::Value::Type::MAP) << saved;
+    for (const char* key : {"numberOfCoinsCollected", "maxGoldEarned", "totalLevelsCompleted"})
+        EXPECT_EQ(root->asValueMap().at(key).asInt64(), kMax) << key << " in\n" << saved;
+}
 
 TEST(GemColorTest, TableAndRedOutsideIt) {
     const rv::Color3B expected[10] = {{209, 54, 218}, {185, 0, 82},   {255, 0, 0},    {50, 224, 175},

@@ -171,6 +171,11 @@ TEST(LevelDataParser, RepairsAndReportsRootLimits) {
         {"two treasure values", rvData({{good}, {good}}, "2", "1", "1,2", "3"), 2, 1, 1, 2, "\"TreasureValue\" has 2"},
         {"long curve", rvData({{good}, {good}}, "2", "1", "1,2,3", "3,4,5"), 2, 1, 1, 3, "\"DiffCurve\" has 3"},
         {"short curve", rvData({{good}, {good}, {good}}, "3", "1", "1,2,3", "3"), 3, 1, 1, 3, "\"DiffCurve\" has 1"},
+        // Five times the value (the Monkey's chest) must still fit the gold's int32.
+        {"treasure past the payout limit", rvData({{good}, {good}}, "2", "1", "1,429496730,5", "3"), 2, 1, 1, 3,
+         "\"TreasureValue\" 429496730 is outside 0..429496729"},
+        {"negative treasure", rvData({{good}, {good}}, "2", "1", "-1,3,5", "3"), 2, 1, 1, 3,
+         "\"TreasureValue\" -1 is outside"},
     };
     for (const Case& c : cases) {
         const Table t = LevelDataParser::parse(c.xml);
@@ -182,6 +187,9 @@ TEST(LevelDataParser, RepairsAndReportsRootLimits) {
         EXPECT_EQ(t.problems[0].group, -1) << c.name;
         EXPECT_NE(t.problems[0].message.find(c.message), std::string::npos) << c.name << ": " << allMessages(t);
     }
+
+    const Table atPayoutLimit = LevelDataParser::parse(rvData({{good}, {good}}, "2", "1", "1,429496729,5", "3"));
+    EXPECT_TRUE(atPayoutLimit.problems.empty()) << allMessages(atPayoutLimit);
 
     const Table noAttrs = LevelDataParser::parse("<RV_DATA><DifficultyGroup>" + good + "</DifficultyGroup></RV_DATA>");
     EXPECT_TRUE(noAttrs.hasRoot);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <set>
@@ -63,6 +65,37 @@ TEST(PlayerStats, MultipliersDoNotStack) {
     big.coinValue(2000000000);
     big.idols[kMonkey].active = true;
     EXPECT_EQ(big.coinValue(), 2147483647);  // saturates instead of overflowing
+}
+
+TEST(PlayerStats, GoldAndBoardCountsSaturateAtTheIntLimits) {
+    constexpr int kMax = INT32_MAX, kMin = INT32_MIN;
+    struct Case {
+        const char* name;
+        int gold, maxGold, amount;
+        int wantGold, wantMax;
+    } cases[] = {
+        {"plain", 10, 40, 5, 15, 45},
+        {"gold reaches the limit", kMax - 3, 100, 25, kMax, 125},
+        {"lifetime reaches it first", 100, kMax - 1, 5, 105, kMax},
+        {"at the limit", kMax, kMax, kMax, kMax, kMax},
+        {"a negative save goes no lower", kMin + 1, 0, -5, kMin, -5},
+    };
+    for (const Case& c : cases) {
+        PlayerStats s;
+        s.numberOfCoinsCollected(c.gold);
+        s.maxGoldEarned(c.maxGold);
+        s.earnGold(c.amount);
+        EXPECT_EQ(s.numberOfCoinsCollected(), c.wantGold) << c.name;
+        EXPECT_EQ(s.maxGoldEarned(), c.wantMax) << c.name;
+    }
+    PlayerStats s;
+    s.totalLevelsCompleted(kMax - 1);
+    s.levelsCompletedThisPlay(kMax);
+    s.countCompletedBoard();
+    EXPECT_EQ(s.totalLevelsCompleted(), kMax);
+    EXPECT_EQ(s.levelsCompletedThisPlay(), kMax);
+    s.countCompletedBoard();
+    EXPECT_EQ(s.totalLevelsCompleted(), kMax);
 }
 
 TEST(PlayerStats, DifficultyCurveIsMadeOnceAndChecked) {

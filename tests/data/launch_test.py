@@ -49,6 +49,11 @@ with tempfile.TemporaryDirectory() as w:
                          capture_output=True, text=True, timeout=60)
     expect(bad.returncode == 2 and "cannot create trace file" in bad.stderr, f"a trace file that cannot be made: "
            f"exit {bad.returncode}, {bad.stderr[-300:]}")
+    # A script from an endless source is refused at the size limit, before anything starts.
+    endless = subprocess.run([game, "--headless", "--writable-dir", w, "--script", "/dev/zero"],
+                             capture_output=True, text=True, timeout=60)
+    expect(endless.returncode == 2 and "/dev/zero: line 1: the script is longer than" in endless.stderr,
+           f"--script /dev/zero: exit {endless.returncode}, {endless.stderr[-300:]}")
     expect(first(ev, "scene", "TalveskLogoPage") == 0.0, f"logo page first: {ev[:5]}")
     menu = first(ev, "scene", "MainMenu")
     expect(menu is not None and menu >= 0.25, f"main menu no earlier than 0.25 s: {menu}")

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """ruvanta-levels end to end: exit codes, FILE:LINE messages, the JSON of dump."""
 import json
+import os
+import re
 import subprocess
 import sys
+import tempfile
 
 tool, shipped, broken = sys.argv[1:4]
 
@@ -29,6 +32,16 @@ expect(f"{broken}:19: group 1 level 0: only 7 ROW elements (8 needed)" in lines,
 expect(f"{broken}:19: group 1 level 0: \"piece1\" 2 can be reached but the level has 0 coin pieces (use 0)"
        in lines, r.stdout)
 expect(f"{broken}:18: group 1: the group has no playable level" in lines, r.stdout)
+
+# A chest worth more than a fifth of the int32 range would overflow the gold under the Monkey.
+with tempfile.TemporaryDirectory() as work:
+    with open(shipped) as f:
+        text = f.read()
+    rich = os.path.join(work, "rich.xml")
+    with open(rich, "w") as f:
+        f.write(re.sub(r'TreasureValue="[^"]*"', 'TreasureValue="1,3,500000000"', text, count=1))
+    r = run("check", rich)
+    expect(r.returncode == 1 and '"TreasureValue" 500000000 is outside 0..429496729' in r.stdout, r.stdout)
 
 r = run("dump", broken)
 expect(r.returncode == 0, "dump of a file with a root succeeds")

@@ -90,6 +90,19 @@ TEST_F(FileUtilsTest, AbsoluteAndAndroidAssetNamesResolveDirectly) {
     EXPECT_EQ(fu->fullPathForFilename("both.png"), other / "SD/both.png");
 }
 
+// --assets given relative to the working directory: found paths are absolute, so a path found
+// once (a sheet's own, in front of its texture's name) is found again as it stands.
+TEST_F(FileUtilsTest, RelativeAssetRootIsMadeAbsoluteOnce) {
+    const fs::path cwd = fs::current_path();
+    fs::current_path(fs::path(root.path()).parent_path());
+    fu->setAssetRoot(fs::path(root.path()).filename().string() + "/./");
+    fs::current_path(cwd);
+    EXPECT_EQ(fu->getAssetRoot(), root.path() + "/");
+    const std::string found = fu->fullPathForFilename("both.png");
+    EXPECT_EQ(found, root / "SD/both.png");
+    EXPECT_EQ(fu->fullPathForFilename(found), found);
+}
+
 TEST_F(FileUtilsTest, MissingNameIsLoggedOncePerName) {
     test::LogCapture log;
     EXPECT_EQ(fu->fullPathForFilename("ghost.png"), "");

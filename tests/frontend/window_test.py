@@ -13,6 +13,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import xvfb  # noqa: E402
+
 SKIP = 77
 
 
@@ -65,26 +68,10 @@ def send_close(display_name, window):
 
 def main():
     game = sys.argv[1]
-    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
+    if not xvfb.available() or not shutil.which("xdotool"):
         print("skipped: needs Xvfb and xdotool")
         return SKIP
-    with tempfile.TemporaryDirectory() as work:
-        # Xvfb picks a free display and writes its number to the pipe.
-        r, w = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x1280x24", "-nolisten", "tcp"],
-                                pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(w)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(r, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(r)
-        if not number.strip():
-            xvfb.kill()
-            fail("Xvfb did not start")
-        display = ":" + number.decode().strip()
+    with tempfile.TemporaryDirectory() as work, xvfb.display() as display:
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
         trace = os.path.join(work, "trace.txt")
         saves = os.path.join(work, "save")
@@ -130,8 +117,6 @@ def main():
         finally:
             if game_proc and game_proc.poll() is None:
                 game_proc.kill()
-            xvfb.kill()
-            xvfb.wait()
     print("window: 1 passed, 0 failed")
     return 0
 

@@ -9,13 +9,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "PlayerStats.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/PlistReader.h"
+#include "engine/files/PlistWriter.h"
 
 namespace {
 
@@ -80,6 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     stats.LoadPlayerData();
     if (isDictionary == std::filesystem::exists(bad)) std::abort();
     if (!isDictionary && readAll(bad) != std::string(reinterpret_cast<const char*>(data), size)) std::abort();
+
+    // The round trip below depends only on the dictionary just loaded, and most mutations load
+    // one already seen (every input that does not parse loads the defaults): each is checked
+    // once. It costs three times the load (three atomic saves, two more reads), which made this
+    // target run a tenth as many inputs as the parsers' targets.
+    static std::unordered_set<size_t> roundTripped;
+    if (!roundTripped.insert(std::hash<std::string>{}(rv::PlistWriter::write(stats.getSaveData()))).second)
+        return 0;
 
     // Whatever was loaded survives a save and a load; a bad file was already replaced by a
     // valid one.

@@ -12,6 +12,19 @@ namespace {
 
 using K = ScriptCommand::Kind;
 
+std::string tapOf(size_t points) {
+    std::string line = "tap";
+    for (size_t i = 0; i < points; ++i) line += " 1 2";
+    return line;
+}
+
+// `lines` lines of "wait 0" (7 bytes each, end of line included).
+std::string waits(size_t lines) {
+    std::string text;
+    for (size_t i = 0; i < lines; ++i) text += "wait 0\n";
+    return text;
+}
+
 TEST(ScriptParser, ReadsEveryCommandWithItsArgumentsAndLine) {
     auto r = ScriptParser::parse(
         "# a whole-line comment\n"
@@ -60,6 +73,18 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArgumentsAndLine) {
     EXPECT_EQ(c[12].line, 15);
 }
 
+TEST(ScriptParser, ScriptsAtTheSizeLimitsAreRead) {
+    const std::string longest = "wait 0 #" + std::string(ScriptParser::kMaxLineBytes - 8, 'x');
+    auto r = ScriptParser::parse(tapOf(ScriptParser::kMaxTapPoints) + "\n" + longest + "\n");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.commands.at(0).points.size(), ScriptParser::kMaxTapPoints);
+    std::string full = waits(ScriptParser::kMaxScriptBytes / 7);
+    full.resize(ScriptParser::kMaxScriptBytes, '\n');
+    auto big = ScriptParser::parse(full);
+    ASSERT_TRUE(big.ok()) << big.error;
+    EXPECT_EQ(big.commands.size(), ScriptParser::kMaxScriptBytes / 7);
+}
+
 TEST(ScriptParser, FileNamesKeepInnerSpacesAndHashes) {
     auto r = ScriptParser::parse("dump  my dump#2.json  \n");
     ASSERT_TRUE(r.ok()) << r.error;
@@ -72,7 +97,14 @@ TEST(ScriptParser, BadLinesAreErrorsNamingTheLine) {
         int line;
         const char* mentions;
     };
+    const size_t linesAtTheSizeLimit = ScriptParser::kMaxScriptBytes / 7;
     const Case cases[] = {
+        // The limits on size: past them, what the line says no longer matters.
+        {tapOf(ScriptParser::kMaxTapPoints + 1), 1, "tap of 65 points (at most 64)"},
+        {"wait 1\n# " + std::string(ScriptParser::kMaxLineBytes - 1, 'x'), 2, "longer than 4096 bytes"},
+        {"tap 1 2" + std::string(100'000, ' ') + "3 4", 1, "longer than 4096 bytes"},
+        {waits(linesAtTheSizeLimit + 1), int(linesAtTheSizeLimit) + 1, "the script is longer than 4194304 bytes"},
+        {std::string(ScriptParser::kMaxScriptBytes + 10, '\0'), 1, "the script is longer than"},
         {"tapp 1 2", 1, "tapp"},
         {"wait", 1, "wait"},
         {"wait 1 2", 1, "wait"},
@@ -120,6 +152,9 @@ TEST(ScriptParser, FileErrorsNameTheFile) {
     test::writeFile(dir / "s.txt", "wait 1\nfly 2\n");
     auto r = ScriptParser::parseFile(dir / "s.txt");
     EXPECT_EQ(r.error, dir / "s.txt" + ": line 2: unknown command 'fly'");
+    // An endless source is read only as far as the size limit.
+    EXPECT_EQ(ScriptParser::parseFile("/dev/zero").error,
+              "/dev/zero: line 1: the script is longer than 4194304 bytes");
     auto missing = ScriptParser::parseFile(dir / "none.txt");
     EXPECT_EQ(missing.error.rfind(dir / "none.txt" + ": cannot read", 0), 0u) << missing.error;
     test::writeFile(dir / "ok.txt", "tap 1 2\nquit\n");

@@ -103,6 +103,27 @@ TEST_F(ScriptRunnerTest, TapIdsAvoidTouchesThatAreDownAndTheScriptsOwnIds) {
                           }));
 }
 
+TEST_F(ScriptRunnerTest, EveryTapOfAStepTakesTheNextIdTheScriptLeavesFree) {
+    // The script names every even id below 200; two taps in one step share out the odd ones, and
+    // the next step starts again from the smallest.
+    std::string script;
+    for (int id = 0; id < 200; id += 2) script += "down " + std::to_string(id) + " 0 0\n";
+    std::string tap = "tap";
+    for (int i = 0; i < 40; ++i) tap += " 1 1";
+    script += tap + "\n" + tap + "\nwait 0.02\ntap 5 5\n";
+    run(script, 3);
+    std::string wanted0 = "0 began", wanted1 = "0 began";
+    for (int i = 0; i < 40; ++i) {
+        wanted0 += " " + std::to_string(2 * i + 1) + "@1,1";
+        wanted1 += " " + std::to_string(2 * (i + 40) + 1) + "@1,1";
+    }
+    const std::vector<std::string> calls(host.calls.end() - 4, host.calls.end());
+    EXPECT_EQ(calls[0], wanted0);
+    EXPECT_EQ(calls[1], wanted1);
+    EXPECT_EQ(calls[2].substr(0, 8), "1 ended ");
+    EXPECT_EQ(calls[3], "2 began 1@5,5");
+}
+
 TEST_F(ScriptRunnerTest, DragAndLifeCycleCallsKeepTheirOrder) {
     run("down 3 1 2\nwait 0.05\nmove 3 4 5\nbackground\nforeground\ncancel 3\nscreenshot s.png\n", 5);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"0 began 3@1,2", "3 moved 3@4,5", "3 background", "3 foreground",

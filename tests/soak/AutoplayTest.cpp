@@ -1,10 +1,14 @@
 // The autoplayer against the real game: touches only, through the engine's input.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "AutoplayRun.h"
+#include "engine/files/PlistReader.h"
 #include "tests/support/TempDir.h"
 
 namespace rv::test {
@@ -115,6 +119,31 @@ INSTANTIATE_TEST_SUITE_P(Screens, AutoplayFromScreen,
                                            StartScreen{"options", "OptionsMenu"},
                                            StartScreen{"credits", "CreditsScreen"}),
                          [](const auto& info) { return std::string(info.param.scene); });
+
+// --boards counts the boards played in this run, from the count the save holds, not from the
+// zero the stats start with before the save is read.
+TEST(Autoplay, BoardsCountFromTheSavedProgress) {
+    TempDir dir;
+    {
+        std::ofstream save(dir.path() + "/playerdata.plist");
+        save << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                "<key>totalLevelsCompleted</key><integer>12</integer>"
+                "<key>tutorialsActive</key><false/></dict></plist>\n";
+    }
+    AutoplayRunConfig config;
+    config.boards = 2;
+    config.seconds = 900;
+    config.writableDir = dir.path();
+    const AutoplayRunResult r = runAutoplay(config);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.summary.boards, 2);
+    EXPECT_EQ(count(r.events, "PATH_COMPLETE"), 2);
+    std::ifstream saved(dir.path() + "/playerdata.plist");
+    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    const std::optional<Value> root = PlistReader::parse(text.data(), text.size(), "save");
+    ASSERT_TRUE(root) << text;
+    EXPECT_EQ(root->asValueMap().at("totalLevelsCompleted").asInt(), 14) << text;
+}
 
 // Every tap wrong: the board cracks three times, the game is over, the player presses Replay
 // and a fresh board comes; it never completes one.
