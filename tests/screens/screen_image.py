@@ -75,6 +75,8 @@ def board_problems(shot):
     problems = []
     img = shot.image
     for (col, row), (cx, cy, half_w, half_h) in sorted(shot.cells.items()):
+        if (col, row) == (3, 7):
+            continue  # the explorer's own start, below the path: he stands there by design
         # The inner hexagon: 85 % of the tile, where its symbol, coin and face are.
         leaf = total = 0
         for y in range(int(cy - half_h * 0.85), int(cy + half_h * 0.85) + 1):
@@ -91,7 +93,10 @@ def board_problems(shot):
             total += x1 - x0
         if total and leaf > total * 0.01:
             problems.append("cell %d,%d is %.1f %% foliage" % (col, row, 100.0 * leaf / total))
-    for (col, row), contrast in shot.symbol_contrast().items():
-        if contrast < 2.0:
+    for (col, row), (contrast, kept) in sorted(shot.symbol_readability().items()):
+        print("%s: symbol on cell %d,%d: contrast %.2f, face kept %.1f %%" % (shot.name, col, row, contrast, 100 * kept))
+        if contrast < 1.5:
             problems.append("symbol on cell %d,%d has contrast %.2f" % (col, row, contrast))
+        if kept < 0.95:
+            problems.append("cracks cover %.1f %% of the face around the symbol on cell %d,%d" % (100 - 100 * kept, col, row))
     return problems

@@ -30,7 +30,7 @@ class Shot:
         self.trace = trace
         w, h = size
         self.scale = h / 1024.0
-        self.origin_x = (768 - w / self.scale) / 2
+        self.visible_width = w / self.scale  # the view keeps the height; its origin is (0, 0)
         self.scroll_y = None
         self.panel_box = None
         self.cells = {}
@@ -38,19 +38,23 @@ class Shot:
         self.reference = None
 
     def to_pixels(self, x, y):
-        return (x - self.origin_x) * self.scale, (1024 - y) * self.scale
+        return x * self.scale, (1024 - y) * self.scale
 
-    def symbol_contrast(self):
-        """Luminance ratio of face to symbol on every path cell, the symbol's pixels taken from the
-        uncracked board (self.reference); only for boards with a reference."""
+    def symbol_readability(self):
+        """For every path cell: (contrast, kept). The symbol's pixels and the plain face around it
+        are told apart on the uncracked board (self.reference); contrast is the face's median
+        luminance over the symbol's, now; kept is the share of the plain face in the symbol's box
+        that is still lighter than the symbol (a crack drawn across the symbol darkens it). The box is
+        the symbol's disc, r = 0.55 of the tile's half height."""
         if self.reference is None:
             return {}
         out = {}
         for cell in self.path_cells:
             cx, cy, hw, hh = self.cells[cell]
             ref = self.reference.image
-            box = [(x, y) for y in range(int(cy - hh * 0.6), int(cy + hh * 0.6))
-                   for x in range(int(cx - hw * 0.6), int(cx + hw * 0.6))]
+            r = hh * 0.55  # the engraved symbol's disc, a little over its widest point
+            box = [(x, y) for y in range(int(cy - r), int(cy + r) + 1)
+                   for x in range(int(cx - r), int(cx + r) + 1) if (x - cx) ** 2 + (y - cy) ** 2 <= r * r]
             ref_lum = sorted(_lum(ref.pixel(x, y)) for x, y in box)
             face = ref_lum[int(len(ref_lum) * 0.8)]
             symbol = [(x, y) for x, y in box if _lum(ref.pixel(x, y)) < face * 0.7]
@@ -60,7 +64,9 @@ class Shot:
             now = self.image
             sym = _median([_lum(now.pixel(x, y)) for x, y in symbol])
             fac = _median([_lum(now.pixel(x, y)) for x, y in plain])
-            out[cell] = fac / max(sym, 1.0)
+            split = (sym + fac) / 2
+            kept = sum(1 for x, y in plain if _lum(now.pixel(x, y)) > split) / len(plain)
+            out[cell] = (fac / max(sym, 1.0), kept)
         return out
 
 
@@ -182,14 +188,13 @@ class Runner:
         for i in range(3):
             s = shots["board_crack%d" % i]
             s.path_cells = sorted(set(path))
-            w_design = 768 - 2 * s.origin_x
+            w_design = s.visible_width
             half_w = 63 * w_design / 760 * s.scale
             half_h = 54 * w_design / 760 * s.scale
             for cell, (x, y) in centres.items():
                 px, py = s.to_pixels(x, y)
                 s.cells[cell] = (px, py, half_w, half_h)
-            if i:
-                s.reference = shots["board_crack0"]
+            s.reference = shots["board_crack0"]
         return shots
 
     def chest(self):
@@ -205,9 +210,8 @@ class Runner:
         shots = self.shoot("idols", [(0.9, "idols"), (3.0, "idols_panel")], scene="idols",
                            save=gold_save, then=tap)
         s = shots["idols_panel"]
-        w_design = 768 - 2 * s.origin_x
-        scale = min(w_design / 700.0, 1.0)
-        cx = 384
+        scale = min(s.visible_width / 700.0, 1.0)
+        cx = s.visible_width / 2
         x0, y0 = s.to_pixels(cx - PANEL_SIZE[0] / 2 * scale, PANEL_Y + PANEL_SIZE[1] / 2 * scale)
         x1, y1 = s.to_pixels(cx + PANEL_SIZE[0] / 2 * scale, PANEL_Y - PANEL_SIZE[1] / 2 * scale)
         s.panel_box = (int(x0), int(y0), int(x1), int(y1))

@@ -54,12 +54,14 @@ def credits_file(sd):
 
 
 def text_bands(shot, x0, x1):
-    """Rows of the screenshot holding the credits' light letter fill, grouped into bands."""
+    """Rows of the screenshot holding the credits' letters (light fill inside a dark outline; the
+    floating orbs are light without the outline), grouped into bands."""
     img = shot.image
     rows = []
     for y in range(img.height):
-        n = img.count_row(y, x0, x1, lambda r, g, b: r >= 235 and g >= 195 and b <= 235 and r - b >= 20)
-        rows.append(n >= 6)
+        fill = img.count_row(y, x0, x1, lambda r, g, b: r >= 235 and g >= 195 and b <= 235 and r - b >= 20)
+        ink = img.count_row(y, x0, x1, lambda r, g, b: r < 70 and g < 50 and b < 40)
+        rows.append(fill >= 6 and ink >= 6)
     bands, start = [], None
     for y, on in enumerate(rows + [False]):
         if on and start is None:
@@ -80,8 +82,8 @@ def check_credits(fail, shots, lines, size):
     for shot in shots:
         scroll = shot.scroll_y
         stone_left = visible_w / 2 - 450  # in the layer, before the visible origin
-        x0 = int((stone_left + 200 - shot.origin_x) * scale)
-        x1 = int((stone_left + 700 - shot.origin_x) * scale)
+        x0 = int((stone_left + 200) * scale)
+        x1 = int((stone_left + 700) * scale)
         top_cover = 64  # the lintel and its line
         for b0, b1 in text_bands(shot, max(0, x0), min(w, x1)):
             # screen row -> design y (origin bottom) -> stone pixel from the stone's top

@@ -7,7 +7,7 @@ namespace artgen {
 namespace {
 
 constexpr double kTitleSize = 96, kHeadingSize = 42, kBodySize = 28;
-constexpr double kLineGap = 8;        // between lines of one section
+constexpr double kLineGap = 14;       // between lines of one section
 constexpr double kHeadingGap = 16;    // below a heading or the title
 constexpr double kMinSectionGap = 30; // between sections, before the spare height is shared
 

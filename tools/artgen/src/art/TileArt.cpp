@@ -183,20 +183,28 @@ void glowTile(cairo_t* cr, int symbol, int level) {
   cairo_fill(cr);
 }
 
-// Cracks radiate from the centre; each level adds a different set of branches so that stacked
-// they read as one stone breaking further, never as the same crack drawn twice.
+// Cracks run from the engraved symbol out to the rim; each level adds a different set of branches
+// so that stacked they read as one stone breaking further, never as the same crack drawn twice.
+// The symbol's disc stays whole: the player must still read the path through every crack level
+// (the overlay is turned by sixths of a turn, so the protected shape is a circle).
+constexpr double kCrackFreeRadius = 34;
+
 void crackTile(cairo_t* cr, int level) {
   Rng rng(300 + level);
   cairo_save(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   hexPath(cr, kCx, kCy, kRx - 3, kRy - 3);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, kCx, kCy, kCrackFreeRadius, 0, 2 * M_PI);
   cairo_clip(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   const int branches = 3 + level;
-  const double reach = 30 + level * 14;
+  const double reach = 24 + level * 8;  // from the symbol's disc to the rim and a little past
   for (int b = 0; b < branches; ++b) {
     double a = (2 * M_PI * b) / branches + level * 0.7 + rng.range(-0.3, 0.3);
-    double x = kCx + rng.range(-4, 4), y = kCy + rng.range(-4, 4);
+    double x = kCx + std::cos(a) * (kCrackFreeRadius - 6), y = kCy + std::sin(a) * (kCrackFreeRadius - 6);
     std::vector<std::pair<double, double>> pts{{x, y}};
     const int steps = 4 + level;
     for (int s = 0; s < steps; ++s) {
@@ -243,7 +251,7 @@ void crackTile(cairo_t* cr, int level) {
   if (level == 2) {
     // Chipped-out shards at the heaviest level.
     for (int i = 0; i < 5; ++i) {
-      const double a = rng.range(0, 2 * M_PI), d = rng.range(12, 40);
+      const double a = rng.range(0, 2 * M_PI), d = rng.range(kCrackFreeRadius + 4, 46);
       cairo_new_path(cr);
       blobPath(cr, rng, kCx + std::cos(a) * d, kCy + std::sin(a) * d * 0.85, rng.range(3, 6),
                rng.range(2, 4), 5, 0.4);
