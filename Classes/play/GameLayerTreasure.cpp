@@ -9,6 +9,7 @@
 
 #include "GameLayer.h"
 #include "InfoWindow.h"
+#include "Pat.h"
 #include "PlayerStats.h"
 #include "ShakeAction.h"
 #include "TutorialIdolPurchase.h"
@@ -199,6 +200,7 @@ void GameLayer::afterTreasure(bool monkeyFound) {
             notice->isGameOver(false);
             notice->isMonkeyIdol(true);
             addChild(notice, 18, kNewIdolPopupTag);
+            if (pat) pat->setVisible(false);
             return;
         }
     }
@@ -219,6 +221,8 @@ void GameLayer::showNewIdolPopup(bool atGameOver) {
     }
     notice->isGameOver(atGameOver);
     addChild(notice, 18, kNewIdolPopupTag);
+    // The notice's big explorer rises where the small one stands; two of him would overlap.
+    if (pat) pat->setVisible(false);
 }
 
 void GameLayer::TransitionToNextBoard(bool restart) {

@@ -207,8 +207,9 @@ void idolRoom(cairo_t* cr, int, int) {
     stoneFill(cr, rng, x - kNicheLedgeHalfWidth, y + kNicheLedgeTop, lw, lh, kStoneLight);
     bevel(cr, 2, x - kNicheLedgeHalfWidth, y + kNicheLedgeTop, lw, lh);
   }
-  torch(cr, 110, 80);
-  torch(cr, W - 110, 80);
+  // Between the top gold piles and the middle ones, clear of the gold note in the top-left corner.
+  torch(cr, 110, 330);
+  torch(cr, W - 110, 330);
   // The floor.
   cairo_new_path(cr);
   cairo_rectangle(cr, 0, 700, W, H - 700);

@@ -201,7 +201,7 @@ void crackTile(cairo_t* cr, int level) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   const int branches = 3 + level;
-  const double reach = 24 + level * 8;  // from the symbol's disc to the rim and a little past
+  const double reach = 44 + level * 10;  // from the symbol's disc out past the rim
   for (int b = 0; b < branches; ++b) {
     double a = (2 * M_PI * b) / branches + level * 0.7 + rng.range(-0.3, 0.3);
     double x = kCx + std::cos(a) * (kCrackFreeRadius - 6), y = kCy + std::sin(a) * (kCrackFreeRadius - 6);
