@@ -120,7 +120,8 @@ class Runner:
     # The screens, one group at a time.
 
     def front_end(self):
-        shots = self.shoot("menu", [(3.0, "menu")], save="")
+        # A tap skips the intro video the menu opens with.
+        shots = self.shoot("menu", [(4.0, "menu")], save="", then=[(1.0, "tap 384 512")])
         shots.update(self.shoot("options", [(2.0, "options")], scene="options", save=""))
         # The stone's top edge rises 75 points a second from -190 once the screen runs.
         trace, _ = self.run("credits_probe", "", 0.5, scene="credits", save="")
