@@ -104,17 +104,19 @@ def check_credits(fail, shots, lines, size):
 
 
 def check_panel_text(fail, shot, panel_box):
-    """The idol panel's description and name are drawn in light and dark letters; left and right of
-    the panel's inner frame only the room (no letters) may show."""
+    """The idol panel's white letters stay inside its gold frame: none in the strips from a little
+    outside the panel to 12 frame pixels inside the frame's inner edge (36 of the panel's 660)."""
     x0, y0, x1, y1 = panel_box
     img = shot.image
+    inset = int((36 + 12) * (x1 - x0) / 660.0)
+    strips = list(range(max(0, x0 - 24), x0 + inset)) + list(range(x1 - inset, min(img.width, x1 + 24)))
     outside = 0
     for y in range(y0, y1):
-        for x in list(range(max(0, x0 - 24), x0)) + list(range(x1, min(img.width, x1 + 24))):
+        for x in strips:
             r, g, b = img.pixel(x, y)
-            if r >= 240 and g >= 230 and b >= 200:
+            if r >= 235 and g >= 235 and b >= 225:
                 outside += 1
-    fail.expect(outside < 20, "%s: %d text pixels beside the panel" % (shot.name, outside))
+    fail.expect(outside < 10, "%s: %d letter pixels on or beyond the panel's frame" % (shot.name, outside))
 
 
 def main():
@@ -132,6 +134,7 @@ def main():
         for size in SIZES:
             runner = Runner(binary, work, out, size)
             shots = runner.all_screens(NOTICE_GOLD)
+            fail.expect(not runner.missing_lessons, "%s: lessons never reached: %s" % (size, runner.missing_lessons))
             for shot in shots:
                 fail.expect(shot.image.width == size[0] and shot.image.height == size[1],
                             "%s: %dx%d" % (shot.name, shot.image.width, shot.image.height))
