@@ -204,8 +204,15 @@ void crackTile(cairo_t* cr, int level) {
   const double reach = 44 + level * 10;  // from the symbol's disc out past the rim
   for (int b = 0; b < branches; ++b) {
     double a = (2 * M_PI * b) / branches + level * 0.7 + rng.range(-0.3, 0.3);
-    double x = kCx + std::cos(a) * (kCrackFreeRadius - 6), y = kCy + std::sin(a) * (kCrackFreeRadius - 6);
-    std::vector<std::pair<double, double>> pts{{x, y}};
+    // Each crack first runs a little way round the symbol's disc, so the breaks read as the stone
+    // splitting around its engraving, then heads for the rim.
+    std::vector<std::pair<double, double>> pts;
+    const double around = rng.range(0.25, 0.6) * (b % 2 ? 1 : -1);
+    for (int k = 0; k <= 3; ++k) {
+      const double t = a - around + around * k / 3.0;
+      pts.push_back({kCx + std::cos(t) * (kCrackFreeRadius + 2), kCy + std::sin(t) * (kCrackFreeRadius + 2)});
+    }
+    double x = pts.back().first, y = pts.back().second;
     const int steps = 4 + level;
     for (int s = 0; s < steps; ++s) {
       a += rng.range(-0.5, 0.5);
