@@ -297,7 +297,7 @@ void notepad(cairo_t* cr, int w, int h, bool coin) {
   cairo_path_destroy(p);
   // A pin and a few ruled lines.
   cairo_new_path(cr);
-  cairo_arc(cr, w / 2.0, 26, 9, 0, 2 * M_PI);
+  cairo_arc(cr, (left + right) / 2, 26, 9, 0, 2 * M_PI);
   set(cr, hex(0xB03A2E));
   cairo_fill(cr);
   for (int l = 0; l < 3; ++l) {
