@@ -200,7 +200,6 @@ void GameLayer::afterTreasure(bool monkeyFound) {
             notice->isGameOver(false);
             notice->isMonkeyIdol(true);
             addChild(notice, 18, kNewIdolPopupTag);
-            if (pat) pat->setVisible(false);
             return;
         }
     }
@@ -221,8 +220,9 @@ void GameLayer::showNewIdolPopup(bool atGameOver) {
     }
     notice->isGameOver(atGameOver);
     addChild(notice, 18, kNewIdolPopupTag);
-    // The notice's big explorer rises where the small one stands; two of him would overlap.
-    if (pat) pat->setVisible(false);
+    // At game over the small explorer still stands at the foot of the board, where the notice's
+    // big one rises; after a board he is away at the chest.
+    if (atGameOver && pat) pat->setVisible(false);
 }
 
 void GameLayer::TransitionToNextBoard(bool restart) {
