@@ -11,7 +11,6 @@ made by the shipped binary headless, and checked:
 
 usage: screens_test.py RUVANTA_BINARY RESOURCES_SD   (SCREENS_KEEP=DIR keeps the screenshots there)
 """
-import json
 import os
 import re
 import sys
