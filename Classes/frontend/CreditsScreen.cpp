@@ -72,7 +72,7 @@ bool CreditsScreen::init() {
     yellow->setPosition(375, 0);
     addChild(yellow, 8);
 
-    _fmodLabel = rv::Label::createWithSystemFont("Audio engine : FMOD Studio by Firelight Technologies ",
+    _fmodLabel = rv::Label::createWithSystemFont("Audio engine : rvaudio by the Ruvanta team, on SDL2 audio ",
                                                  "Adventure.ttf", 18, rv::Size::ZERO, rv::TextHAlignment::LEFT,
                                                  rv::TextVAlignment::TOP);
     _fmodLabel->setAnchorPoint(rv::Vec2(0.5f, 0.5f));

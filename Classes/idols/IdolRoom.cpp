@@ -306,6 +306,7 @@ void IdolRoom::openPanel(int id) {
     selectedIdol = id;
     descriptionLabel->setString(idol->getIdolText());
     nameLabel->setString(idol->getIdolName());
+    fitPanelText();
     idol->setLocalZOrder(kSelectedIdolZ);
     for (Idol* other : idolSprites)
         if (other) other->pickable(other == idol);
@@ -329,6 +330,27 @@ void IdolRoom::openPanel(int id) {
         std::min(director->getVisibleSize().width / 700.f * director->getContentScaleFactor(), 1.f);
     infoPanel->runAction(rv::Sequence::create(rv::DelayTime::create(kPanelOpenDelay),
                                               rv::ScaleTo::create(kPanelOpenSeconds, scale), nullptr));
+}
+
+// The panel's gold frame encloses x 20..636 and y 26..302 (y up) of its 660 x 320 frame. The
+// name sits on its baseline line at y 224 as the heading; the description, centred at y 144,
+// wraps to the frame's inner width and shrinks until its lines fit between the frame's bottom
+// and the name.
+void IdolRoom::fitPanelText() {
+    constexpr float kTextWidth = 540.f;
+    constexpr float kNameScale = 0.5f;
+    constexpr float kDescriptionHeight = 144.f;
+    const float nameWidth = nameLabel->getContentSize().width;
+    nameLabel->setScale(nameWidth * kNameScale > kTextWidth ? kTextWidth / nameWidth : kNameScale);
+
+    float scale = 1.f;
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        descriptionLabel->setDimensions(kTextWidth / scale, 0.f);
+        const rv::Size text = descriptionLabel->getContentSize();
+        if (text.height * scale <= kDescriptionHeight) break;
+        scale *= 0.92f;
+    }
+    descriptionLabel->setScale(scale);
 }
 
 void IdolRoom::coinButtonCallback(rv::Ref*) {

@@ -101,6 +101,7 @@ class IdolRoom : public rv::Layer {
     void buildCoinStreams();
     void handleIdolClicked(Idol* idol);
     void openPanel(int id);
+    void fitPanelText();
     void closePanel(int id);
     void finishPayment();
     void shine();

@@ -252,6 +252,7 @@ void GameLayer::createListeners() {
     newIdolGoListener = EventListenerCustom::create("NEW_IDOL_GO", [this](EventCustom*) {
         inputLocked = true;
         removeChildByTag(kNewIdolPopupTag);
+        if (pat) pat->setVisible(true);
         PushGameOverMenu();
     });
     newIdolNlListener = EventListenerCustom::create("NEW_IDOL_NL", [this](EventCustom*) {

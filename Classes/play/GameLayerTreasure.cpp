@@ -9,6 +9,7 @@
 
 #include "GameLayer.h"
 #include "InfoWindow.h"
+#include "Pat.h"
 #include "PlayerStats.h"
 #include "ShakeAction.h"
 #include "TutorialIdolPurchase.h"
@@ -218,6 +219,9 @@ void GameLayer::showNewIdolPopup(bool atGameOver) {
     }
     notice->isGameOver(atGameOver);
     addChild(notice, 18, kNewIdolPopupTag);
+    // At game over the small explorer still stands at the foot of the board, where the notice's
+    // big one rises; after a board he is away at the chest.
+    if (atGameOver && pat) pat->setVisible(false);
 }
 
 void GameLayer::TransitionToNextBoard(bool restart) {

@@ -9,6 +9,7 @@
 #include "FMODWrapper.h"
 #include "GameLayer.h"
 #include "MainMenu.h"
+#include "Pat.h"
 #include "PlayerStats.h"
 #include "TutorialIdolPurchase.h"
 #include "engine/director/Director.h"
@@ -209,6 +210,9 @@ TEST_F(GameOverTest, NewlyAffordableIdolIsAnnouncedBeforeTheScreen) {
     EXPECT_TRUE(stats()->idols[kBat].notified);
     EXPECT_EQ(child(GameLayer::kGameOverBackdropTag), nullptr);
     EXPECT_TRUE(traced("sound tracked event:/SFX/HUD/RV_SFX_Game_Over").empty());
+    // The notice's big explorer rises where the small one stands: only one of him at a time.
+    ASSERT_NE(layer->getPat(), nullptr);
+    EXPECT_FALSE(layer->getPat()->isVisible());
 
     at(1.0);
     ASSERT_NE(notice->getCloseButton(), nullptr);
@@ -220,6 +224,7 @@ TEST_F(GameOverTest, NewlyAffordableIdolIsAnnouncedBeforeTheScreen) {
     EXPECT_NE(child(GameLayer::kGameOverMenuTag), nullptr);
     EXPECT_EQ(traced("sound tracked event:/SFX/HUD/RV_SFX_Game_Over").size(), 1u);
     EXPECT_TRUE(layer->isInputLocked());
+    EXPECT_TRUE(layer->getPat()->isVisible()) << "back for the game-over screen";
 }
 
 TEST_F(GameOverTest, WithTheCatAnAffordableIdolGetsNoNoticeAndTheRescueRuns) {

@@ -70,7 +70,9 @@ TEST_F(CreditsScreenTest, ScreenCarriesTheAudioEngineLine) {
     CreditsScreen* credits = enterCredits();
     rv::Label* label = credits->getFmodLabel();
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->getString(), "Audio engine : FMOD Studio by Firelight Technologies ");
+    // It credits the sound runtime the game really plays through, not a third-party engine.
+    EXPECT_EQ(label->getString(), "Audio engine : rvaudio by the Ruvanta team, on SDL2 audio ");
+    EXPECT_LT(label->getContentSize().width, 540.f) << "runs off the lintel at a phone shape";
     EXPECT_EQ(label->getPosition(), rv::Vec2(384, 1024 - 32));
     EXPECT_EQ(label->getColor(), rv::Color3B(0x33, 0x5E, 0x5C));
 }

@@ -323,6 +323,33 @@ TEST_F(IdolRoomTest, OpeningAnOwnedIdolSwitchesItOffAndOn) {
     EXPECT_TRUE(sparkled) << "the switch shows the sparkle";
 }
 
+// Every idol's text once ran over the panel's gold frame on both sides, under a name smaller than
+// itself. The frame encloses x 20..636 and y 26..302 of the 660 x 320 panel.
+TEST_F(IdolRoomTest, PanelTextStaysInsideTheFrameUnderANameHeading) {
+    IdolRoom* room = openRoom();
+    ASSERT_NE(room, nullptr);
+    for (int id = 0; id < 10; ++id) {
+        SCOPED_TRACE(id);
+        openPanelOf(room, id);
+        ASSERT_EQ(room->getSelectedIdol(), id);
+        const rv::Label* text = room->getDescriptionLabel();
+        const rv::Label* name = room->getNameLabel();
+        const rv::Size t = text->getContentSize() * text->getScale();
+        const rv::Vec2 at = text->getPosition();
+        EXPECT_GE(at.x - t.width / 2, 36.f);
+        EXPECT_LE(at.x + t.width / 2, 620.f);
+        EXPECT_GE(at.y - t.height / 2, 34.f);
+        const rv::Size n = name->getContentSize() * name->getScale();
+        EXPECT_LE(at.y + t.height / 2, name->getPositionY()) << "runs into the name";
+        EXPECT_LE(name->getPositionY() + n.height, 302.f);
+        EXPECT_GE(name->getPositionX() - n.width / 2, 36.f);
+        // The heading is taller than a line of the description.
+        rv::Label* line = rv::Label::createWithSystemFont("Ag", "Adventure.ttf", 38);
+        EXPECT_GT(n.height, line->getContentSize().height * text->getScale());
+        closePanel(room);
+    }
+}
+
 TEST_F(IdolRoomTest, MonkeyNotFoundShowsItsNoteAndNoPrice) {
     IdolRoom* room = openRoom();
     ASSERT_NE(room, nullptr);

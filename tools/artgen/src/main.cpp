@@ -8,10 +8,13 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ArtRegistry.h"
 #include "BmFontWriter.h"
+#include "CreditsLayout.h"
 #include "FontSetup.h"
 #include "Image.h"
 #include "IntroVideo.h"
@@ -86,7 +89,13 @@ int main(int argc, char** argv) {
     if (e.width <= 0 || e.height <= 0) return fail("'" + e.name + "' has no size");
     Image img(e.width, e.height);
     cairo_t* cr = img.context();
-    (*painter)(cr, e.width, e.height);
+    // A painter whose own layout does not fit its picture says so by throwing.
+    try {
+      (*painter)(cr, e.width, e.height);
+    } catch (const std::exception& ex) {
+      cairo_destroy(cr);
+      return fail("drawing '" + e.name + "': " + ex.what());
+    }
     const cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     if (status != CAIRO_STATUS_SUCCESS)
@@ -142,6 +151,16 @@ int main(int argc, char** argv) {
     if (!font) return fail("bitmap font: " + error);
     if (!writeText(out / f.name, font->fntText) || !font->page.writeCompactPng((out / f.container).string()))
       return fail("cannot write " + f.name);
+  }
+  // The credits as plain text beside the stone that carries them drawn: one line each, with where
+  // it sits on the stone (top and bottom pixel), for readers that cannot read the picture.
+  {
+    std::vector<CreditLine> lines = creditsText();
+    if (!layoutCredits(lines, error)) return fail("credits: " + error);
+    std::string text;
+    for (const CreditLine& l : lines)
+      text += std::to_string(int(l.top)) + " " + std::to_string(int(l.bottom + 0.999)) + " " + l.text + "\n";
+    if (!writeText(out / "credits.txt", text)) return fail("cannot write credits.txt");
   }
   // The intro video.
   if (!opt.count("--no-video")) {

@@ -184,8 +184,9 @@ void goldPile(cairo_t* cr, int, int, int pile) {
     coinHeap(cr, rng, 116, 760, 70, 120);
     coinHeap(cr, rng, 625, 790, 80, 160);
   } else {
-    coinHeap(cr, rng, 80, 250, 100, 190);
-    coinHeap(cr, rng, 630, 150, 140, 90);
+    // Below the torches and clear of the top niches (the Monkey's and the Bat's, IdolNiches.h).
+    coinHeap(cr, rng, 82, 250, 92, 110);
+    coinHeap(cr, rng, 692, 250, 72, 100);
   }
 }
 

@@ -78,6 +78,9 @@ void menuBackground(cairo_t* cr, int, int) {
   cairo_line_to(cr, 0, H);
   cairo_close_path(cr);
   cairo_clip(cr);
+  // Mortar behind the blocks: the joints between them would otherwise show the sky.
+  set(cr, shade(hex(0x9A7E60), 0.3));
+  cairo_paint(cr);
   blocks(cr, rng, 0, 200, W, H - 200, 96, 50, hex(0x9A7E60));
   // Warm dusk light from the right, shade on the left.
   cairo_pattern_t* light = cairo_pattern_create_linear(0, 0, W, 0);

@@ -12,5 +12,7 @@ inline constexpr double kNoteLabelSize = 42;  // design points
 inline constexpr double kNoteCoinX = 66;      // frame pixels, the icon's centre
 inline constexpr double kNoteCoinY = 140;
 inline constexpr double kNoteCoinRadius = 36;
+// How far the paper stops short of the frame on the note's inner side (frame pixels).
+inline constexpr double kNoteInnerInset = 40;
 
 }  // namespace artgen

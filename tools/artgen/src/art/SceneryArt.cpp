@@ -168,6 +168,31 @@ void platform(cairo_t* cr, int w, int h, int shape, bool top) {
   cairo_restore(cr);
 }
 
+// The vines hang in front of the board, so their foliage must leave its edge cells clear: the
+// game puts the left vine's left edge at (visible width - 768) / 2 and the right vine's right
+// edge at 768, and lays the board out over the visible width (cell centres 100 s from the left,
+// 1.5 x 63 s apart, rows 108 s apart from 135 below the top, s = visible width / 760; tiles
+// 126 x 108 s). Cut out the edge column's cells at the tablet width (768) and a phone width (576,
+// 540 x 960), with a little room for the tiles' outline.
+void clearBoardEdge(cairo_t* cr, bool right) {
+  constexpr double kFrameWidth = 180;
+  const int col = right ? 6 : 0;
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  for (double visible : {768.0, 576.0}) {
+    const double s = visible / 760;
+    const double frameLeft = right ? 768 - kFrameWidth : (visible - 768) / 2;
+    const double cx = col * 63 * s * 1.5 + 100 * s - frameLeft;
+    for (int row = 0; row < 8; ++row) {
+      const double cy = row * 108 * s + (col % 2) * 54 * s + 135;
+      cairo_new_path(cr);
+      hexPath(cr, cx, cy, 63 * s + 4, 54 * s + 4);
+      cairo_fill(cr);
+    }
+  }
+  cairo_restore(cr);
+}
+
 // Climbing vines: the main stem, a thinner second one, leaves and a few flowers.
 void sideVine(cairo_t* cr, int w, int h, int variant, bool right) {
   Rng rng(600 + variant * 2 + (right ? 1 : 0));
@@ -207,6 +232,7 @@ void sideVine(cairo_t* cr, int w, int h, int variant, bool right) {
     cairo_fill(cr);
   }
   cairo_restore(cr);
+  clearBoardEdge(cr, right);
 }
 
 void goldTrim(cairo_t* cr, double x, double y, double w, double h) {

@@ -2,10 +2,13 @@
 // text), the idol room, the game-over backdrop and vine sign, the studio logo, the Monkey's note
 // and the flat fills.
 #include <cmath>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ArtRegistry.h"
 #include "Paint.h"
+#include "CreditsLayout.h"
 #include "art/IdolNiches.h"
 
 namespace artgen {
@@ -152,41 +155,23 @@ void creditsStone(cairo_t* cr, int w, int h) {
   for (int i = 0; i < 10; ++i) moss(cr, rng, i % 2 ? 160 : w - 160, rng.range(40, h - 40), 30, 6);
   vine(cr, rng, {{130, -10}, {170, 300}, {150, 700}, {180, 1100}, {150, 1610}}, 6, 30, 32);
   TextStyle title;
-  title.size = 96;
   TextStyle head;
-  head.size = 44;
   head.outlineWidth = 3;
   head.shadow = 2;
   TextStyle body;
-  body.size = 30;
   body.fill = hex(0xFFF4DC);
   body.fillBottom = hex(0xF0DDB8);
   body.outlineWidth = 3;
   body.shadow = 2;
-  double y = 150;
-  text(cr, "Ruvanta", w / 2.0, y, title);
-  y += 140;
-  const struct {
-    const char* heading;
-    const char* lines;
-  } sections[] = {
-      {"Made by", "the Ruvanta team"},
-      {"Engine & Rendering", "our own 2D scene graph\nover SDL2"},
-      {"Board & Gameplay", "hex tiles, paths, strikes\nand treasure"},
-      {"Idols & Menus", "ten relics and\nthe temple's doors"},
-      {"Sound", "our own sound runtime\nand synthesised effects"},
-      {"Art, Fonts & Video", "drawn by our own tools\nwith cairo, pango and ffmpeg"},
-      {"Display Font", "Leckerli One by Gesine Todt\nSIL Open Font License 1.1"},
-      {"Special Thanks", "everyone who plays\nand remembers the path"},
-  };
-  for (const auto& s : sections) {
-    text(cr, s.heading, w / 2.0, y, head);
-    y += 64;
-    text(cr, s.lines, w / 2.0, y + 14, body);
-    y += 150;
+  std::vector<CreditLine> lines = creditsText();
+  std::string error;
+  if (!layoutCredits(lines, error)) throw std::runtime_error(error);
+  for (const CreditLine& l : lines) {
+    TextStyle style = l.kind == CreditKind::Title ? title : l.kind == CreditKind::Body ? body : head;
+    style.size = l.size;
+    text(cr, l.text, w / 2.0, (l.top + l.bottom) / 2, style);
+    if (l.kind == CreditKind::Title) sparkle(cr, w / 2.0 + l.width / 2 + 30, l.top + 10, 18, kGoldLight, 1);
   }
-  sparkle(cr, w / 2.0 + 200, 110, 18, kGoldLight, 1);
-  text(cr, "Thanks for playing!", w / 2.0, h - 110, head);
 }
 
 // Niches behind the ten idols, where the room places them (IdolNiches.h).
@@ -222,8 +207,9 @@ void idolRoom(cairo_t* cr, int, int) {
     stoneFill(cr, rng, x - kNicheLedgeHalfWidth, y + kNicheLedgeTop, lw, lh, kStoneLight);
     bevel(cr, 2, x - kNicheLedgeHalfWidth, y + kNicheLedgeTop, lw, lh);
   }
-  torch(cr, 110, 80);
-  torch(cr, W - 110, 80);
+  // Between the top gold piles and the middle ones, clear of the gold note in the top-left corner.
+  torch(cr, 110, 330);
+  torch(cr, W - 110, 330);
   // The floor.
   cairo_new_path(cr);
   cairo_rectangle(cr, 0, 700, W, H - 700);

@@ -183,21 +183,36 @@ void glowTile(cairo_t* cr, int symbol, int level) {
   cairo_fill(cr);
 }
 
-// Cracks radiate from the centre; each level adds a different set of branches so that stacked
-// they read as one stone breaking further, never as the same crack drawn twice.
+// Cracks run from the engraved symbol out to the rim; each level adds a different set of branches
+// so that stacked they read as one stone breaking further, never as the same crack drawn twice.
+// The symbol's disc stays whole: the player must still read the path through every crack level
+// (the overlay is turned by sixths of a turn, so the protected shape is a circle).
+constexpr double kCrackFreeRadius = 34;
+
 void crackTile(cairo_t* cr, int level) {
   Rng rng(300 + level);
   cairo_save(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   hexPath(cr, kCx, kCy, kRx - 3, kRy - 3);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, kCx, kCy, kCrackFreeRadius, 0, 2 * M_PI);
   cairo_clip(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   const int branches = 3 + level;
-  const double reach = 30 + level * 14;
+  const double reach = 44 + level * 10;  // from the symbol's disc out past the rim
   for (int b = 0; b < branches; ++b) {
     double a = (2 * M_PI * b) / branches + level * 0.7 + rng.range(-0.3, 0.3);
-    double x = kCx + rng.range(-4, 4), y = kCy + rng.range(-4, 4);
-    std::vector<std::pair<double, double>> pts{{x, y}};
+    // Each crack first runs a little way round the symbol's disc, so the breaks read as the stone
+    // splitting around its engraving, then heads for the rim.
+    std::vector<std::pair<double, double>> pts;
+    const double around = rng.range(0.25, 0.6) * (b % 2 ? 1 : -1);
+    for (int k = 0; k <= 3; ++k) {
+      const double t = a - around + around * k / 3.0;
+      pts.push_back({kCx + std::cos(t) * (kCrackFreeRadius + 2), kCy + std::sin(t) * (kCrackFreeRadius + 2)});
+    }
+    double x = pts.back().first, y = pts.back().second;
     const int steps = 4 + level;
     for (int s = 0; s < steps; ++s) {
       a += rng.range(-0.5, 0.5);
@@ -243,7 +258,7 @@ void crackTile(cairo_t* cr, int level) {
   if (level == 2) {
     // Chipped-out shards at the heaviest level.
     for (int i = 0; i < 5; ++i) {
-      const double a = rng.range(0, 2 * M_PI), d = rng.range(12, 40);
+      const double a = rng.range(0, 2 * M_PI), d = rng.range(kCrackFreeRadius + 4, 46);
       cairo_new_path(cr);
       blobPath(cr, rng, kCx + std::cos(a) * d, kCy + std::sin(a) * d * 0.85, rng.range(3, 6),
                rng.range(2, 4), 5, 0.4);

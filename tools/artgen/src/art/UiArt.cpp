@@ -283,15 +283,18 @@ void coinIcon(cairo_t* cr, double cx, double cy, double r) {
 }
 
 // A parchment note pinned to the wall; the number is a label the game puts at (250, 140), the
-// coin icon left of it (NotepadLayout.h).
+// coin icon left of it (NotepadLayout.h). The paper stops short of the frame's inner side (right
+// for the gold note, left for the board note): on a phone-shaped screen the two notes stand
+// beside the chest, and in the idol room the gold note hangs just left of the Monkey's niche.
 void notepad(cairo_t* cr, int w, int h, bool coin) {
   Rng rng(coin ? 1007 : 1008);
+  const double left = coin ? 8 : kNoteInnerInset, right = coin ? w - kNoteInnerInset : w - 8;
   cairo_new_path(cr);
-  cairo_move_to(cr, 8, 14);
-  for (double x = 8; x < w - 8; x += 30) cairo_line_to(cr, x, 10 + rng.range(-4, 4));
-  cairo_line_to(cr, w - 8, 16);
-  cairo_line_to(cr, w - 12, h - 12);
-  for (double x = w - 12; x > 12; x -= 30) cairo_line_to(cr, x, h - 14 + rng.range(-4, 4));
+  cairo_move_to(cr, left, 14);
+  for (double x = left; x < right; x += 30) cairo_line_to(cr, x, 10 + rng.range(-4, 4));
+  cairo_line_to(cr, right, 16);
+  cairo_line_to(cr, right - 4, h - 12);
+  for (double x = right - 4; x > left + 4; x -= 30) cairo_line_to(cr, x, h - 14 + rng.range(-4, 4));
   cairo_close_path(cr);
   cairo_path_t* p = cairo_copy_path(cr);
   cairo_save(cr);
@@ -314,12 +317,12 @@ void notepad(cairo_t* cr, int w, int h, bool coin) {
   cairo_path_destroy(p);
   // A pin and a few ruled lines.
   cairo_new_path(cr);
-  cairo_arc(cr, w / 2.0, 26, 9, 0, 2 * M_PI);
+  cairo_arc(cr, (left + right) / 2, 26, 9, 0, 2 * M_PI);
   set(cr, hex(0xB03A2E));
   cairo_fill(cr);
   for (int l = 0; l < 3; ++l) {
-    cairo_move_to(cr, 40, 190 + l * 12.0 - 36);
-    cairo_line_to(cr, w - 40, 190 + l * 12.0 - 36);
+    cairo_move_to(cr, left + 32, 190 + l * 12.0 - 36);
+    cairo_line_to(cr, right - 32, 190 + l * 12.0 - 36);
   }
   set(cr, hex(0x8A6A40), 0.18);
   cairo_set_line_width(cr, 1.5);

@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Screenshots of every screen at the tablet shape (768 x 1024) and a phone shape (540 x 960),
+made by the shipped binary headless, and checked:
+
+- no placeholder: no missing asset in the trace and no magenta placeholder pixels;
+- the credits: every line of the credits file shown once, in order, where it was laid out, with
+  clear space between lines, across the top, middle and end of the scroll;
+- the idol room's panel: its text stays inside the panel;
+- the board at crack levels 0, 1 and 2: every cell clear of the vines' foliage, and the path
+  symbols still readable through the cracks.
+
+usage: screens_test.py RUVANTA_BINARY RESOURCES_SD   (SCREENS_KEEP=DIR keeps the screenshots there)
+"""
+import os
+import re
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import screen_image  # noqa: E402
+from screen_runs import Runner  # noqa: E402
+
+SIZES = [(768, 1024), (540, 960)]
+NOTICE_GOLD = '<key>numberOfCoinsCollected</key><integer>5000</integer><key>maxGoldEarned</key><integer>400</integer>'
+
+
+class Failures:
+    def __init__(self):
+        self.items = []
+
+    def expect(self, ok, message):
+        if not ok:
+            self.items.append(message)
+            print("FAIL: " + message)
+        return ok
+
+
+def check_no_placeholder(fail, shot, trace):
+    missing = [rest for _, rest in trace if rest.startswith("log ") and "missing" in rest]
+    fail.expect(not missing, "%s: missing assets %s" % (shot.name, missing[:3]))
+    magenta = shot.image.count(lambda r, g, b: r == 255 and g == 0 and b == 255)
+    fail.expect(magenta < 16, "%s: %d placeholder pixels" % (shot.name, magenta))
+
+
+def credits_file(sd):
+    lines = []
+    with open(os.path.join(sd, "credits.txt"), encoding="utf-8") as f:
+        for row in f:
+            m = re.match(r"^(\d+) (\d+) (.*)$", row.rstrip("\n"))
+            if m:
+                lines.append((int(m.group(1)), int(m.group(2)), m.group(3)))
+    return lines
+
+
+def text_bands(shot, x0, x1):
+    """Rows of the screenshot holding the credits' letters (light fill inside a dark outline; the
+    floating orbs are light without the outline), grouped into bands."""
+    img = shot.image
+    rows = []
+    for y in range(img.height):
+        fill = img.count_row(y, x0, x1, lambda r, g, b: r >= 235 and g >= 195 and b <= 235 and r - b >= 20)
+        ink = img.count_row(y, x0, x1, lambda r, g, b: r < 70 and g < 50 and b < 40)
+        rows.append(fill >= 6 and ink >= 6)
+    bands, start = [], None
+    for y, on in enumerate(rows + [False]):
+        if on and start is None:
+            start = y
+        elif not on and start is not None:
+            bands.append((start, y))
+            start = None
+    return bands
+
+
+def check_credits(fail, shots, lines, size):
+    """Each shot's text bands, in stone pixels, must each sit inside one laid-out line, and every
+    line lying wholly on screen in a shot must show up in it."""
+    w, h = size
+    scale = h / 1024.0
+    visible_w = w / scale
+    seen = set()
+    for shot in shots:
+        scroll = shot.scroll_y
+        stone_left = visible_w / 2 - 450  # in the layer, before the visible origin
+        x0 = int((stone_left + 200) * scale)
+        x1 = int((stone_left + 700) * scale)
+        top_cover = 64  # the lintel and its line
+        for b0, b1 in text_bands(shot, max(0, x0), min(w, x1)):
+            # screen row -> design y (origin bottom) -> stone pixel from the stone's top
+            s0 = scroll - (1024 - b0 / scale)
+            s1 = scroll - (1024 - b1 / scale)
+            if b0 / scale < top_cover or b1 >= h - 1:
+                continue  # cut by the lintel's edge or the screen's
+            hits = [i for i, (t, b, _) in enumerate(lines) if s0 >= t - 6 and s1 <= b + 6]
+            fail.expect(len(hits) == 1, "%s: text at stone %d-%d is not one credits line" % (shot.name, s0, s1))
+            seen.update(hits)
+        for i, (t, b, text) in enumerate(lines):
+            y_top = 1024 - (scroll - t)  # design y of the line's top
+            y_bottom = 1024 - (scroll - b)
+            if y_top <= 1024 - top_cover - 4 and y_bottom >= 4:
+                fail.expect(i in seen, "%s: credits line %r (stone %d-%d) not seen" % (shot.name, text, t, b))
+    fail.expect(seen == set(range(len(lines))), "%s: credits lines never shown: %s" % (
+        size, [lines[i][2] for i in range(len(lines)) if i not in seen]))
+
+
+def check_panel_text(fail, shot, panel_box):
+    """The idol panel's white letters stay inside its gold frame: none in the strips from a little
+    outside the panel to 12 frame pixels inside the frame's inner edge (36 of the panel's 660)."""
+    x0, y0, x1, y1 = panel_box
+    img = shot.image
+    inset = int((36 + 12) * (x1 - x0) / 660.0)
+    strips = list(range(max(0, x0 - 24), x0 + inset)) + list(range(x1 - inset, min(img.width, x1 + 24)))
+    outside = 0
+    for y in range(y0, y1):
+        for x in strips:
+            r, g, b = img.pixel(x, y)
+            if r >= 235 and g >= 235 and b >= 225:
+                outside += 1
+    fail.expect(outside < 10, "%s: %d letter pixels on or beyond the panel's frame" % (shot.name, outside))
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    binary, sd = sys.argv[1], sys.argv[2]
+    keep = os.environ.get("SCREENS_KEEP")
+    fail = Failures()
+    lines = credits_file(sd)
+    fail.expect(len(lines) > 10, "credits.txt holds %d lines" % len(lines))
+    with tempfile.TemporaryDirectory() as work:
+        out = keep or work
+        os.makedirs(out, exist_ok=True)
+        for size in SIZES:
+            runner = Runner(binary, work, out, size)
+            shots = runner.all_screens(NOTICE_GOLD)
+            fail.expect(not runner.missing_lessons, "%s: lessons never reached: %s" % (size, runner.missing_lessons))
+            for shot in shots:
+                fail.expect(shot.image.width == size[0] and shot.image.height == size[1],
+                            "%s: %dx%d" % (shot.name, shot.image.width, shot.image.height))
+                check_no_placeholder(fail, shot, shot.trace)
+            by_name = {s.name.split("@")[0]: s for s in shots}
+            check_credits(fail, [by_name[n] for n in ("credits_top", "credits_middle", "credits_end")], lines, size)
+            panel = by_name["idols_panel"]
+            check_panel_text(fail, panel, panel.panel_box)
+            for level in range(3):
+                board = by_name["board_crack%d" % level]
+                for problem in screen_image.board_problems(board):
+                    fail.expect(False, "%s: %s" % (board.name, problem))
+        print("%d screenshots in %s" % (len(SIZES) * len(shots), out))
+    if fail.items:
+        print("screens: %d failed" % len(fail.items))
+        return 1
+    print("screens: all passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
