@@ -21,6 +21,7 @@ SEED = 5
 PANEL_Y = 400  # the idol room's panel centre, design points
 PANEL_SIZE = (660, 320)  # "dialogWindow.png"
 BAT_NICHE = (530, 1024 - 184)  # design point of the Bat on its ledge
+PAUSE_BUTTON = (36, 36)  # the board's pause button, bottom-left
 
 
 class Shot:
@@ -218,6 +219,14 @@ class Runner:
         s.panel_box = (int(x0), int(y0), int(x1), int(y1))
         return shots
 
+    def pause(self):
+        """The board with its pause panel open, from the button in the bottom-left corner."""
+        shots = self.shoot("pause", [(2.5, "pause")], scene="game", save=LESSONS_OFF,
+                           then=[(1.5, "tap %d %d" % PAUSE_BUTTON)])
+        if not any(rest == "pause on" for _, rest in shots["pause"].trace):
+            raise RuntimeError("the pause button did not open the pause panel")
+        return shots
+
     def all_screens(self, gold_save):
         shots = self.front_end()
         lessons, missing = self.lessons()
@@ -225,6 +234,6 @@ class Runner:
         shots.update(self.board(gold_save))
         shots.update(self.chest())
         shots.update(self.idol_room(gold_save))
-        # The pause panel joins here once the board has one: a shot of the board with it open.
+        shots.update(self.pause())
         self.missing_lessons = missing
         return list(shots.values())
