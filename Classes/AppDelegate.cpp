@@ -5,7 +5,9 @@
 
 #include "FMODWrapper.h"
 #include "GameLayer.h"
+#include "IdolRoom.h"
 #include "PlayerStats.h"
+#include "Screens.h"
 #include "TalveskLogoPage.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -13,7 +15,13 @@
 #include "engine/files/FileUtils.h"
 #include "engine/platform/StateDump.h"
 
+void AppDelegate::registerScreens() {
+    Screens::add("game", &GameLayer::createScene);
+    Screens::add("idols", &IdolRoom::createScene);
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
+    registerScreens();
     rv::Director* director = rv::Director::getInstance();
     if (!director->getOpenGLView())
         director->setOpenGLView(

@@ -43,6 +43,11 @@ int PlayerStats::_lastReturnedIndex = 0;
 
 PlayerStats::PlayerStats() = default;
 
+PlayerStats* PlayerStatsAccess::GetPlayerStats() {
+    static PlayerStats stats;
+    return &stats;
+}
+
 int64_t PlayerStats::now() const { return _clock ? _clock() : int64_t(std::time(nullptr)); }
 
 int PlayerStats::multiplier() const {

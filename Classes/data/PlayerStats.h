@@ -163,3 +163,10 @@ private:
 
     static int _lastReturnedIndex;
 };
+
+// The accessor to the one PlayerStats, made on first use and kept until the process ends (never
+// null). The game scene offers it as GameLayer::GetPlayerStats(); the board, the tiles, the idols,
+// the level loader, the sound service and the menus sit below the scene and reach it here.
+struct PlayerStatsAccess {
+    static PlayerStats* GetPlayerStats();
+};

@@ -2,7 +2,6 @@
 
 #include "FMODWrapper.h"
 #include "FirstScene.h"
-#include "GameLayer.h"
 #include "LevelLoader.h"
 #include "PlayerStats.h"
 #include "engine/actions/CallFunc.h"
@@ -90,7 +89,7 @@ void TalveskLogoPage::LoadAssets() {
     LevelLoader::Instance();
 
     // Idol prices come from the level data, so the save is read only now that they are known.
-    PlayerStats* stats = GameLayer::GetPlayerStats();
+    PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
     if (!rv::FileUtils::getInstance()->isFileExist(stats->saveFilePath())) stats->UpdatePlayerData();
     stats->LoadPlayerData();
 

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "FMODWrapper.h"
-#include "GameLayer.h"
 #include "Idol.h"
 #include "InfoWindow.h"
 #include "MainMenu.h"
@@ -39,7 +38,7 @@ constexpr float kPanelOpenSeconds = 0.5f;
 constexpr float kAfterPaymentDelay = 0.75f;
 constexpr float kBgStreamDelay = 0.75f;
 
-PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
+PlayerStats* stats() { return PlayerStatsAccess::GetPlayerStats(); }
 
 void addEffect(rv::Node* parent, const char* file, const rv::Vec2& at, int z) {
     if (rv::ParticleSystemQuad* effect = rv::ParticleSystemQuad::create(file)) {

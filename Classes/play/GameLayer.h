@@ -16,6 +16,7 @@
 #include <deque>
 
 #include "FMODWrapper.h"
+#include "PlayerStats.h"
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
@@ -69,7 +70,7 @@ class GameLayer : public rv::Layer {
     };
 
     // The one player-state object, made on first use, alive until the process ends.
-    static PlayerStats* GetPlayerStats();
+    static PlayerStats* GetPlayerStats() { return PlayerStatsAccess::GetPlayerStats(); }
 
     // Null when the engine layer cannot be set up.
     static GameLayer* create();

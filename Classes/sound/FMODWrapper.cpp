@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "GameLayer.h"
 #include "PlayerStats.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
@@ -40,7 +39,7 @@ FMODWrapper* FMODWrapper::_instance = nullptr;
 FMODWrapper* FMODWrapper::getInstance() {
     if (!_instance) _instance = new FMODWrapper();
     if (!_instance->_studioSystem) _instance->init();
-    PlayerStats* stats = GameLayer::GetPlayerStats();
+    PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
     _instance->setMusicVol(float(stats->musicVol()));
     _instance->setSFXVol(float(stats->sfxVol()));
     return _instance;
