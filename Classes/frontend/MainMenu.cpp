@@ -8,7 +8,7 @@
 #include "MenuScene.h"
 #include "OptionsMenu.h"
 #include "PlayerStats.h"
-#include "Screens.h"
+#include "ScreenRegistry.h"
 #include "engine/scene/Animate.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeTo.h"
@@ -306,13 +306,13 @@ void MainMenu::startgameCallback(rv::Ref*) {
     for (PlayerStats::IDOL& idol : stats->idols) idol.activeAtPlayStart = idol.active;
     stats->newIdolWasShown(false);
     stats->currentDifficultyLevel(stats->idols[PlayerStats::kHippo].active ? 3 : 0);
-    leaveThroughDoor([] { return Screens::create("game"); });
+    leaveThroughDoor([] { return ScreenRegistry::create("game"); });
 }
 
 void MainMenu::relicsCallback(rv::Ref*) {
     if (_leaving) return;
     _leaving = true;
-    leaveThroughDoor([] { return Screens::create("idols"); });
+    leaveThroughDoor([] { return ScreenRegistry::create("idols"); });
 }
 
 void MainMenu::optionsCallback(rv::Ref*) {

@@ -2,6 +2,7 @@
 
 #include "FMODWrapper.h"
 #include "FirstScene.h"
+#include "GameOptions.h"
 #include "LevelLoader.h"
 #include "PlayerStats.h"
 #include "engine/actions/CallFunc.h"
@@ -99,6 +100,6 @@ void TalveskLogoPage::LoadAssets() {
     FMODWrapper::getInstance();
 
     std::string scene;
-    if (rv::Application* app = rv::Application::getInstance()) scene = app->getLaunchOptions().scene;
+    if (rv::Application* app = rv::Application::getInstance()) scene = GameOptions::from(app->getLaunchOptions()).scene;
     rv::Director::getInstance()->replaceScene(FirstScene::create(scene));
 }

@@ -19,7 +19,7 @@ public:
     static FileUtils* getInstance();
 
     // The folder holding SD/ Data/ Sound/. Defaults to the build's Resources folder
-    // (RUVANTA_DEFAULT_ASSETS); --assets replaces it. Relative search paths are resolved against
+    // (RV_DEFAULT_ASSET_ROOT); --assets replaces it. Relative search paths are resolved against
     // the root at lookup time, so the order of setAssetRoot and setSearchPaths does not matter.
     void setAssetRoot(const std::string& dir);
     const std::string& getAssetRoot() const { return _assetRoot; }
@@ -41,12 +41,15 @@ public:
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
 
-    // Ends with '/'. Default $XDG_DATA_HOME/ruvanta/, else $HOME/.local/share/ruvanta/;
-    // --writable-dir replaces it. The folder (and its parents) is created on the first call
+    // Ends with '/'. Default $XDG_DATA_HOME/<data folder>/, else
+    // $HOME/.local/share/<data folder>/; --writable-dir replaces it. The folder (and its parents) is created on the first call
     // after each change; a folder that cannot be created is logged once and the path is still
     // returned (the write that follows then fails and says so).
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
+    // The application's folder name under the user's data folder ("app" until it is named); one
+    // path part. Moves the writable path along while no folder has been set explicitly.
+    void setDataFolderName(const std::string& name);
 
     // Property lists. A missing or malformed file gives an empty map (logged); a root that is
     // not a dictionary also gives an empty map.
@@ -70,7 +73,9 @@ private:
 
     std::string _assetRoot;
     std::vector<std::string> _searchPaths;
+    std::string _dataFolder;
     std::string _writablePath;  // as set, with a trailing '/'
+    bool _writableIsDefault = true;
     mutable bool _writableCreated = false;
     mutable bool _writableFailed = false;
     mutable std::set<std::string> _loggedMissing;

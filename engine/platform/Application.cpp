@@ -16,6 +16,7 @@
 #include "engine/director/GLView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
+#include "engine/platform/CommandLine.h"
 #include "engine/platform/ScriptHost.h"
 #include "engine/platform/ScriptParser.h"
 #include "engine/platform/ScriptRunner.h"
@@ -151,6 +152,7 @@ void Application::enterForeground() {
 
 bool Application::openOutput() {
     RendererConfig config;
+    config.title = _title;
     config.headless = _options.headless;
     config.fullscreen = _options.fullscreen;
     int w = _options.windowWidth.value_or(kDesignWidth);
@@ -284,9 +286,11 @@ void Application::pollEvents() {
 
 int Application::run() {
     if (!_options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        const char* name = CommandLine::programName().c_str();
         std::fprintf(stderr,
-                     "ruvanta: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); to run without one: "
-                     "ruvanta --headless --seconds 10 --script FILE\n");
+                     "%s: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); to run without one: "
+                     "%s --headless --seconds 10 --script FILE\n",
+                     name, name);
         return 1;
     }
     // Opened here only when the caller has not opened it already (main() does, before the game's
@@ -297,14 +301,14 @@ int Application::run() {
     if (!_options.scriptPath.empty()) {
         ScriptParser::Result parsed = ScriptParser::parseFile(_options.scriptPath);
         if (!parsed.ok()) {
-            std::fprintf(stderr, "ruvanta: %s\n", parsed.error.c_str());
+            std::fprintf(stderr, "%s: %s\n", CommandLine::programName().c_str(), parsed.error.c_str());
             return 2;
         }
         _host->script = std::make_unique<ScriptRunner>(std::move(parsed.commands), *_host);
     }
 
     FileUtils* files = FileUtils::getInstance();
-    files->setAssetRoot(_options.assetsDir.empty() ? std::string(RUVANTA_DEFAULT_ASSETS) : _options.assetsDir);
+    files->setAssetRoot(_options.assetsDir.empty() ? std::string(RV_DEFAULT_ASSET_ROOT) : _options.assetsDir);
     if (!_options.writableDir.empty()) files->setWritablePath(_options.writableDir);
 
     _seed = _options.seed ? *_options.seed : long(std::time(nullptr));
@@ -315,8 +319,8 @@ int Application::run() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (!openOutput()) {
-        std::fprintf(stderr, "ruvanta: cannot open the %s output; try --headless\n",
-                     _options.headless ? "offscreen" : "window");
+        std::fprintf(stderr, "%s: cannot open the %s output; try --headless\n",
+                     CommandLine::programName().c_str(), _options.headless ? "offscreen" : "window");
         return 1;
     }
     TextureCache::current();
@@ -327,7 +331,7 @@ int Application::run() {
     Director* director = Director::getInstance();
     if (!director->getOpenGLView()) {
         Size out = _renderer->getOutputSize();
-        director->setOpenGLView(GLView::createWithRect("Ruvanta", Rect(0, 0, out.width, out.height)));
+        director->setOpenGLView(GLView::createWithRect(_title, Rect(0, 0, out.width, out.height)));
     }
     syncView();
     if (!applicationDidFinishLaunching()) {

@@ -8,7 +8,7 @@ namespace rv {
 class Scene;
 }
 
-class Screens {
+class ScreenRegistry {
 public:
     using Maker = rv::Scene* (*)();
 
