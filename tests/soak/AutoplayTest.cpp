@@ -5,7 +5,7 @@
 #include <string>
 
 #include "AutoplayRun.h"
-#include "tests/support/TempDir.h"
+#include "support/TempDir.h"
 
 namespace rv::test {
 namespace {
