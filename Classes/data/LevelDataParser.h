@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "IdolCatalogue.h"
 #include "LevelLoader.h"
 
 class LevelDataParser {
@@ -32,7 +33,7 @@ public:
 
     static constexpr int kColumns = 7;
     static constexpr int kRows = 8;
-    static constexpr int kMaxIdols = 10;
+    static constexpr int kMaxIdols = kIdolCount;
     static constexpr int kMaxCoinPieces = 3;
 
     static Table parse(std::string_view xml);

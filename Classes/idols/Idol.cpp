@@ -64,11 +64,11 @@ Idol* Idol::createWithId(int id) {
         return nullptr;
     }
     const bool monkeyFound = id != 0 || record->available;
-    Idol* idol = createWithSpriteFrameName(monkeyFound ? darkImageNames[size_t(id)] : idolSpecialImage[0]);
+    Idol* idol = createWithSpriteFrameName(monkeyFound ? kIdolDefs[size_t(id)].darkImage : kIdolDefs[0].specialImage);
     if (!idol) return nullptr;
-    idol->setIdolText(idolText[size_t(id)]);
+    idol->setIdolText(kIdolDefs[size_t(id)].text);
     idol->setId(id);
-    idol->setName(idolNames[size_t(id)]);
+    idol->setName(kIdolDefs[size_t(id)].name);
     if (!monkeyFound) idol->setupUnearnedMonkey();
     return idol;
 }
@@ -118,8 +118,8 @@ void Idol::isAvailable(bool owned) {
     record->available = owned;
     if (!owned) return;
     setColor(kGrey);
-    setSpriteFrame(imageNames[size_t(id)]);
-    if (id == PlayerStats::kMonkey) description = idolSpecialText[0];
+    setSpriteFrame(kIdolDefs[size_t(id)].image);
+    if (id == PlayerStats::kMonkey) description = kIdolDefs[PlayerStats::kMonkey].specialText;
 }
 
 void Idol::isActive(bool on, bool withEffect) {
