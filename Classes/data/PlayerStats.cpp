@@ -255,38 +255,6 @@ void PlayerStats::UpdatePlayerData() {
 }
 
 namespace {
-void writeValue(rv::JsonWriter& json, const rv::Value& v) {
-    switch (v.getType()) {
-        case rv::Value::Type::NONE:
-            json.null();
-            break;
-        case rv::Value::Type::INTEGER:
-            json.value(static_cast<long long>(v.asInt64()));
-            break;
-        case rv::Value::Type::BOOLEAN:
-            json.value(v.asBool());
-            break;
-        case rv::Value::Type::FLOAT:
-            json.value(v.asDouble());
-            break;
-        case rv::Value::Type::STRING:
-            json.value(v.asString());
-            break;
-        case rv::Value::Type::VECTOR:
-            json.beginArray();
-            for (const rv::Value& item : v.asValueVector()) writeValue(json, item);
-            json.endArray();
-            break;
-        case rv::Value::Type::MAP:
-            json.beginObject();
-            for (const auto& [key, item] : v.asValueMap()) {
-                json.key(key);
-                writeValue(json, item);
-            }
-            json.endObject();
-            break;
-    }
-}
 }  // namespace
 
 void PlayerStats::writeJson(rv::JsonWriter& json) const {
@@ -295,7 +263,7 @@ void PlayerStats::writeJson(rv::JsonWriter& json) const {
     json.beginObject();
     for (const auto& [key, item] : saveData) {
         json.key(key);
-        writeValue(json, item);
+        json.value(item);
     }
     json.endObject();
     json.field("currentDifficultyLevel", _currentDifficultyLevel);

@@ -96,8 +96,8 @@ class GameLayer : public rv::Layer {
     void pickupPat();
     void PanicPat();
 
-    // Treasure chest, next board, game over and restart: filled in with the chest and game-over
-    // screens.
+    // Treasure chest, next board, game over and restart (GameLayerTreasure.cpp,
+    // GameLayerGameOver.cpp).
     void openTreasure();
     // The new-idol notice over the scene (at game over, or after a completed board).
     void showNewIdolPopup(bool atGameOver);
