@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "PlayerStats.h"
 #include "engine/base/Log.h"
@@ -70,6 +71,12 @@ void FMODWrapper::init() {
         print("FMOD error! Unable to create studio system.\n");
         return;
     }
+    // The banks are named as Android assets; here they live under the engine's asset root.
+    _studioSystem->setAssetResolver([](std::string_view relative) {
+        std::string root = rv::FileUtils::getInstance()->getAssetRoot();
+        if (!root.empty() && root.back() != '/') root += '/';
+        return root + std::string(relative);
+    });
     if (_studioSystem->getLowLevelSystem(&_lowLevelSystem) != FMOD_OK) {
         _lowLevelSystem = nullptr;
         print("FMOD error! Unable to create Lowlevel system.\n");
