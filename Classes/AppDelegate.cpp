@@ -6,15 +6,37 @@
 #include "FMODWrapper.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
+#include "GameOptions.h"
+#include "IdolRoom.h"
 #include "PlayerStats.h"
+#include "ScreenRegistry.h"
 #include "TalveskLogoPage.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/files/FileUtils.h"
+#include "engine/platform/CommandLine.h"
 #include "engine/platform/StateDump.h"
 
+#ifndef RUVANTA_VERSION
+#define RUVANTA_VERSION "0"
+#endif
+
+void AppDelegate::declare() {
+    rv::CommandLine::setProgram("ruvanta", RUVANTA_VERSION);
+    rv::FileUtils::getInstance()->setDataFolderName("ruvanta");
+    GameOptions::declare();
+}
+
+AppDelegate::AppDelegate() { setTitle("Ruvanta"); }
+
+void AppDelegate::registerScreens() {
+    ScreenRegistry::add("game", &GameLayer::createScene);
+    ScreenRegistry::add("idols", &IdolRoom::createScene);
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
+    registerScreens();
     rv::Director* director = rv::Director::getInstance();
     if (!director->getOpenGLView())
         director->setOpenGLView(

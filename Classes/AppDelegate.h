@@ -12,6 +12,15 @@ public:
     static constexpr float kDesignWidth = 768.f;
     static constexpr float kDesignHeight = 1024.f;
 
+    // Gives the menus the screens above them (the game scene, the idol room); done at launch, and
+    // by test fixtures that open those screens from a menu.
+    static void registerScreens();
+    // Names the program ("ruvanta", its version) and its data folder, and adds the game's
+    // command-line options; before the command line is parsed.
+    static void declare();
+
+    AppDelegate();
+
     // View, seeding, design resolution, search paths, frame interval, then the logo page.
     bool applicationDidFinishLaunching() override;
     // Stops the frame loop, pauses all sound and saves the player state.

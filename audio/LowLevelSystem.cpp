@@ -1,31 +1,11 @@
 #include "audio/LowLevelSystem.h"
 
-#include <SDL.h>
-
-#include <cstring>
-
 #include "audio/ChannelGroup.h"
 #include "audio/Mixer.h"
-#include "audio/NullOutput.h"
-#include "audio/SdlOutput.h"
+#include "audio/OutputDevice.h"
+#include "audio/OutputFactory.h"
 
 namespace FMOD {
-namespace {
-
-// SDL_GetHint reads a hint set in the program or, failing that, the environment variable.
-bool hintIs(const char* name, const char* value) {
-    const char* v = SDL_GetHint(name);
-    return v != nullptr && std::strcmp(v, value) == 0;
-}
-
-// Headless runs set the offscreen (or dummy) video driver, muted ones may set the dummy audio
-// driver; both must stay off the sound card even when the caller does not say so.
-bool wantsSilence() {
-    return hintIs(SDL_HINT_AUDIODRIVER, "dummy") || hintIs(SDL_HINT_VIDEODRIVER, "offscreen") ||
-           hintIs(SDL_HINT_VIDEODRIVER, "dummy");
-}
-
-}  // namespace
 
 System::System() = default;
 
@@ -54,9 +34,7 @@ FMOD_RESULT System::init(int maxChannels) {
     if (maxChannels <= 0) return FMOD_ERR_INVALID_PARAM;
     _mixer = std::make_unique<rvaudio::Mixer>(uint32_t(kMixRate), maxChannels);
     _master = std::make_unique<ChannelGroup>(*_mixer);
-    const bool tryDevice = _output == FMOD_OUTPUTTYPE_SDL || (_output == FMOD_OUTPUTTYPE_AUTODETECT && !wantsSilence());
-    if (tryDevice) _device = rvaudio::SdlOutput::open(*_mixer);
-    if (!_device) _device = std::make_unique<rvaudio::NullOutput>(*_mixer);
+    _device = rvaudio::OutputFactory::open(_output, *_mixer);
     // Asking for the device explicitly and not getting it is worth telling the caller; the
     // null output still works, so sound calls go on succeeding.
     return (_output == FMOD_OUTPUTTYPE_SDL && _device->type() != FMOD_OUTPUTTYPE_SDL) ? FMOD_ERR_OUTPUT_INIT : FMOD_OK;

@@ -26,10 +26,8 @@ public:
     // The output rate of the mix; bank sounds at other rates are resampled.
     static constexpr int kMixRate = 32000;
 
-    // Before Studio::System::initialize only. AUTODETECT (the default) opens the sound device
-    // unless the SDL audio driver hint (or SDL_AUDIODRIVER) is "dummy" or the video driver hint
-    // is "offscreen" or "dummy" (headless and muted runs), and falls back to NOSOUND when no
-    // device opens.
+    // Before Studio::System::initialize only: AUTODETECT (the default), SDL or NOSOUND; what each
+    // opens is rvaudio::OutputFactory's choice (the null output when no device opens).
     FMOD_RESULT setOutput(FMOD_OUTPUTTYPE output);
     // Before initialize: what was asked for; after: what is actually in use.
     FMOD_RESULT getOutput(FMOD_OUTPUTTYPE* output) const;

@@ -10,7 +10,6 @@
 #include "audio/EventInstance.h"
 #include "audio/LowLevelSystem.h"
 #include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
 
 namespace FMOD::Studio {
 namespace {
@@ -18,12 +17,11 @@ namespace {
 constexpr const char* kTag = "rv_audio";
 constexpr std::string_view kAssetPrefix = "file:///android_asset/";
 
-std::string resolveBankPath(const char* name) {
+std::string resolveBankPath(const char* name, const System::AssetResolver& resolveAsset) {
     std::string_view n(name);
     if (!n.starts_with(kAssetPrefix)) return std::string(n);
-    std::string root = rv::FileUtils::getInstance()->getAssetRoot();
-    if (!root.empty() && root.back() != '/') root += '/';
-    return root + std::string(n.substr(kAssetPrefix.size()));
+    const std::string_view relative = n.substr(kAssetPrefix.size());
+    return resolveAsset ? resolveAsset(relative) : std::string(relative);
 }
 
 FMOD_RESULT copyPath(const std::string& text, char* path, int size, int* retrieved) {
@@ -91,7 +89,7 @@ FMOD_RESULT System::loadBankFile(const char* filename, FMOD_STUDIO_LOAD_BANK_FLA
     if (bank) *bank = nullptr;
     if (!filename) return FMOD_ERR_INVALID_PARAM;
     if (!_initialized) return FMOD_ERR_NOT_INITIALIZED;
-    const std::string path = resolveBankPath(filename);
+    const std::string path = resolveBankPath(filename, _resolveAsset);
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         rv::logE(kTag, "cannot open bank file " + path);

@@ -3,8 +3,10 @@
 // low-level system (mixer and output). Made by create(), destroyed by release(), which frees
 // every bank, description and instance it made. Main thread only; the sound device's own thread
 // stays inside the mixer.
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -35,8 +37,13 @@ public:
     FMOD_RESULT initialize(int maxChannels, FMOD_STUDIO_INITFLAGS studioFlags, FMOD_INITFLAGS flags,
                            void* extraDriverData);
 
-    // Reads a whole bank file, blocking. "file:///android_asset/X" names the asset root + X;
-    // any other name is a plain file path. Failures log one line (tag "rv_audio") and leave
+    // Ours: turns the X of "file:///android_asset/X" into a file path (the application knows
+    // where its assets are). Without one, X is taken as it stands, relative to the working folder.
+    using AssetResolver = std::function<std::string(std::string_view relative)>;
+    void setAssetResolver(AssetResolver resolver) { _resolveAsset = std::move(resolver); }
+
+    // Reads a whole bank file, blocking. "file:///android_asset/X" names the asset X, found
+    // through the asset resolver; any other name is a plain file path. Failures log one line (tag "rv_audio") and leave
     // nothing loaded: FMOD_ERR_FILE_NOTFOUND, FMOD_ERR_FORMAT, FMOD_ERR_FILE_BAD or
     // FMOD_ERR_EVENT_ALREADY_LOADED.
     FMOD_RESULT loadBankFile(const char* filename, FMOD_STUDIO_LOAD_BANK_FLAGS flags, Bank** bank);
@@ -80,6 +87,7 @@ private:
     rvaudio::Mixer* mixer() const;
 
     std::unique_ptr<FMOD::System> _lowLevel;
+    AssetResolver _resolveAsset;
     bool _initialized = false;
     std::vector<std::unique_ptr<Bank>> _banks;
     std::unordered_map<FMOD_GUID, EventDescription*, GuidHash> _byId;

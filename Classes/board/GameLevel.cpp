@@ -5,7 +5,6 @@
 #include <random>
 #include <string>
 
-#include "GameLayer.h"
 #include "GameTile.h"
 #include "HexGeometry.h"
 #include "LevelLoader.h"
@@ -32,12 +31,12 @@ constexpr float kDustDelay = 0.8f;
 // As long as the drop took to shrink it.
 constexpr float kCoinRegrowSeconds = 0.5f;
 
-bool idolActive(int id) { return GameLayer::GetPlayerStats()->idols[id].active; }
+bool idolActive(int id) { return PlayerStatsAccess::GetPlayerStats()->idols[id].active; }
 
-bool isPlayerTurn() { return GameLayer::GetPlayerStats()->isPlayerTurn(); }
+bool isPlayerTurn() { return PlayerStatsAccess::GetPlayerStats()->isPlayerTurn(); }
 
 void flipTurn() {
-    PlayerStats* stats = GameLayer::GetPlayerStats();
+    PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
     stats->isPlayerTurn(!stats->isPlayerTurn());
 }
 
@@ -468,4 +467,15 @@ rv::Vec2 GameLevel::cellWorldPosition(int col, int row) const {
     convertHexCoordToSS(col, row, &x, &y);
     const rv::Node* space = tileSheet ? static_cast<const rv::Node*>(tileSheet) : this;
     return space->convertToWorldSpace(rv::Vec2(x, y));
+}
+
+// The level table sits below the board and never names its class; the loader's board factory is
+// therefore built here, with the board.
+GameLevel* LevelLoader::GetLevelByDifficulty(int difficulty) {
+    const LEVEL_DESC* desc = ChooseLevelDesc(difficulty);
+    if (!desc) return nullptr;
+    GameLevel* board = GameLevel::create();
+    if (!board) return nullptr;
+    board->setLayout(desc);
+    return board;
 }

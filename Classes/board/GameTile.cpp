@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "GameLayer.h"
 #include "HexGeometry.h"
 #include "PlayerStats.h"
 #include "ShakeAction.h"
@@ -46,7 +45,7 @@ std::string frameName(const char* format, int a, int b) {
 
 float randomSixthTurn() { return static_cast<float>(lrand48() % 6) * 60.f; }
 
-bool isPlayerTurn() { return GameLayer::GetPlayerStats()->isPlayerTurn(); }
+bool isPlayerTurn() { return PlayerStatsAccess::GetPlayerStats()->isPlayerTurn(); }
 
 rv::SpriteFrame* cachedFrame(const std::string& name) {
     return rv::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
@@ -118,7 +117,7 @@ void RV_Tile::ClickCoin() {
     coin->setRotation(r);
     auto* spin = rv::EaseOut::create(rv::RotateTo::create(0.5f, r + 5000.f), 10.f);
     auto* reveal = rv::Spawn::createWithTwoActions(spin, tint);
-    if (GameLayer::GetPlayerStats()->idols[PlayerStats::kSnake].active) {
+    if (PlayerStatsAccess::GetPlayerStats()->idols[PlayerStats::kSnake].active) {
         // The coin is this tile's child, so the tile outlives the call.
         coin->runAction(rv::Sequence::create(reveal, rv::DelayTime::create(0.5f),
                                              rv::CallFunc::create([this] { PickUpCoin(true); }), nullptr));

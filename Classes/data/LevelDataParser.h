@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "IdolCatalogue.h"
 #include "LevelLoader.h"
 #include "PlayerStats.h"
 
@@ -34,7 +35,7 @@ public:
 
     static constexpr int kColumns = 7;
     static constexpr int kRows = 8;
-    static constexpr int kMaxIdols = 10;
+    static constexpr int kMaxIdols = kIdolCount;
     static constexpr int kMaxCoinPieces = 3;
     // The largest treasure value whose payout under the Monkey's multiplier still fits an int32.
     static constexpr int kMaxTreasureValue = INT32_MAX / PlayerStats::kLargestMultiplier;

@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "GameLayer.h"
-#include "GameLevel.h"
 #include "LevelDataParser.h"
 #include "PlayerStats.h"
 #include "engine/base/Log.h"
@@ -52,7 +50,7 @@ void LevelLoader::init() {
         rv::logE(kTag, std::string("no level data: ") + kFileName + " not found");
         return;
     }
-    loadFromText(files->getStringFromFile(path), *GameLayer::GetPlayerStats());
+    loadFromText(files->getStringFromFile(path), *PlayerStatsAccess::GetPlayerStats());
 }
 
 bool LevelLoader::loadFromText(std::string_view xml, PlayerStats& stats) {
@@ -79,13 +77,4 @@ const LEVEL_DESC* LevelLoader::ChooseLevelDesc(int difficulty) const {
     const Group& group = levels[size_t(difficulty)];
     if (group.empty()) return nullptr;
     return &group[size_t(lrand48() % long(group.size()))];
-}
-
-GameLevel* LevelLoader::GetLevelByDifficulty(int difficulty) {
-    const LEVEL_DESC* desc = ChooseLevelDesc(difficulty);
-    if (!desc) return nullptr;
-    GameLevel* board = GameLevel::create();
-    if (!board) return nullptr;
-    board->setLayout(desc);
-    return board;
 }

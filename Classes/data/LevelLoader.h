@@ -53,7 +53,8 @@ public:
     const LEVEL_DESC* ChooseLevelDesc(int difficulty) const;
 
     // A new board (GameLevel::create, then setLayout with ChooseLevelDesc's layout): autoreleased,
-    // the caller adds it to its layer. Null when there is no layout for `difficulty`.
+    // the caller adds it to its layer. Null when there is no layout for `difficulty`. Defined
+    // with the board (GameLevel.cpp): the table knows boards only by this declaration.
     GameLevel* GetLevelByDifficulty(int difficulty);
 
 private:

@@ -43,6 +43,11 @@ int PlayerStats::_lastReturnedIndex = 0;
 
 PlayerStats::PlayerStats() { restoreSavedDefaults(); }
 
+PlayerStats* PlayerStatsAccess::GetPlayerStats() {
+    static PlayerStats stats;
+    return &stats;
+}
+
 int64_t PlayerStats::now() const { return _clock ? _clock() : int64_t(std::time(nullptr)); }
 
 int PlayerStats::multiplier() const {
@@ -343,38 +348,6 @@ void PlayerStats::fillSaveData() {
 }
 
 namespace {
-void writeValue(rv::JsonWriter& json, const rv::Value& v) {
-    switch (v.getType()) {
-        case rv::Value::Type::NONE:
-            json.null();
-            break;
-        case rv::Value::Type::INTEGER:
-            json.value(static_cast<long long>(v.asInt64()));
-            break;
-        case rv::Value::Type::BOOLEAN:
-            json.value(v.asBool());
-            break;
-        case rv::Value::Type::FLOAT:
-            json.value(v.asDouble());
-            break;
-        case rv::Value::Type::STRING:
-            json.value(v.asString());
-            break;
-        case rv::Value::Type::VECTOR:
-            json.beginArray();
-            for (const rv::Value& item : v.asValueVector()) writeValue(json, item);
-            json.endArray();
-            break;
-        case rv::Value::Type::MAP:
-            json.beginObject();
-            for (const auto& [key, item] : v.asValueMap()) {
-                json.key(key);
-                writeValue(json, item);
-            }
-            json.endObject();
-            break;
-    }
-}
 }  // namespace
 
 void PlayerStats::writeJson(rv::JsonWriter& json) const {
@@ -383,7 +356,7 @@ void PlayerStats::writeJson(rv::JsonWriter& json) const {
     json.beginObject();
     for (const auto& [key, item] : saveData) {
         json.key(key);
-        writeValue(json, item);
+        json.value(item);
     }
     json.endObject();
     // The saved fields by their keys, in the file's order, then the rest.

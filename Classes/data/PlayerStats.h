@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "IdolCatalogue.h"
 #include "engine/base/Value.h"
 
 namespace rv {
@@ -28,7 +29,7 @@ public:
         bool notified = false;           // the new-idol notice was shown
         int32_t cost = 150;              // price in gold, from the level data
     };
-    static constexpr int kNumIdols = 10;
+    static constexpr int kNumIdols = kIdolCount;
     // Idol ids, the indices of `idols`; every Part that asks about a power names it by these.
     static constexpr int kMonkey = 0, kBat = 1, kCat = 2, kSnake = 3, kEagle = 4, kElephant = 5,
                          kGator = 6, kHippo = 7, kPeacock = 8, kWolf = 9;
@@ -211,4 +212,11 @@ private:
     std::function<int64_t()> _clock;
 
     static int _lastReturnedIndex;
+};
+
+// The accessor to the one PlayerStats, made on first use and kept until the process ends (never
+// null). The game scene offers it as GameLayer::GetPlayerStats(); the board, the tiles, the idols,
+// the level loader, the sound service and the menus sit below the scene and reach it here.
+struct PlayerStatsAccess {
+    static PlayerStats* GetPlayerStats();
 };

@@ -1,15 +1,18 @@
 #include "FirstScene.h"
 
 #include "CreditsScreen.h"
-#include "GameLayer.h"
-#include "IdolRoom.h"
 #include "MainMenu.h"
 #include "OptionsMenu.h"
+#include "ScreenRegistry.h"
 #include "engine/base/Log.h"
 
+const std::vector<std::string>& FirstScene::names() {
+    static const std::vector<std::string> list = {"game", "idols", "options", "credits"};
+    return list;
+}
+
 rv::Scene* FirstScene::create(const std::string& name) {
-    if (name == "game") return GameLayer::createScene();
-    if (name == "idols") return IdolRoom::createScene();
+    if (name == "game" || name == "idols") return ScreenRegistry::create(name);
     if (name == "options") return OptionsMenu::createScene();
     if (name == "credits") return CreditsScreen::createScene();
     if (!name.empty()) rv::logW("FirstScene", "no \"" + name + "\" screen; starting at the main menu");

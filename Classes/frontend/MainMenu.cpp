@@ -5,11 +5,10 @@
 #include <memory>
 
 #include "FMODWrapper.h"
-#include "GameLayer.h"
-#include "IdolRoom.h"
 #include "MenuScene.h"
 #include "OptionsMenu.h"
 #include "PlayerStats.h"
+#include "ScreenRegistry.h"
 #include "engine/scene/Animate.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeTo.h"
@@ -142,7 +141,7 @@ void MainMenu::onResume() {
     const rv::Vec2 origin = director->getVisibleOrigin();
     const float h = visible.height;
     const float cx = origin.x + visible.width / 2, cy = origin.y + h / 2;
-    PlayerStats* stats = GameLayer::GetPlayerStats();
+    PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
 
     FMODWrapper* sound = FMODWrapper::getInstance();
     sound->setMusicVol(float(stats->musicVol()));
@@ -303,17 +302,17 @@ void MainMenu::leaveThroughDoor(std::function<rv::Scene*()> makeScene) {
 void MainMenu::startgameCallback(rv::Ref*) {
     if (_leaving) return;
     _leaving = true;
-    PlayerStats* stats = GameLayer::GetPlayerStats();
+    PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
     for (PlayerStats::IDOL& idol : stats->idols) idol.activeAtPlayStart = idol.active;
     stats->newIdolWasShown(false);
     stats->currentDifficultyLevel(stats->idols[PlayerStats::kHippo].active ? 3 : 0);
-    leaveThroughDoor([] { return GameLayer::createScene(); });
+    leaveThroughDoor([] { return ScreenRegistry::create("game"); });
 }
 
 void MainMenu::relicsCallback(rv::Ref*) {
     if (_leaving) return;
     _leaving = true;
-    leaveThroughDoor([] { return IdolRoom::createScene(); });
+    leaveThroughDoor([] { return ScreenRegistry::create("idols"); });
 }
 
 void MainMenu::optionsCallback(rv::Ref*) {

@@ -2,7 +2,6 @@
 
 #include "CreditsScreen.h"
 #include "FMODWrapper.h"
-#include "GameLayer.h"
 #include "MainMenu.h"
 #include "PlayerStats.h"
 #include "SliderBar.h"
@@ -41,7 +40,7 @@ bool OptionsMenu::init() {
     const rv::Size visible = director->getVisibleSize();
     const rv::Vec2 origin = director->getVisibleOrigin();
     const float cx = origin.x + visible.width / 2;
-    PlayerStats* stats = GameLayer::GetPlayerStats();
+    PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
 
     rv::Sprite* background = rv::Sprite::create("Options_Background.png");
     background->setPosition(cx, origin.y + visible.height / 2);
@@ -123,7 +122,7 @@ void OptionsMenu::onExit() {
         _backListener.reset();
     }
     rv::Layer::onExit();
-    GameLayer::GetPlayerStats()->UpdatePlayerData();
+    PlayerStatsAccess::GetPlayerStats()->UpdatePlayerData();
 }
 
 void OptionsMenu::update(float dt) {
@@ -132,7 +131,7 @@ void OptionsMenu::update(float dt) {
 }
 
 void OptionsMenu::resetTuCB(rv::Ref*) {
-    PlayerStats* stats = GameLayer::GetPlayerStats();
+    PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
     stats->tutorialsActive(true);
     stats->showCoinClickTutorial(true);
     stats->showDoubleClickTutorial(true);

@@ -2,7 +2,7 @@
 
 #include "FMODWrapper.h"
 #include "FirstScene.h"
-#include "GameLayer.h"
+#include "GameOptions.h"
 #include "LevelLoader.h"
 #include "PlayerStats.h"
 #include "engine/actions/CallFunc.h"
@@ -90,7 +90,7 @@ void TalveskLogoPage::LoadAssets() {
     LevelLoader::Instance();
 
     // Idol prices come from the level data, so the save is read only now that they are known.
-    PlayerStats* stats = GameLayer::GetPlayerStats();
+    PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
     if (!rv::FileUtils::getInstance()->isFileExist(stats->saveFilePath())) stats->UpdatePlayerData();
     stats->LoadPlayerData();
 
@@ -100,6 +100,6 @@ void TalveskLogoPage::LoadAssets() {
     FMODWrapper::getInstance();
 
     std::string scene;
-    if (rv::Application* app = rv::Application::getInstance()) scene = app->getLaunchOptions().scene;
+    if (rv::Application* app = rv::Application::getInstance()) scene = GameOptions::from(app->getLaunchOptions()).scene;
     rv::Director::getInstance()->replaceScene(FirstScene::create(scene));
 }

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "FMODWrapper.h"
-#include "GameLayer.h"
 #include "IdolCatalogue.h"
 #include "PlayerStats.h"
 #include "engine/actions/Actions.h"
@@ -29,7 +28,7 @@ constexpr int kHomeZ = 3;
 
 PlayerStats::IDOL* recordFor(int id) {
     if (id < 0 || id >= PlayerStats::kNumIdols) return nullptr;
-    return &GameLayer::GetPlayerStats()->idols[size_t(id)];
+    return &PlayerStatsAccess::GetPlayerStats()->idols[size_t(id)];
 }
 
 void playOneShot(const char* path) {
@@ -55,7 +54,7 @@ Idol::~Idol() {
 }
 
 Idol* Idol::createWithId(int id) {
-    PlayerStats* stats = GameLayer::GetPlayerStats();
+    PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
     // A new day takes the Monkey away: learn that before its flags decide the picture.
     stats->getMonkeyLevel();
 
@@ -65,11 +64,11 @@ Idol* Idol::createWithId(int id) {
         return nullptr;
     }
     const bool monkeyFound = id != 0 || record->available;
-    Idol* idol = createWithSpriteFrameName(monkeyFound ? darkImageNames[size_t(id)] : idolSpecialImage[0]);
+    Idol* idol = createWithSpriteFrameName(monkeyFound ? kIdolDefs[size_t(id)].darkImage : kIdolDefs[0].specialImage);
     if (!idol) return nullptr;
-    idol->setIdolText(idolText[size_t(id)]);
+    idol->setIdolText(kIdolDefs[size_t(id)].text);
     idol->setId(id);
-    idol->setName(idolNames[size_t(id)]);
+    idol->setName(kIdolDefs[size_t(id)].name);
     if (!monkeyFound) idol->setupUnearnedMonkey();
     return idol;
 }
@@ -119,8 +118,8 @@ void Idol::isAvailable(bool owned) {
     record->available = owned;
     if (!owned) return;
     setColor(kGrey);
-    setSpriteFrame(imageNames[size_t(id)]);
-    if (id == PlayerStats::kMonkey) description = idolSpecialText[0];
+    setSpriteFrame(kIdolDefs[size_t(id)].image);
+    if (id == PlayerStats::kMonkey) description = kIdolDefs[PlayerStats::kMonkey].specialText;
 }
 
 void Idol::isActive(bool on, bool withEffect) {
@@ -140,7 +139,7 @@ void Idol::isActive(bool on, bool withEffect) {
 
 void Idol::setupUnearnedMonkey() {
     char text[16];
-    std::snprintf(text, sizeof text, "%d ", GameLayer::GetPlayerStats()->getMonkeyLevel());
+    std::snprintf(text, sizeof text, "%d ", PlayerStatsAccess::GetPlayerStats()->getMonkeyLevel());
     rv::Label* label = rv::Label::createWithSystemFont(text, "Adventure.ttf", 64);
     if (!label) return;
     label->setTextColor(kNoteInk);

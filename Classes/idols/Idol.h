@@ -14,6 +14,7 @@
 // is a child.
 #include <string>
 
+#include "IdolCatalogue.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
@@ -26,7 +27,7 @@ class SpriteFrame;
 
 class Idol : public rv::Sprite {
   public:
-    static constexpr int kNoIdol = 10;
+    static constexpr int kNoIdol = kIdolCount;  // one past the last id: no idol
     // Width of the band along the left and bottom edges that does not take taps, in the idol's
     // own points (the pictures have a transparent margin there).
     static constexpr float kHitInset = 25.f;

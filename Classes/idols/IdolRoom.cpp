@@ -8,7 +8,6 @@
 
 #include "AffordableMarks.h"
 #include "FMODWrapper.h"
-#include "GameLayer.h"
 #include "Idol.h"
 #include "InfoWindow.h"
 #include "MainMenu.h"
@@ -48,7 +47,7 @@ constexpr int kPriceShakeSwings = 3;
 constexpr int kAffordableMarksZ = 4;
 constexpr float kPriceY = -128.f;
 
-PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
+PlayerStats* stats() { return PlayerStatsAccess::GetPlayerStats(); }
 
 void addEffect(rv::Node* parent, const char* file, const rv::Vec2& at, int z) {
     if (rv::ParticleSystemQuad* effect = rv::ParticleSystemQuad::create(file)) {
@@ -149,7 +148,6 @@ void IdolRoom::buildIdols() {
     const rv::Size visible = director->getVisibleSize();
     const rv::Vec2 origin = director->getVisibleOrigin();
     const float x0 = (visible.width - 768.f) / 2.f;
-    const float cx = origin.x + visible.width / 2.f;
 
     // The note pinned in the Monkey's place is the middle of its own picture.
     if (rv::Texture2D* note = rv::TextureCache::current()->addImage("Monkey_Note.png")) {
@@ -157,17 +155,13 @@ void IdolRoom::buildIdols() {
             rv::SpriteFrameCache::getInstance()->addSpriteFrame(frame, "Monkey_Note.png");
     }
 
-    const rv::Vec2 positions[10] = {
-        {x0 + 245.f, 840.f}, {x0 + 530.f, 840.f}, {x0 + 245.f, 690.f}, {x0 + 245.f, 520.f},
-        {x0 + 530.f, 690.f}, {x0 + 530.f, 520.f}, {cx, 930.f},         {cx, 768.f},
-        {cx, 592.f},         {cx, 436.f},
-    };
-    for (int id = 0; id < 10; ++id) {
+    for (int id = 0; id < kIdolCount; ++id) {
         Idol* idol = Idol::createWithId(id);
         idolSprites[size_t(id)] = idol;
         if (!idol) continue;
         const PlayerStats::IDOL& record = stats()->idols[size_t(id)];
-        idol->setPosition(positions[id]);
+        const IDOL_DEF& def = kIdolDefs[size_t(id)];
+        idol->setPosition(origin.x + x0 + def.roomX, def.roomY);
         idol->isAvailable(record.available);
         idol->isActive(record.active, false);
         addChild(idol, kIdolZ, id);

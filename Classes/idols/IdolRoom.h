@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 
+#include "IdolCatalogue.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/scene/Layer.h"
@@ -110,7 +111,7 @@ class IdolRoom : public rv::Layer {
     void refusePurchase();
     void refreshAffordableMarks();
 
-    std::array<Idol*, 10> idolSprites{};
+    std::array<Idol*, kIdolCount> idolSprites{};
     rv::Label* descriptionLabel = nullptr;
     rv::Label* nameLabel = nullptr;
     rv::Sprite* infoPanel = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CreditsScreen.h"
+#include "GameOptions.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
 #include "GameTile.h"
@@ -90,10 +91,11 @@ bool isNodeTile(const PATH_NODE* node, const RV_Tile* tile) {
 }  // namespace
 
 std::unique_ptr<AutoPlayer> AutoPlayer::fromLaunchOptions(const rv::LaunchOptions& options, long seed) {
-    if (!options.autoplay) return nullptr;
+    const GameOptions game = GameOptions::from(options);
+    if (!game.autoplay) return nullptr;
     Options o;
-    o.accuracy = options.autoplayAccuracy;
-    o.boards = options.boards;
+    o.accuracy = game.autoplayAccuracy;
+    o.boards = game.boards;
     o.seed = uint32_t(seed);
     return std::make_unique<AutoPlayer>(o);
 }

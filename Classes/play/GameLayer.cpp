@@ -86,11 +86,6 @@ float centreX() {
 
 // --- creation and scenery ------------------------------------------------------------------
 
-PlayerStats* GameLayer::GetPlayerStats() {
-    static PlayerStats stats;
-    return &stats;
-}
-
 GameLayer* GameLayer::create() {
     auto* layer = new GameLayer();
     if (!layer->init()) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FMODWrapper.h"
+#include "PlayerStats.h"
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
@@ -80,7 +81,7 @@ class GameLayer : public rv::Layer {
     };
 
     // The one player-state object, made on first use, alive until the process ends.
-    static PlayerStats* GetPlayerStats();
+    static PlayerStats* GetPlayerStats() { return PlayerStatsAccess::GetPlayerStats(); }
 
     // Null when the engine layer cannot be set up.
     static GameLayer* create();
@@ -106,8 +107,8 @@ class GameLayer : public rv::Layer {
     void pickupPat();
     void PanicPat();
 
-    // Treasure chest, next board, game over and restart: filled in with the chest and game-over
-    // screens.
+    // Treasure chest, next board, game over and restart (GameLayerTreasure.cpp,
+    // GameLayerGameOver.cpp).
     void openTreasure();
     // The new-idol notice over the scene (at game over, or after a completed board).
     void showNewIdolPopup(bool atGameOver);

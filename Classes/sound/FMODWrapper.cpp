@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
-#include "GameLayer.h"
 #include "PlayerStats.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
@@ -40,7 +40,7 @@ FMODWrapper* FMODWrapper::_instance = nullptr;
 FMODWrapper* FMODWrapper::getInstance() {
     if (!_instance) _instance = new FMODWrapper();
     if (!_instance->_studioSystem) _instance->init();
-    PlayerStats* stats = GameLayer::GetPlayerStats();
+    PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
     _instance->setMusicVol(float(stats->musicVol()));
     _instance->setSFXVol(float(stats->sfxVol()));
     return _instance;
@@ -71,6 +71,12 @@ void FMODWrapper::init() {
         print("FMOD error! Unable to create studio system.\n");
         return;
     }
+    // The banks are named as Android assets; here they live under the engine's asset root.
+    _studioSystem->setAssetResolver([](std::string_view relative) {
+        std::string root = rv::FileUtils::getInstance()->getAssetRoot();
+        if (!root.empty() && root.back() != '/') root += '/';
+        return root + std::string(relative);
+    });
     if (_studioSystem->getLowLevelSystem(&_lowLevelSystem) != FMOD_OK) {
         _lowLevelSystem = nullptr;
         print("FMOD error! Unable to create Lowlevel system.\n");

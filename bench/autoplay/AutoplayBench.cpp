@@ -11,6 +11,7 @@
 #include <string>
 
 #include "AppDelegate.h"
+#include "GameOptions.h"
 #include "AutoPlayer.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -44,9 +45,11 @@ void BM_AutoplaySpeed(benchmark::State& state) {
         o.seed = 9;
         o.now = 1700000000;
         o.writableDir = dir;
-        o.autoplay = true;
-        o.autoplayAccuracy = 0.9;
-        o.boards = kBoards;
+        GameOptions game;
+        game.autoplay = true;
+        game.autoplayAccuracy = 0.9;
+        game.boards = kBoards;
+        game.applyTo(o);
         o.seconds = 20000;
         app.setLaunchOptions(o);
         const auto start = std::chrono::steady_clock::now();

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/Value.h"
+
 namespace rv {
 namespace {
 
@@ -165,6 +167,33 @@ void JsonWriter::appendString(std::string_view s) {
         ++i;
     }
     _out += '"';
+}
+
+JsonWriter& JsonWriter::value(const Value& v) {
+    switch (v.getType()) {
+        case Value::Type::NONE:
+            return null();
+        case Value::Type::INTEGER:
+            return value(static_cast<long long>(v.asInt64()));
+        case Value::Type::BOOLEAN:
+            return value(v.asBool());
+        case Value::Type::FLOAT:
+            return value(v.asDouble());
+        case Value::Type::STRING:
+            return value(v.asString());
+        case Value::Type::VECTOR:
+            beginArray();
+            for (const Value& item : v.asValueVector()) value(item);
+            return endArray();
+        case Value::Type::MAP:
+            beginObject();
+            for (const auto& [name, item] : v.asValueMap()) {
+                key(name);
+                value(item);
+            }
+            return endObject();
+    }
+    return null();
 }
 
 }  // namespace rv

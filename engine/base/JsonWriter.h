@@ -13,6 +13,8 @@
 
 namespace rv {
 
+class Value;
+
 class JsonWriter {
 public:
     JsonWriter& beginObject();
@@ -33,6 +35,9 @@ public:
     JsonWriter& value(const char* s) { return value(std::string_view(s)); }
     JsonWriter& value(const std::string& s) { return value(std::string_view(s)); }
     JsonWriter& null();
+    // A Value as its JSON kind: none as null, a vector as an array, a map as an object with its
+    // keys in the map's order.
+    JsonWriter& value(const Value& v);
 
     // key(name) followed by value(v).
     template <class T>

@@ -14,8 +14,8 @@
 #include "engine/files/PlistReader.h"
 #include "engine/files/PlistWriter.h"
 
-#ifndef RUVANTA_DEFAULT_ASSETS
-#define RUVANTA_DEFAULT_ASSETS "Resources"
+#ifndef RV_DEFAULT_ASSET_ROOT
+#define RV_DEFAULT_ASSET_ROOT "Resources"
 #endif
 
 namespace rv {
@@ -47,13 +47,13 @@ bool makeFolders(const std::string& dir) {
     return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string defaultWritablePath() {
+std::string defaultWritablePath(const std::string& folder) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     // The XDG rules say a relative value is to be ignored.
-    if (xdg && isAbsolute(xdg)) return withSlash(xdg) + "ruvanta/";
+    if (xdg && isAbsolute(xdg)) return withSlash(xdg) + folder + "/";
     const char* home = std::getenv("HOME");
-    if (home && *home) return withSlash(home) + ".local/share/ruvanta/";
-    return "./ruvanta/";
+    if (home && *home) return withSlash(home) + ".local/share/" + folder + "/";
+    return "./" + folder + "/";
 }
 
 template <class Out>
@@ -106,8 +106,8 @@ FileUtils* FileUtils::getInstance() {
 }
 
 FileUtils::FileUtils()
-    : _assetRoot(withSlash(RUVANTA_DEFAULT_ASSETS)), _searchPaths{"SD", "Data", "Sound"},
-      _writablePath(defaultWritablePath()) {}
+    : _assetRoot(withSlash(RV_DEFAULT_ASSET_ROOT)), _searchPaths{"SD", "Data", "Sound"},
+      _dataFolder("app"), _writablePath(defaultWritablePath(_dataFolder)) {}
 
 void FileUtils::setAssetRoot(const std::string& dir) {
     // Made absolute once, here: every path found is then absolute and finds itself when it is
@@ -202,7 +202,8 @@ void FileUtils::setWritablePath(const std::string& dir) {
     std::error_code ec;
     std::string absolute = dir.empty() ? std::string() : std::filesystem::absolute(dir, ec).string();
     if (ec) absolute = dir;
-    _writablePath = dir.empty() ? defaultWritablePath() : withSlash(absolute);
+    _writablePath = dir.empty() ? defaultWritablePath(_dataFolder) : withSlash(absolute);
+    _writableIsDefault = dir.empty();
     _writableFailed = false;
     _writableLock.reset();
 }
@@ -213,6 +214,15 @@ DirectoryLock::Status FileUtils::lockWritablePath(std::string& error) {
     error = result.error;
     _writableLock = std::move(result.lock);
     return result.status;
+}
+
+void FileUtils::setDataFolderName(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos) {
+        logE("files", "data folder name must be one non-empty path part: '" + name + "'");
+        return;
+    }
+    _dataFolder = name;
+    if (_writableIsDefault) setWritablePath("");
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {

@@ -21,7 +21,7 @@ public:
     static FileUtils* getInstance();
 
     // The folder holding SD/ Data/ Sound/. Defaults to the build's Resources folder
-    // (RUVANTA_DEFAULT_ASSETS); --assets replaces it. Relative search paths are resolved against
+    // (RV_DEFAULT_ASSET_ROOT); --assets replaces it. Relative search paths are resolved against
     // the root at lookup time, so the order of setAssetRoot and setSearchPaths does not matter.
     // A relative root is made absolute against the working directory when it is set.
     void setAssetRoot(const std::string& dir);
@@ -44,7 +44,7 @@ public:
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
 
-    // Ends with '/'. Default $XDG_DATA_HOME/ruvanta/, else $HOME/.local/share/ruvanta/;
+    // Ends with '/'. Default $XDG_DATA_HOME/<data folder>/, else $HOME/.local/share/<data folder>/;
     // --writable-dir replaces it. The folder (and its parents) is created whenever a call finds
     // it missing, so a folder deleted while the game runs is made again by the next save. A
     // folder that cannot be created is logged once until it can be, and the path is still
@@ -52,6 +52,9 @@ public:
     std::string getWritablePath() const;
     // Changing the folder releases a lock held on the old one.
     void setWritablePath(const std::string& dir);
+    // The application's folder name under the user's data folder ("app" until it is named); one
+    // path part. Moves the writable path along while no folder has been set explicitly.
+    void setDataFolderName(const std::string& name);
 
     // Takes the exclusive lock on the writable folder (made first when missing), for as long as
     // the process runs or until the folder changes: one running game per save folder. Never
@@ -92,7 +95,9 @@ private:
 
     std::string _assetRoot;
     std::vector<std::string> _searchPaths;
+    std::string _dataFolder;
     std::string _writablePath;  // as set, with a trailing '/'
+    bool _writableIsDefault = true;
     mutable bool _writableFailed = false;  // the failure to create it has been logged
     mutable std::unique_ptr<DirectoryLock> _writableLock;
     mutable std::set<std::string> _loggedMissing;

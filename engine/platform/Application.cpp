@@ -17,6 +17,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/QuitSignals.h"
+#include "engine/platform/CommandLine.h"
 #include "engine/platform/ScriptHost.h"
 #include "engine/platform/ScriptParser.h"
 #include "engine/platform/ScriptRunner.h"
@@ -152,6 +153,7 @@ void Application::enterForeground() {
 
 bool Application::openOutput() {
     RendererConfig config;
+    config.title = _title;
     config.headless = _options.headless;
     config.fullscreen = _options.fullscreen;
     int w = _options.windowWidth.value_or(kDesignWidth);
@@ -302,9 +304,11 @@ void Application::pollEvents() {
 
 int Application::run() {
     if (!_options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        const char* name = CommandLine::programName().c_str();
         std::fprintf(stderr,
-                     "ruvanta: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); to run without one: "
-                     "ruvanta --headless --seconds 10 --script FILE\n");
+                     "%s: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); to run without one: "
+                     "%s --headless --seconds 10 --script FILE\n",
+                     name, name);
         return 1;
     }
     // Opened here only when the caller has not opened it already (main() does, before the game's
@@ -315,7 +319,7 @@ int Application::run() {
     if (!_options.scriptPath.empty()) {
         ScriptParser::Result parsed = ScriptParser::parseFile(_options.scriptPath);
         if (!parsed.ok()) {
-            std::fprintf(stderr, "ruvanta: %s\n", parsed.error.c_str());
+            std::fprintf(stderr, "%s: %s\n", CommandLine::programName().c_str(), parsed.error.c_str());
             return 2;
         }
         _host->script = std::make_unique<ScriptRunner>(std::move(parsed.commands), *_host);
@@ -325,7 +329,7 @@ int Application::run() {
     QuitSignals::install();
 
     FileUtils* files = FileUtils::getInstance();
-    files->setAssetRoot(_options.assetsDir.empty() ? std::string(RUVANTA_DEFAULT_ASSETS) : _options.assetsDir);
+    files->setAssetRoot(_options.assetsDir.empty() ? std::string(RV_DEFAULT_ASSET_ROOT) : _options.assetsDir);
     if (!_options.writableDir.empty()) files->setWritablePath(_options.writableDir);
     // Before anything reads or writes the save: a second game on the same folder would make the
     // last writer win and could remove the first one's write in flight.
@@ -333,8 +337,8 @@ int Application::run() {
     switch (files->lockWritablePath(lockError)) {
         case DirectoryLock::Status::Acquired: break;
         case DirectoryLock::Status::HeldElsewhere:
-            std::fprintf(stderr, "ruvanta: another game is running on the save folder %s; quitting without touching it\n",
-                         files->getWritablePath().c_str());
+            std::fprintf(stderr, "%s: another game is running on the save folder %s; quitting without touching it\n",
+                         CommandLine::programName().c_str(), files->getWritablePath().c_str());
             return kFolderInUseExitCode;
         case DirectoryLock::Status::Failed:
             // A read-only or missing home must not stop the game; its saves will say why they fail.
@@ -350,8 +354,8 @@ int Application::run() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (!openOutput()) {
-        std::fprintf(stderr, "ruvanta: cannot open the %s output; try --headless\n",
-                     _options.headless ? "offscreen" : "window");
+        std::fprintf(stderr, "%s: cannot open the %s output; try --headless\n",
+                     CommandLine::programName().c_str(), _options.headless ? "offscreen" : "window");
         return 1;
     }
     TextureCache::current();
@@ -362,7 +366,7 @@ int Application::run() {
     Director* director = Director::getInstance();
     if (!director->getOpenGLView()) {
         Size out = _renderer->getOutputSize();
-        director->setOpenGLView(GLView::createWithRect("Ruvanta", Rect(0, 0, out.width, out.height)));
+        director->setOpenGLView(GLView::createWithRect(_title, Rect(0, 0, out.width, out.height)));
     }
     syncView();
     if (!applicationDidFinishLaunching()) {

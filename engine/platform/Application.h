@@ -1,7 +1,7 @@
 #pragma once
 // The desktop host: opens the window (or the offscreen one headless), runs the frame loop and
-// turns SDL events into touches and life-cycle calls. The game derives its AppDelegate from it
-// and defines rv::createApplication().
+// turns SDL events into touches and life-cycle calls. The application derives its own class from
+// it and defines rv::createApplication().
 //
 // Frame loop: interactive runs advance by the steady clock (vsync paced); headless runs advance
 // exactly 1/60 s a frame and run as fast as the CPU allows, drawing only for screenshots. Each
@@ -45,6 +45,9 @@ public:
     // before applicationDidFinishLaunching.
     long getRandomSeed() const { return _seed; }
 
+    // The window's title (and the first view's name); set before run().
+    void setTitle(const std::string& title) { _title = title; }
+
     // Runs until quit; returns the process exit status (0, 1 when the host cannot start, 2 for a
     // bad script, kFolderInUseExitCode when another game holds the save folder's lock, 128 + N
     // after signal N asked it to quit).
@@ -82,6 +85,7 @@ private:
     void shutdown();
 
     LaunchOptions _options;
+    std::string _title = "App";
     long _seed = 0;
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<Host> _host;
@@ -92,7 +96,10 @@ private:
     std::vector<std::pair<int, std::function<void(bool)>>> _observers;
 };
 
-// Defined by the game: makes its AppDelegate. main() owns the result.
+// Defined by the application, called by main() before the command line is parsed: names the
+// program (CommandLine::setProgram), adds its options and names its data folder.
+void declareApplication();
+// Defined by the application: makes its Application. main() owns the result.
 Application* createApplication();
 
 }  // namespace rv

@@ -1,5 +1,6 @@
 #include "engine/platform/CommandLine.h"
 
+#include <cassert>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -7,10 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-
-#ifndef RUVANTA_VERSION
-#define RUVANTA_VERSION "0"
-#endif
 
 namespace rv {
 namespace {
@@ -34,16 +31,27 @@ bool parseReal(const std::string& s, double& out) {
     return true;
 }
 
-enum class Arg { None, Required, Optional };
+using Arg = CommandLine::Arg;
 
 struct OptionSpec {
-    const char* name;
+    std::string name;
     Arg arg;
-    const char* valueName;
-    const char* help;
+    std::string valueName;
+    std::string help;
     // Stores the value; returns the reason when it is not acceptable.
     std::function<std::string(LaunchOptions&, const std::string&)> apply;
+    std::string needs = {};
 };
+
+struct Program {
+    std::string name = "app";
+    std::string version = "0";
+};
+
+Program& program() {
+    static Program p;
+    return p;
+}
 
 std::string needNonEmpty(const std::string& v, std::string& field) {
     if (v.empty()) return "is empty";
@@ -51,7 +59,7 @@ std::string needNonEmpty(const std::string& v, std::string& field) {
     return {};
 }
 
-const std::vector<OptionSpec>& table() {
+const std::vector<OptionSpec>& engineTable() {
     static const std::vector<OptionSpec> specs = {
         {"headless", Arg::None, "", "no window, no audio device, simulated clock (1/60 s a frame)",
          [](LaunchOptions& o, const std::string&) { o.headless = true; return std::string(); }},
@@ -69,17 +77,10 @@ const std::vector<OptionSpec>& table() {
              o.now = int64_t(n);
              return std::string();
          }},
-        {"writable-dir", Arg::Required, "DIR", "folder of the save file (default $XDG_DATA_HOME/ruvanta)",
+        {"writable-dir", Arg::Required, "DIR", "folder of the save file (default under $XDG_DATA_HOME)",
          [](LaunchOptions& o, const std::string& v) { return needNonEmpty(v, o.writableDir); }},
         {"assets", Arg::Required, "DIR", "asset root holding SD/ Data/ Sound/",
          [](LaunchOptions& o, const std::string& v) { return needNonEmpty(v, o.assetsDir); }},
-        {"scene", Arg::Required, "NAME", "start in game, idols, options or credits instead of the main menu",
-         [](LaunchOptions& o, const std::string& v) {
-             if (v != "game" && v != "idols" && v != "options" && v != "credits")
-                 return std::string("must be one of game, idols, options, credits");
-             o.scene = v;
-             return std::string();
-         }},
         {"script", Arg::Required, "FILE", "play the timed input commands of FILE (- reads stdin)",
          [](LaunchOptions& o, const std::string& v) { return needNonEmpty(v, o.scriptPath); }},
         {"trace", Arg::Required, "FILE", "write the event trace to FILE (- writes stdout)",
@@ -89,23 +90,6 @@ const std::vector<OptionSpec>& table() {
              double s;
              if (!parseReal(v, s) || s <= 0) return std::string("must be a number of seconds > 0");
              o.seconds = s;
-             return std::string();
-         }},
-        {"autoplay", Arg::Optional, "ACC", "built-in player; ACC (0..1, default 1) is the chance of a right tap",
-         [](LaunchOptions& o, const std::string& v) {
-             o.autoplay = true;
-             o.autoplayAccuracy = 1.0;
-             if (v.empty()) return std::string();
-             double a;
-             if (!parseReal(v, a) || a < 0 || a > 1) return std::string("must be a number from 0 to 1");
-             o.autoplayAccuracy = a;
-             return std::string();
-         }},
-        {"boards", Arg::Required, "N", "with --autoplay: stop after N completed boards",
-         [](LaunchOptions& o, const std::string& v) {
-             long long n;
-             if (!parseInteger(v, 1, INT32_MAX, n)) return std::string("must be a whole number >= 1");
-             o.boards = int(n);
              return std::string();
          }},
         {"window", Arg::Required, "WxH", "window size in pixels, e.g. 576x768",
@@ -131,10 +115,20 @@ const std::vector<OptionSpec>& table() {
     return specs;
 }
 
-const OptionSpec* findSpec(const std::string& name) {
-    for (const auto& s : table())
+std::vector<OptionSpec>& addedTable() {
+    static std::vector<OptionSpec> specs;
+    return specs;
+}
+
+const OptionSpec* findIn(const std::vector<OptionSpec>& specs, const std::string& name) {
+    for (const auto& s : specs)
         if (name == s.name) return &s;
     return nullptr;
+}
+
+const OptionSpec* findSpec(const std::string& name) {
+    const OptionSpec* spec = findIn(engineTable(), name);
+    return spec ? spec : findIn(addedTable(), name);
 }
 
 // Command lines come from shells and scripts; keep odd bytes from turning the error line into
@@ -148,6 +142,39 @@ std::string printable(const std::string& s) {
 
 }  // namespace
 
+bool CommandLine::parseInteger(const std::string& s, long long lo, long long hi, long long& out) {
+    return rv::parseInteger(s, lo, hi, out);
+}
+
+bool CommandLine::parseReal(const std::string& s, double& out) { return rv::parseReal(s, out); }
+
+void CommandLine::addOption(Option option) {
+    assert(!option.name.empty() && !findIn(engineTable(), option.name) && "an engine option cannot be replaced");
+    std::string name = option.name;
+    auto check = std::move(option.check);
+    OptionSpec spec{name, option.arg, option.valueName, option.help,
+                    [name, check](LaunchOptions& o, const std::string& v) {
+                        std::string why = check ? check(v) : std::string();
+                        if (why.empty()) o.extra[name] = v;
+                        return why;
+                    },
+                    option.needs};
+    std::vector<OptionSpec>& added = addedTable();
+    for (auto& s : added)
+        if (s.name == name) {
+            s = std::move(spec);
+            return;
+        }
+    added.push_back(std::move(spec));
+}
+
+void CommandLine::setProgram(const std::string& name, const std::string& version) {
+    program().name = name;
+    program().version = version;
+}
+
+const std::string& CommandLine::programName() { return program().name; }
+
 CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
@@ -157,7 +184,7 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
 CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
     Result r;
     auto error = [&r](const std::string& what) {
-        r.error = "ruvanta: " + what;
+        r.error = programName() + ": " + what;
         return r;
     };
     for (size_t i = 0; i < args.size(); ++i) {
@@ -187,13 +214,19 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
         std::string why = spec->apply(r.options, value);
         if (!why.empty()) return error("bad value '" + printable(value) + "' for --" + name + ": " + why);
     }
-    if (r.options.boards && !r.options.autoplay) return error("--boards only applies with --autoplay");
+    for (const auto& s : addedTable())
+        if (!s.needs.empty() && r.options.has(s.name) && !r.options.has(s.needs))
+            return error("--" + s.name + " only applies with --" + s.needs);
     return r;
 }
 
 std::string CommandLine::helpText() {
-    std::string out = "usage: ruvanta [options]\n\noptions:\n";
-    for (const auto& s : table()) {
+    std::string out = "usage: " + programName() + " [options]\n\noptions:\n";
+    std::vector<const OptionSpec*> all;
+    for (const auto& s : engineTable()) all.push_back(&s);
+    for (const auto& s : addedTable()) all.push_back(&s);
+    for (const OptionSpec* sp : all) {
+        const OptionSpec& s = *sp;
         std::string left = std::string("  --") + s.name;
         if (s.arg == Arg::Required) left += std::string(" ") + s.valueName;
         if (s.arg == Arg::Optional) left += std::string("[=") + s.valueName + "]";
@@ -205,6 +238,6 @@ std::string CommandLine::helpText() {
     return out;
 }
 
-std::string CommandLine::versionText() { return std::string("ruvanta ") + RUVANTA_VERSION + "\n"; }
+std::string CommandLine::versionText() { return programName() + " " + program().version + "\n"; }
 
 }  // namespace rv

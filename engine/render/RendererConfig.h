@@ -8,7 +8,7 @@ struct RendererConfig {
     bool headless = false;     // offscreen video driver: no display needed, screenshots still work
     int width = 768;
     int height = 1024;
-    std::string title = "Ruvanta";
+    std::string title = "App";
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;

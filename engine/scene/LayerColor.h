@@ -2,8 +2,9 @@
 // A layer filled with one colour: a quad of its content size in its own space. Its colour and
 // opacity are the node's (setColor / setOpacity); an action fading it works as on any node.
 //
-// The quad is drawn through a hook the render module installs (setQuadDrawer): the scene layer
-// stays free of the renderer's internals and works headless without one.
+// The quad is drawn through a hook (setQuadDrawer) that the platform host installs when it opens
+// its output, windowed or headless: the scene layer stays free of the renderer's internals, and
+// where no host runs (scene tests without a renderer) nothing is drawn.
 #include <functional>
 
 #include "engine/scene/Layer.h"

@@ -162,8 +162,8 @@ public:
 
     // --- naming for the trace ---
     // The class name for the "scene NAME" trace line and for logs: the trace name when one was set,
-    // else the node's dynamic C++ class name without namespaces (a game class MainMenu reports
-    // "MainMenu" without doing anything).
+    // else the node's dynamic C++ class name without namespaces (an application class TitleMenu reports
+    // "TitleMenu" without doing anything).
     virtual std::string getDescription() const;
     void setTraceName(const std::string& name) { _traceName = name; }
 

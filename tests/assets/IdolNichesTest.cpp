@@ -24,15 +24,13 @@ bool overlap(const Box& a, const Box& b) {
 }
 
 TEST(IdolNiches, HoldTheIdolsWhereTheRoomPlacesThemAndStayApart) {
-    // The room's idol positions, design points (y up), ids 0 Monkey .. 9 Wolf, on a 768 x 1024 view.
-    const double room[10][2] = {{245, 840}, {530, 840}, {245, 690}, {245, 520}, {530, 690},
-                                {530, 520}, {384, 930}, {384, 768}, {384, 592}, {384, 436}};
+    // The room stands each idol at its table position, design points (y up) on a 768 x 1024 view.
     constexpr double kIdolW = 110, kIdolH = 140;
-    for (int id = 0; id < 10; ++id) {
+    for (int id = 0; id < kIdolCount; ++id) {
         SCOPED_TRACE(id);
-        const artgen::IdolNiche& n = artgen::kIdolNicheCentres[id];
-        EXPECT_DOUBLE_EQ(n.x, room[id][0]);
-        EXPECT_DOUBLE_EQ(n.y, 1024 - room[id][1]);
+        const artgen::IdolNiche& n = artgen::kIdolNicheCentres[size_t(id)];
+        EXPECT_DOUBLE_EQ(n.x, kIdolDefs[size_t(id)].roomX);
+        EXPECT_DOUBLE_EQ(n.y, 1024 - kIdolDefs[size_t(id)].roomY);
         const Box b = nicheBox(n);
         EXPECT_GE(b.top, 0);
         EXPECT_GE(b.left, 0);
@@ -40,8 +38,8 @@ TEST(IdolNiches, HoldTheIdolsWhereTheRoomPlacesThemAndStayApart) {
         // The opening is wide enough for the figure and the plinth ends on the ledge.
         EXPECT_GE(2 * artgen::kNicheHalfWidth, kIdolW);
         EXPECT_NEAR(n.y + kIdolH / 2, artgen::kNicheLedgeTop + n.y, 12);
-        for (int other = id + 1; other < 10; ++other)
-            EXPECT_FALSE(overlap(b, nicheBox(artgen::kIdolNicheCentres[other]))) << "with " << other;
+        for (int other = id + 1; other < kIdolCount; ++other)
+            EXPECT_FALSE(overlap(b, nicheBox(artgen::kIdolNicheCentres[size_t(other)]))) << "with " << other;
     }
 }
 

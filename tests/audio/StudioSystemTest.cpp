@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "BankFixtures.h"
 #include "LogCapture.h"
-#include "engine/files/FileUtils.h"
 
 using namespace audiotest;
 namespace Studio = FMOD::Studio;
@@ -117,15 +120,18 @@ TEST_F(StudioSystemTest, WithoutTheStringsBankOnlyIdentifiersWork) {
     EXPECT_STREQ(path, "");
 }
 
-TEST_F(StudioSystemTest, BankFilesLoadFromTheAssetRootAndFailCleanly) {
+TEST_F(StudioSystemTest, BankFilesLoadThroughTheAssetResolverAndFailCleanly) {
     TempDir dir("rv_studio_banks");
     writeFile(dir.path() / "Sound" / "m.bank", masterBank(kEvents));
     writeFile(dir.path() / "Sound" / "s.bank", stringsBank(kEvents));
     auto corrupt = masterBank({{"event:/other", 0.1}});
     corrupt[corrupt.size() / 2] ^= 0xFF;
     writeFile(dir.path() / "Sound" / "bad.bank", corrupt);
-    const std::string oldRoot = rv::FileUtils::getInstance()->getAssetRoot();
-    rv::FileUtils::getInstance()->setAssetRoot(dir.path().string());
+    std::vector<std::string> asked;
+    system->setAssetResolver([&](std::string_view relative) {
+        asked.emplace_back(relative);
+        return (dir.path() / relative).string();
+    });
 
     LogCapture log;
     Studio::Bank* bank = nullptr;
@@ -163,7 +169,9 @@ TEST_F(StudioSystemTest, BankFilesLoadFromTheAssetRootAndFailCleanly) {
     Studio::EventDescription* d = nullptr;
     const FMOD_GUID other = rvaudio::BankWriter::guidForPath("event:/other");
     EXPECT_EQ(system->getEventByID(&other, &d), FMOD_ERR_EVENT_NOTFOUND);
-    rv::FileUtils::getInstance()->setAssetRoot(oldRoot);
+    // Only the asset names went through the resolver, without their prefix; plain paths did not.
+    EXPECT_EQ(asked, (std::vector<std::string>{"Sound/m.bank", "Sound/missing.bank", "Sound/bad.bank",
+                                               "Sound/m.bank", "Sound/s.bank"}));
 }
 
 TEST_F(StudioSystemTest, StartedEventIsAudibleAndStoppedOneSilent) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/Value.h"
 #include "support/Python.h"
 #include "support/TempDir.h"
 
@@ -28,6 +29,21 @@ TEST(JsonWriter, PlacesCommasAndNestsContainers) {
     EXPECT_EQ(w.str(),
               R"({"t":1.5,"scene":"GameLayer","gameState":null,"path":[{"tile":[1,2],"second":null},[],{}],)"
               R"("inputLocked":false})");
+}
+
+// A Value tree (what the save file holds) written as its JSON kinds, maps in their own order.
+TEST(JsonWriter, WritesValuesAsTheirJsonKinds) {
+    ValueMap inner;
+    inner["b"] = Value(true);
+    inner["a"] = Value(ValueVector{Value(1), Value(2.5), Value("x\"y"), Value()});
+    ValueMap outer;
+    outer["big"] = Value(int64_t(1) << 40);
+    outer["m"] = Value(inner);
+    outer["empty"] = Value(ValueVector{});
+    JsonWriter w;
+    w.value(Value(outer));
+    EXPECT_EQ(w.str(), R"({"big":1099511627776,"m":{"b":true,"a":[1,2.5,"x\"y",null]},"empty":[]})");
+    EXPECT_TRUE(w.isComplete());
 }
 
 TEST(JsonWriter, NumbersJsonCannotHoldBecomeNull) {

@@ -27,8 +27,8 @@
 #include "engine/base/Value.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/PlistReader.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/TempDir.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 

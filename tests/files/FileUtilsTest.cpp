@@ -245,8 +245,16 @@ TEST_F(FileUtilsTest, DefaultWritableFolderFollowsXdgThenHome) {
 
     setenv("XDG_DATA_HOME", (home / "xdg").c_str(), 1);
     fu->setWritablePath("");
+    // The application names its folder; the default path follows the name until a folder is set.
+    fu->setDataFolderName("other");
+    EXPECT_EQ(fu->getWritablePath(), home / "xdg/other/");
+    fu->setDataFolderName("ruvanta");
     EXPECT_EQ(fu->getWritablePath(), home / "xdg/ruvanta/");
     EXPECT_TRUE(fs::is_directory(home / "xdg/ruvanta"));
+    fu->setWritablePath(home / "chosen");
+    fu->setDataFolderName("ruvanta2");
+    EXPECT_EQ(fu->getWritablePath(), home / "chosen/");
+    fu->setDataFolderName("ruvanta");
 
     setenv("HOME", (home / "h").c_str(), 1);
     setenv("XDG_DATA_HOME", "relative/ignored", 1);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "AppDelegate.h"
 #include "FMODWrapper.h"
 #include "GameLayer.h"
 #include "LevelLoader.h"
@@ -43,6 +44,7 @@ void FrontendFixture::SetUp() {
     if (!loaded) {
         TalveskLogoPage::LoadSpriteSheets();
         LevelLoader::Instance();
+        AppDelegate::registerScreens();
         loaded = true;
     }
 

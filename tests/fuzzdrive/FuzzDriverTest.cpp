@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "tests/support/FuzzDriver.h"
+#include "support/FuzzDriver.h"
 
 namespace {
 

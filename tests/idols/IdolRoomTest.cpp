@@ -210,7 +210,7 @@ TEST_F(IdolRoomTest, TappingAnIdolOpensItsPanelAfterThreeQuarters) {
     EXPECT_EQ(room->getSelectedIdol(), 2);
     EXPECT_EQ(traced("save").size(), savesBefore + 1) << "opening saves";
     EXPECT_EQ(room->getNameLabel()->getString(), "Cat");
-    EXPECT_EQ(room->getDescriptionLabel()->getString(), idolText[2]);
+    EXPECT_EQ(room->getDescriptionLabel()->getString(), kIdolDefs[2].text);
     EXPECT_EQ(room->getPriceLabel()->getString(), "120");
     EXPECT_TRUE(room->getPriceLabel()->isVisible());
     EXPECT_TRUE(room->getBuyButton()->isVisible());

@@ -74,16 +74,16 @@ class IdolTest : public IdolFixture {
 TEST_F(IdolTest, CatalogueEntriesMatchTheSheets) {
     // Every named picture must exist, or the room's idols come out null.
     for (int id = 0; id < kIdolCount; ++id) {
-        EXPECT_TRUE(rv::SpriteFrameCache::getInstance()->hasSpriteFrame(imageNames[size_t(id)])) << id;
-        EXPECT_TRUE(rv::SpriteFrameCache::getInstance()->hasSpriteFrame(darkImageNames[size_t(id)])) << id;
+        EXPECT_TRUE(rv::SpriteFrameCache::getInstance()->hasSpriteFrame(kIdolDefs[size_t(id)].image)) << id;
+        EXPECT_TRUE(rv::SpriteFrameCache::getInstance()->hasSpriteFrame(kIdolDefs[size_t(id)].darkImage)) << id;
     }
     for (int id = 1; id < kIdolCount; ++id) {
         Idol* idol = Idol::createWithId(id);
         ASSERT_NE(idol, nullptr);
         EXPECT_EQ(idol->getId(), id);
-        EXPECT_EQ(idol->getIdolName(), idolNames[size_t(id)]);
-        EXPECT_EQ(idol->getIdolText(), idolText[size_t(id)]);
-        EXPECT_EQ(idol->getSpriteFrame(), frameNamed(darkImageNames[size_t(id)]));
+        EXPECT_EQ(idol->getIdolName(), kIdolDefs[size_t(id)].name);
+        EXPECT_EQ(idol->getIdolText(), kIdolDefs[size_t(id)].text);
+        EXPECT_EQ(idol->getSpriteFrame(), frameNamed(kIdolDefs[size_t(id)].darkImage));
         EXPECT_FLOAT_EQ(idol->getScale(), 0.5f);
         EXPECT_TRUE(idol->pickable());
     }
@@ -230,7 +230,7 @@ TEST_F(IdolTest, OwnedIdolShowsItsColoursAndTintFollowsActivity) {
     EXPECT_TRUE(stats().idols[2].available);
     EXPECT_EQ(cat->getSpriteFrame(), frameNamed("Idol_Cat.png"));
     EXPECT_EQ(cat->getColor(), rv::Color3B(95, 95, 95));
-    EXPECT_EQ(cat->getIdolText(), idolText[2]) << "only the Monkey changes its text";
+    EXPECT_EQ(cat->getIdolText(), kIdolDefs[2].text) << "only the Monkey changes its text";
 
     cat->isActive(true, true);
     EXPECT_TRUE(stats().idols[2].active);

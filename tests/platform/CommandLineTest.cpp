@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace rv {
 namespace {
@@ -13,11 +14,10 @@ TEST(CommandLine, NoArgumentsGiveTheDefaults) {
     auto r = CommandLine::parse(Args{});
     ASSERT_TRUE(r.ok());
     const LaunchOptions& o = r.options;
-    EXPECT_FALSE(o.headless || o.autoplay || o.fullscreen || o.mute || o.help || o.version);
-    EXPECT_FALSE(o.seed || o.now || o.seconds || o.boards || o.windowWidth);
-    EXPECT_TRUE(o.scene.empty() && o.scriptPath.empty() && o.tracePath.empty() && o.assetsDir.empty() &&
-                o.writableDir.empty());
-    EXPECT_EQ(o.autoplayAccuracy, 1.0);
+    EXPECT_FALSE(o.headless || o.fullscreen || o.mute || o.help || o.version);
+    EXPECT_FALSE(o.seed || o.now || o.seconds || o.windowWidth);
+    EXPECT_TRUE(o.scriptPath.empty() && o.tracePath.empty() && o.assetsDir.empty() && o.writableDir.empty());
+    EXPECT_TRUE(o.extra.empty());
 }
 
 TEST(CommandLine, AcceptsEveryOptionInBothForms) {
@@ -33,15 +33,10 @@ TEST(CommandLine, AcceptsEveryOptionInBothForms) {
         {{"--now", "0"}, [](auto& o) { return o.now == int64_t(0); }},
         {{"--writable-dir", "/tmp/w"}, [](auto& o) { return o.writableDir == "/tmp/w"; }},
         {{"--assets=/opt/r"}, [](auto& o) { return o.assetsDir == "/opt/r"; }},
-        {{"--scene", "game"}, [](auto& o) { return o.scene == "game"; }},
-        {{"--scene=credits"}, [](auto& o) { return o.scene == "credits"; }},
         {{"--script", "-"}, [](auto& o) { return o.scriptPath == "-"; }},
         {{"--trace=-"}, [](auto& o) { return o.tracePath == "-"; }},
         {{"--seconds", "2"}, [](auto& o) { return o.seconds == 2.0; }},
         {{"--seconds=0.5"}, [](auto& o) { return o.seconds == 0.5; }},
-        {{"--autoplay"}, [](auto& o) { return o.autoplay && o.autoplayAccuracy == 1.0; }},
-        {{"--autoplay=0"}, [](auto& o) { return o.autoplay && o.autoplayAccuracy == 0.0; }},
-        {{"--autoplay=0.75", "--boards", "3"}, [](auto& o) { return o.autoplayAccuracy == 0.75 && o.boards == 3; }},
         {{"--window", "576x768"}, [](auto& o) { return o.windowWidth == 576 && o.windowHeight == 768; }},
         {{"--fullscreen", "--mute"}, [](auto& o) { return o.fullscreen && o.mute; }},
         {{"--help"}, [](auto& o) { return o.help; }},
@@ -76,8 +71,6 @@ TEST(CommandLine, BadCommandLinesGiveOneLineNamingTheProblem) {
         {{"--seed", " 5"}, "--seed"},
         {{"--now=-1"}, "--now"},
         {{"--now", "soon"}, "--now"},
-        {{"--scene", "shop"}, "shop"},
-        {{"--scene="}, "--scene"},
         {{"--script"}, "--script"},
         {{"--script="}, "--script"},
         {{"--trace="}, "--trace"},
@@ -88,12 +81,6 @@ TEST(CommandLine, BadCommandLinesGiveOneLineNamingTheProblem) {
         {{"--seconds=nan"}, "--seconds"},
         {{"--seconds=inf"}, "--seconds"},
         {{"--seconds=2s"}, "2s"},
-        {{"--autoplay=1.5"}, "--autoplay"},
-        {{"--autoplay=-0.1"}, "--autoplay"},
-        {{"--autoplay="}, "--autoplay"},
-        {{"--autoplay", "0.5"}, "0.5"},  // the accuracy needs the "=" form
-        {{"--boards", "3"}, "--autoplay"},
-        {{"--autoplay", "--boards", "0"}, "--boards"},
         {{"--window", "800"}, "--window"},
         {{"--window=0x600"}, "--window"},
         {{"--window=800x600x2"}, "--window"},
@@ -109,7 +96,7 @@ TEST(CommandLine, BadCommandLinesGiveOneLineNamingTheProblem) {
         SCOPED_TRACE(joined);
         auto r = CommandLine::parse(c.args);
         ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.error.rfind("ruvanta: ", 0), 0u) << r.error;
+        EXPECT_EQ(r.error.rfind(CommandLine::programName() + ": ", 0), 0u) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
     }
@@ -127,9 +114,9 @@ TEST(CommandLine, ArgvFormSkipsTheProgramName) {
 
 TEST(CommandLine, HelpListsEveryOptionWithItsMeaning) {
     const std::string help = CommandLine::helpText();
-    for (const char* opt : {"--headless", "--seed N", "--now EPOCH", "--writable-dir DIR", "--assets DIR", "--scene NAME",
-                            "--script FILE", "--trace FILE", "--seconds S", "--autoplay[=ACC]", "--boards N",
-                            "--window WxH", "--fullscreen", "--mute", "--help", "--version"}) {
+    for (const char* opt : {"--headless", "--seed N", "--now EPOCH", "--writable-dir DIR", "--assets DIR",
+                            "--script FILE", "--trace FILE", "--seconds S", "--window WxH", "--fullscreen", "--mute",
+                            "--help", "--version"}) {
         SCOPED_TRACE(opt);
         auto at = help.find(std::string("  ") + opt + " ");
         ASSERT_NE(at, std::string::npos);
@@ -138,7 +125,50 @@ TEST(CommandLine, HelpListsEveryOptionWithItsMeaning) {
         std::string line = help.substr(at, eol - at);
         EXPECT_GT(line.size(), std::string(opt).size() + 10) << line;
     }
-    EXPECT_EQ(CommandLine::versionText().rfind("ruvanta ", 0), 0u);
+    EXPECT_EQ(CommandLine::versionText().rfind(CommandLine::programName() + " ", 0), 0u);
+}
+
+// An application's options: checked by their own rule, kept as text under their name, listed in
+// the help after the engine's, and refused without the option they need.
+TEST(CommandLine, AddedOptionsAreCheckedKeptAndListed) {
+    CommandLine::setProgram("quiz", "3.1");
+    CommandLine::addOption({"level", CommandLine::Arg::Required, "N", "start at level N",
+                            [](const std::string& v) {
+                                long long n;
+                                return CommandLine::parseInteger(v, 1, 9, n) ? std::string() : "must be 1 to 9";
+                            },
+                            "demo"});
+    CommandLine::addOption({"demo", CommandLine::Arg::Optional, "SPEED", "attract mode", nullptr, ""});
+
+    auto r = CommandLine::parse(Args{"--demo", "--level", "4", "--headless"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.extra, (std::map<std::string, std::string>{{"demo", ""}, {"level", "4"}}));
+    r = CommandLine::parse(Args{"--demo=fast"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.extra.at("demo"), "fast");
+
+    const struct {
+        Args args;
+        const char* mentions;
+    } bad[] = {
+        {{"--level", "4"}, "--demo"},  // needs --demo
+        {{"--demo", "--level=10"}, "must be 1 to 9"},
+        {{"--demo", "--level"}, "--level needs a value (N)"},
+        {{"--demo", "fast"}, "fast"},  // the optional value needs the "=" form
+    };
+    for (const auto& c : bad) {
+        auto e = CommandLine::parse(c.args);
+        ASSERT_FALSE(e.ok());
+        EXPECT_EQ(e.error.rfind("quiz: ", 0), 0u) << e.error;
+        EXPECT_NE(e.error.find(c.mentions), std::string::npos) << e.error;
+    }
+
+    const std::string help = CommandLine::helpText();
+    EXPECT_EQ(help.rfind("usage: quiz [options]", 0), 0u) << help;
+    EXPECT_LT(help.find("  --version "), help.find("  --level N "));
+    EXPECT_NE(help.find("  --demo[=SPEED] "), std::string::npos) << help;
+    EXPECT_EQ(CommandLine::versionText(), "quiz 3.1\n");
 }
 
 }  // namespace

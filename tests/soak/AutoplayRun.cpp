@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "AppDelegate.h"
+#include "GameOptions.h"
 #include "GameLayer.h"
 #include "PlayerStats.h"
 #include "engine/base/Trace.h"
@@ -138,12 +139,14 @@ AutoplayRunResult runAutoplay(const AutoplayRunConfig& config) {
         o.seed = config.seed;
         o.now = 1700000000;
         o.writableDir = config.writableDir;
-        o.scene = config.scene;
         o.scriptPath = scriptPath;
         o.seconds = config.seconds;
-        o.autoplay = true;
-        o.autoplayAccuracy = config.accuracy;
-        o.boards = config.boards;
+        GameOptions game;
+        game.scene = config.scene;
+        game.autoplay = true;
+        game.autoplayAccuracy = config.accuracy;
+        game.boards = config.boards;
+        game.applyTo(o);
         app.setLaunchOptions(o);
         result.exitCode = app.run();
         result.endClock = Director::getInstance()->getTotalTime();

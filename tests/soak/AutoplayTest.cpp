@@ -9,7 +9,7 @@
 
 #include "AutoplayRun.h"
 #include "engine/files/PlistReader.h"
-#include "tests/support/TempDir.h"
+#include "support/TempDir.h"
 
 namespace rv::test {
 namespace {

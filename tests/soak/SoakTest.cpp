@@ -11,7 +11,7 @@
 #include <string>
 
 #include "AutoplayRun.h"
-#include "tests/support/TempDir.h"
+#include "support/TempDir.h"
 
 // Resident memory is one of the soak's checks: a small quarantine, handed back to the system,
 // keeps the address sanitizer's own caches from hiding (or faking) growth of the game's memory.

@@ -1,19 +1,29 @@
 #pragma once
-// The ten niches painted into "Idol_room.png" behind the idols. Canvas pixels, y down (the room
-// places idol i at design point (x, 1024 - y) of kIdolNicheCentres[i], ids 0 Monkey .. 9 Wolf).
+// The niches painted into "Idol_room.png" behind the idols, one per row of the game's idol table,
+// centred where the room stands each idol. Canvas pixels, y down (the table's room positions are
+// design points, y up, on the 768 x 1024 room).
 // An idol shows 110 x 140 (its 220 x 280 frame at the room's scale 0.5) centred there; a niche is
 // an arched opening around it plus the ledge it stands on. Niches of one column are closer
 // together (150 points at the least) than an idol is tall plus a rim, so the shape is kept tight:
 // neighbours must not overlap and the top one must stay on the canvas.
+#include <array>
+
+#include "IdolCatalogue.h"
+
 namespace artgen {
 
 struct IdolNiche {
     double x, y;
 };
 
-inline constexpr IdolNiche kIdolNicheCentres[10] = {{245, 184}, {530, 184}, {245, 334}, {245, 504},
-                                                    {530, 334}, {530, 504}, {384, 94},  {384, 256},
-                                                    {384, 432}, {384, 588}};
+inline constexpr double kRoomCanvasHeight = 1024;
+
+inline constexpr std::array<IdolNiche, kIdolCount> kIdolNicheCentres = [] {
+    std::array<IdolNiche, kIdolCount> centres{};
+    for (int id = 0; id < kIdolCount; ++id)
+        centres[size_t(id)] = {kIdolDefs[size_t(id)].roomX, kRoomCanvasHeight - kIdolDefs[size_t(id)].roomY};
+    return centres;
+}();
 
 // Offsets from a niche centre. The opening runs from the arch top to the ledge; the ledge is
 // wider than the opening.
