@@ -54,7 +54,8 @@ work="$(mktemp -d "$cache_root/wasm-build.XXXXXX")"
 stage="$work/prefix"
 mkdir -p "$stage/lib" "$stage/include"
 log="$work/build.log"
-trap 'status=$?; if [ $status -ne 0 ]; then echo "build-wasm-libs: failed, see $log" >&2; tail -30 "$log" >&2; fi' EXIT
+# On failure the builds still running beside the failed one are stopped too.
+trap 'status=$?; if [ $status -ne 0 ]; then kill $(jobs -p) 2>/dev/null; echo "build-wasm-libs: failed, see $log" >&2; tail -30 "$log" >&2; fi' EXIT
 say() { echo "build-wasm-libs: $*" >&2; }
 say "building into $prefix ($jobs jobs); log: $log"
 started=$(date +%s)
@@ -163,13 +164,50 @@ build_sdl2_ttf() {
     -DFREETYPE_LIBRARY="$stage/lib/libfreetype.a" -DFREETYPE_INCLUDE_DIRS="$stage/include/freetype2"
 }
 
+# libogg's CMake size checks fail under emscripten ("No 16 bit type found"); libogg and libvorbis
+# are a handful of C files each, built directly, with the type header libogg's configure writes.
+compile_all() { # output-archive flags... -- sources...
+  local archive=$1 flags=() pids=() objs=() f o p
+  shift
+  while [ "$1" != "--" ]; do flags+=("$1"); shift; done
+  shift
+  for f in "$@"; do
+    o="$(dirname "$archive")/obj-$(basename "$archive" .a)-$(basename "$f" .c).o"
+    emcc -O2 "${flags[@]}" -c "$f" -o "$o" & pids+=($!)
+    objs+=("$o")
+  done
+  for p in "${pids[@]}"; do wait "$p" || return 1; done
+  emar rcs "$archive" "${objs[@]}" && rm -f "${objs[@]}"
+}
+
 build_ogg() {
-  cmake_lib ogg "$(srcdir libogg)" -DBUILD_TESTING=OFF -DINSTALL_DOCS=OFF
+  local dir t0=$(date +%s)
+  dir="$(srcdir libogg)"
+  mkdir -p "$stage/include/ogg"
+  cp "$dir/include/ogg/ogg.h" "$dir/include/ogg/os_types.h" "$stage/include/ogg/"
+  printf '%s\n' '#ifndef __CONFIG_TYPES_H__' '#define __CONFIG_TYPES_H__' '#include <stdint.h>' \
+    'typedef int16_t ogg_int16_t;' 'typedef uint16_t ogg_uint16_t;' 'typedef int32_t ogg_int32_t;' \
+    'typedef uint32_t ogg_uint32_t;' 'typedef int64_t ogg_int64_t;' 'typedef uint64_t ogg_uint64_t;' \
+    '#endif' >"$stage/include/ogg/config_types.h"
+  compile_all "$stage/lib/libogg.a" -I"$stage/include" -- "$dir/src/bitwise.c" "$dir/src/framing.c" \
+    >>"$log" 2>&1 || return 1
+  say "ogg: $(( $(date +%s) - t0 )) s"
 }
 
 build_vorbis() {
-  cmake_lib vorbis "$(srcdir libvorbis)" -DBUILD_TESTING=OFF \
-    -DOGG_INCLUDE_DIR="$stage/include" -DOGG_LIBRARY="$stage/lib/libogg.a"
+  local dir t0=$(date +%s) lib=() f
+  dir="$(srcdir libvorbis)"
+  mkdir -p "$stage/include/vorbis"
+  cp "$dir"/include/vorbis/*.h "$stage/include/vorbis/"
+  for f in mdct smallft block envelope window lsp lpc analysis synthesis psy info floor1 floor0 \
+           res0 mapping0 registry codebook sharedbook lookup bitrate; do
+    lib+=("$dir/lib/$f.c")
+  done
+  local flags=(-I"$dir/include" -I"$dir/lib" -I"$stage/include")
+  { compile_all "$stage/lib/libvorbis.a" "${flags[@]}" -- "${lib[@]}" &&
+    compile_all "$stage/lib/libvorbisfile.a" "${flags[@]}" -- "$dir/lib/vorbisfile.c" &&
+    compile_all "$stage/lib/libvorbisenc.a" "${flags[@]}" -- "$dir/lib/vorbisenc.c"; } >>"$log" 2>&1 || return 1
+  say "vorbis: $(( $(date +%s) - t0 )) s"
 }
 
 build_ffmpeg() {

@@ -1,7 +1,9 @@
 #pragma once
-// The desktop host: opens the window (or the offscreen one headless), runs the frame loop and
-// turns SDL events into touches and life-cycle calls. The game derives its AppDelegate from it
-// and defines rv::createApplication().
+// The host: opens the window (or the offscreen one headless), steps frames and turns SDL events
+// into touches and life-cycle calls. The game derives its AppDelegate from it and defines
+// rv::createApplication(). Who calls the frame step is the backend's business: the desktop loops
+// over it (engine/platform/desktop), the browser calls it once per animation frame
+// (engine/platform/web); launch, step and finish are the same code for both.
 //
 // Frame loop: interactive runs advance by the steady clock (vsync paced); headless runs advance
 // exactly 1/60 s a frame and run as fast as the CPU allows, drawing only for screenshots. Each
@@ -11,6 +13,7 @@
 // returns to the foreground; closing the window (or `quit`, or --seconds running out) makes the
 // same background call, so the game saves, and then ends the loop. Escape and the Android back key
 // dispatch the custom event kBackEvent (no user data): screens with a way back listen for it.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,8 +48,18 @@ public:
     long getRandomSeed() const { return _seed; }
 
     // Runs until quit; returns the process exit status (0, 1 when the host cannot start, 2 for a
-    // bad script).
+    // bad script). Defined by the backend; in the browser it returns once the frames are scheduled.
     int run();
+
+    // The backend's three calls. launch() reads the script, opens the output and starts the game:
+    // an exit status when it cannot. stepFrame() runs one frame (input, script, actions, drawing)
+    // and returns false once the run should end. finish() saves as the close button does and
+    // closes the output; its result is the exit status of a run that launched.
+    std::optional<int> launch();
+    bool stepFrame();
+    int finish();
+    // Seconds since the current frame began (interactive runs), for a backend pacing its loop.
+    double secondsIntoFrame() const;
 
     // The life-cycle transitions, callable by the game or tests too; repeated calls are ignored.
     void enterBackground();
@@ -85,6 +98,7 @@ private:
     bool _inBackground = false;
     bool _quitRequested = false;
     double _hostTime = 0.0;
+    std::chrono::steady_clock::time_point _frameStart;
     int _nextObserverId = 1;
     std::vector<std::pair<int, std::function<void(bool)>>> _observers;
 };

@@ -74,8 +74,8 @@ void TextureCache::preloadImages(const std::vector<std::string>& names) {
         jobs.push_back(Job{name, path, fu->getDataFromFile(path), {}});
     }
     Texture2D::prepareDecoders();
-    for (Job& j : jobs)
-        j.decoded = std::async(std::launch::async, [&bytes = j.bytes] { return Texture2D::decode(bytes); });
+    const std::launch policy = s_decodeWorkers > 1 ? std::launch::async : std::launch::deferred;
+    for (Job& j : jobs) j.decoded = std::async(policy, [&bytes = j.bytes] { return Texture2D::decode(bytes); });
     // Textures are reference-counted engine objects: they are made here, on the calling thread.
     for (Job& j : jobs) {
         Texture2D::Decoded d = j.decoded.get();
