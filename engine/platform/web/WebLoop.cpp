@@ -7,6 +7,7 @@
 // hidden no frame runs to notice it; saving must happen in that handler, at once.
 #include <emscripten.h>
 #include <emscripten/console.h>
+#include <emscripten/html5.h>
 
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
@@ -61,6 +62,9 @@ int Application::run() {
         }, path.c_str());
     });
     if (std::optional<int> failed = launch()) return *failed;
+    // SDL's own visibility handler would queue a hidden/shown pair that the next frame replays
+    // after the page's handlers have already made both calls.
+    emscripten_set_visibilitychange_callback(nullptr, 0, nullptr);
     // Returns to the page at once (the frames run from the browser's loop); the application,
     // owned by main(), stays alive because main's stack is never unwound.
     emscripten_set_main_loop_arg(stepInBrowser, this, 0, 1);
