@@ -29,9 +29,19 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if not os.path.isfile(path):
             self.send_error(404, 'not found')
             return
+        st = os.stat(path)
+        stamp = st.st_mtime_ns
+        # The service worker stores every file on the first visit: its requests revalidate
+        # against what the page just fetched instead of downloading the files a second time.
+        etag = f'"{stamp:x}-{st.st_size:x}"'
+        if etag in self.headers.get('If-None-Match', ''):
+            self.send_response(304)
+            self.send_header('ETag', etag)
+            self.send_header('Cache-Control', 'no-cache')
+            self.end_headers()
+            return
         with open(path, 'rb') as f:
             body = f.read()
-        stamp = os.stat(path).st_mtime_ns
         encoding = None
         if 'gzip' in self.headers.get('Accept-Encoding', ''):
             with self.lock:
@@ -47,6 +57,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header('Content-Encoding', encoding)
         # The service worker decides what is kept; the browser asks again each visit.
         self.send_header('Cache-Control', 'no-cache')
+        self.send_header('ETag', etag)
         self.end_headers()
         self.wfile.write(body)
 

@@ -36,7 +36,7 @@ target_link_libraries(ruvanta PRIVATE
   ${libs}/libavformat.a ${libs}/libavcodec.a ${libs}/libswscale.a ${libs}/libavutil.a
   ${libs}/libvorbisfile.a ${libs}/libvorbis.a ${libs}/libogg.a
   ${libs}/libtinyxml2.a ${libs}/libz.a ${libs}/libSDL2.a)
-target_link_options(ruvanta PRIVATE -O2 -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+target_link_options(ruvanta PRIVATE -O2 -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sENVIRONMENT=web
   "-sEXPORTED_FUNCTIONS=['_main','_ruvanta_page_hidden','_ruvanta_page_visible']"
   "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','addRunDependency','removeRunDependency']"
@@ -58,6 +58,7 @@ add_custom_command(OUTPUT ${RUVANTA_WEB_OUT}/ruvanta.data ${RUVANTA_WEB_OUT}/ruv
 # The page and its companions; icons are a sheet frame, scaled.
 file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js
   ${CMAKE_SOURCE_DIR}/web/*.webmanifest)
+list(REMOVE_ITEM page_files ${CMAKE_SOURCE_DIR}/web/ruvanta-sw.js)
 set(page_outputs)
 foreach(f ${page_files})
   get_filename_component(name ${f} NAME)
@@ -68,5 +69,9 @@ endforeach()
 add_custom_command(OUTPUT ${RUVANTA_WEB_OUT}/icon-192.png ${RUVANTA_WEB_OUT}/icon-512.png
   COMMAND ${CMAKE_SOURCE_DIR}/web/make-icons.sh ${RUVANTA_WEB_ASSETS} ${RUVANTA_WEB_OUT}
   DEPENDS ${CMAKE_SOURCE_DIR}/web/make-icons.sh ${RUVANTA_WEB_ASSETS}/SD/gameSheet.png)
-add_custom_target(web_page ALL DEPENDS ${RUVANTA_WEB_OUT}/ruvanta.data ${page_outputs}
+add_custom_command(OUTPUT ${RUVANTA_WEB_OUT}/ruvanta-sw.js
+  COMMAND ${CMAKE_SOURCE_DIR}/web/stamp-worker.sh ${CMAKE_SOURCE_DIR}/web/ruvanta-sw.js ${RUVANTA_WEB_OUT}
+  DEPENDS ruvanta ${CMAKE_SOURCE_DIR}/web/ruvanta-sw.js ${CMAKE_SOURCE_DIR}/web/stamp-worker.sh
+          ${RUVANTA_WEB_OUT}/ruvanta.data ${page_outputs})
+add_custom_target(web_page ALL DEPENDS ${RUVANTA_WEB_OUT}/ruvanta-sw.js
   ${RUVANTA_WEB_OUT}/icon-192.png ${RUVANTA_WEB_OUT}/icon-512.png)

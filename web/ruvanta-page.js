@@ -64,6 +64,11 @@
       progress.textContent = '';
       cover.dataset.ready = '1';
       console.log('ruvanta: ready');
+      // Only now: the worker stores every file, and once they are all here its requests are
+      // answered from the browser's cache instead of downloading the game a second time.
+      if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+        navigator.serviceWorker.register('ruvanta-sw.js').catch((e) => console.warn('ruvanta: no offline cache: ' + e));
+      }
     },
     onSaveFlushed: (path) => console.log('ruvanta: flushed ' + path),
   };
@@ -97,7 +102,4 @@
     document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
   }
 
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('ruvanta-sw.js').catch((e) => console.warn('ruvanta: no offline cache: ' + e));
-  }
 })();

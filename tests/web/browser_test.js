@@ -6,6 +6,7 @@
 //               and the save is in IndexedDB by then; screenshots of the menu and the board
 //   autoplay    two boards complete with no page error; a reload keeps that save (the game reads
 //               it and writes no fresh defaults first)
+//   corrupt     a stored save that does not parse is moved aside; a --script beside the page runs
 // Exit 77 (skipped) with one line when chromium, puppeteer-core or the build is missing.
 //   browser_test.js WEB_DIR SHOT_DIR
 'use strict';
@@ -187,6 +188,44 @@ async function autoplayAndReload(browser, base) {
   await context.close();
 }
 
+// A stored save that does not parse is moved aside as on the desktop, and a --script named by
+// a path beside the page is fetched and run (its quit ends the run).
+async function corruptSaveAndScript(browser, base) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const con = new Console(page);
+  await page.goto(base, { waitUntil: 'load' });
+  await con.waitFor((l) => l === 'ruvanta: ready', 'the tap-to-start cover', 60);
+  await page.evaluate(() => new Promise((resolve) => {
+    FS.writeFile('/persist/playerdata.plist', '<plist><dict><key>gold');
+    FS.syncfs(false, resolve);
+  }));
+  const script = 'browser-test-script.txt';
+  fs.writeFileSync(path.join(webDir, script), 'wait 1\nquit\n');
+  try {
+    const run = new Console(page);
+    await startGame(page, run, base + '?args=--script,' + script);
+    check(run.lines.some((l) => l.includes('does not parse; moved to /persist/playerdata.plist.bad')),
+      'a corrupt stored save is moved aside');
+    await run.waitFor((l) => l === 'ruvanta: finished', 'the fetched script to quit', 20);
+    const quitAt = run.trace('save').pop();
+    check(quitAt !== undefined && Math.abs(Number(quitAt.split(' ')[0]) - 1) < 0.1,
+      'the fetched script ran: quit after its wait 1 saved at ' + quitAt);
+    const kept = await page.evaluate(() => new Promise((resolve) => {
+      const open = indexedDB.open('/persist');
+      open.onsuccess = () => {
+        const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/persist/playerdata.plist.bad');
+        get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+      };
+    }));
+    check(kept === '<plist><dict><key>gold', 'the moved-aside save keeps its bytes in IndexedDB');
+    check(run.errors.length === 0, 'no page error with a corrupt save: ' + run.errors.join(' | '));
+  } finally {
+    fs.rmSync(path.join(webDir, script), { force: true });
+    await context.close();
+  }
+}
+
 (async () => {
   const server = spawn('python3', [path.join(root, 'scripts', 'serve-web.py'), webDir],
     { env: { ...process.env, PORT: '0', SERVE_WEB_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
@@ -200,7 +239,7 @@ async function autoplayAndReload(browser, base) {
   const browser = await puppeteer.launch({ executablePath: chromium, headless: 'new',
     args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
   try {
-    for (const [name, run] of [['phone tap', phoneTap], ['autoplay and reload', autoplayAndReload]].filter(([n]) => !process.env.ONLY || n === process.env.ONLY)) {
+    for (const [name, run] of [['phone tap', phoneTap], ['autoplay and reload', autoplayAndReload], ['corrupt save and script', corruptSaveAndScript]].filter(([n]) => !process.env.ONLY || n === process.env.ONLY)) {
       try {
         await run(browser, base);
       } catch (e) {
