@@ -87,13 +87,16 @@
   cover.addEventListener('click', start);
   window.addEventListener('keydown', (e) => { if (e.key === 'Enter' || e.key === ' ') start(); });
 
-  // While a tab is hidden no frame runs: the game saves from these handlers, at once.
+  // While a tab is hidden no frame runs: the game saves from these handlers, at once. A phone
+  // held sideways gets the "turn your phone" cover over the game, paused as in the background.
+  const sideways = window.matchMedia('(orientation: landscape) and (max-height: 500px) and (pointer: coarse)');
   function lifecycle() {
     if (!started) return;
-    if (document.visibilityState === 'hidden') Module._ruvanta_page_hidden();
+    if (document.visibilityState === 'hidden' || sideways.matches) Module._ruvanta_page_hidden();
     else Module._ruvanta_page_visible();
   }
   document.addEventListener('visibilitychange', lifecycle);
+  sideways.addEventListener('change', lifecycle);
   window.addEventListener('pagehide', () => { if (started) Module._ruvanta_page_hidden(); });
   window.addEventListener('pageshow', (e) => { if (started && e.persisted) Module._ruvanta_page_visible(); });
 

@@ -157,6 +157,19 @@ async function phoneTap(browser, base) {
   await setVisibility(page, 'visible');
   await con.waitTrace('lifecycle', 'foreground', 5, shownAt);
   check(true, 'hidden then visible traces background and foreground');
+
+  // Another phone's shape: the canvas and the view follow, and taps map through the new view.
+  const wider = { width: 430, height: 932, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  await page.setViewport(wider);
+  await sleep(500);
+  const resized = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  check(resized[0] === 1290 && resized[1] === 2796, 'a resized page draws at 1290 x 2796: ' + resized.join(' x '));
+  const resizedAt = con.lines.length;
+  const centre = toPage(wider, visibleWidth(wider) / 2, 512);
+  await page.touchscreen.tap(centre.x, centre.y);
+  const moved = (await con.waitTrace('touch', 'began', 10, resizedAt)).split(' ');
+  check(Math.abs(Number(moved[4]) - visibleWidth(wider) / 2) <= 1.3 && Math.abs(Number(moved[5]) - 512) <= 1.3,
+    'after the resize a tap maps through the new view: ' + moved.join(' '));
   check(con.errors.length === 0, 'no page error on the phone: ' + con.errors.join(' | '));
   await context.close();
 }
