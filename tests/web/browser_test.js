@@ -250,7 +250,7 @@ async function corruptSaveAndScript(browser, base) {
     server.on('exit', (c) => reject(new Error('serve-web.py exited with ' + c)));
   });
   const browser = await puppeteer.launch({ executablePath: chromium, headless: 'new',
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
+    args: ['--no-sandbox'] });
   try {
     for (const [name, run] of [['phone tap', phoneTap], ['autoplay and reload', autoplayAndReload], ['corrupt save and script', corruptSaveAndScript]].filter(([n]) => !process.env.ONLY || n === process.env.ONLY)) {
       try {
