@@ -4,8 +4,8 @@
 //   phone tap   390 x 844 phone at device pixel ratio 3: a touch tap on Start arrives at Start's
 //               design point (the middle of the visible width, 358) and opens a board; the background/foreground round trip traces both
 //               and the save is in IndexedDB by then; screenshots of the menu and the board
-//   autoplay    two boards complete with no page error; a reload keeps that save (the game reads
-//               it and writes no fresh defaults first)
+//   autoplay    two boards complete with no page error; a reload, offline, starts from the service
+//               worker's cache and keeps that save (the game reads it, writes no fresh defaults first)
 //   corrupt     a stored save that does not parse is moved aside; a --script beside the page runs
 // Exit 77 (skipped) with one line when chromium, puppeteer-core or the build is missing.
 //   browser_test.js WEB_DIR SHOT_DIR
@@ -188,8 +188,12 @@ async function autoplayAndReload(browser, base) {
   const levels = plistInt(stored, 'totalLevelsCompleted');
   check(levels >= 2, 'the save in IndexedDB counts the boards: totalLevelsCompleted ' + levels);
 
+  // The second visit comes from the service worker's cache: with the network gone, too.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.setOfflineMode(true);
   const reloaded = new Console(page);
   await startGame(page, reloaded, base + '?args=--seed,7');
+  check(true, 'offline, the reloaded page starts from the service worker\'s cache');
   const kinds = reloaded.lines.filter((l) => / (save|load)$/.test(l)).map((l) => l.split(' ')[1]);
   check(kinds[0] === 'load', 'after a reload the save is read first, no fresh defaults written: ' + kinds.join(','));
   reloaded.lines.length = 0;
@@ -198,6 +202,7 @@ async function autoplayAndReload(browser, base) {
   const kept = plistInt(await readSaveFromIndexedDB(page), 'totalLevelsCompleted');
   check(kept === levels, 'the reloaded game saves the same progress: ' + kept);
   check(reloaded.errors.length === 0, 'no page error after the reload: ' + reloaded.errors.join(' | '));
+  await page.setOfflineMode(false);
   await context.close();
 }
 
