@@ -2,8 +2,9 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build/release
 TEST_BUILD ?= build/asan
+WEB_OUT ?= build/web
 
-.PHONY: deps play build test bench fuzz assets clean
+.PHONY: deps play build test bench fuzz assets clean web serve-web
 
 deps:
 	@scripts/install-deps.sh
@@ -22,6 +23,10 @@ assets: deps
 test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRUVANTA_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j$(JOBS)
+	@# The browser test needs the page built (assets from this build); where the browser's
+	@# packages cannot be installed the test reports itself skipped.
+	@if scripts/install-web-deps.sh; then scripts/build-web.sh $(TEST_BUILD) $(WEB_OUT); \
+	  else echo "web: cannot install the browser build's packages; web_browser will be skipped"; fi
 	cd $(TEST_BUILD) && ctest --output-on-failure -j$(JOBS) --timeout 600
 	$(MAKE) --no-print-directory fuzz FUZZ_TIME=20
 
@@ -36,6 +41,14 @@ fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVANTA_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_TIME) $(JOBS)
+
+# The browser version in build/web (libraries built once and cached, see the README), and a local
+# server for it; HOST=0.0.0.0 lets a phone on the same network open it.
+web: assets
+	@scripts/build-web.sh $(BUILD) $(WEB_OUT)
+
+serve-web: web
+	@scripts/serve-web.py $(WEB_OUT)
 
 clean:
 	rm -rf build

@@ -1,7 +1,7 @@
 #include "engine/base/JsonWriter.h"
 
 #include <cassert>
-#include <charconv>
+#include "engine/base/NumberText.h"
 #include <cmath>
 #include <cstdio>
 
@@ -114,9 +114,7 @@ JsonWriter& JsonWriter::value(double v) {
         _out += "null";
         return *this;
     }
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    _out.append(buf, r.ptr);
+    _out += shortestText(v);
     return *this;
 }
 

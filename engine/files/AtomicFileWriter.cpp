@@ -47,6 +47,15 @@ int AtomicFileWriter::removeLeftovers(const std::string& fullPath) {
     return removed;
 }
 
+namespace {
+std::function<void(const std::string&)>& afterWrite() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+}  // namespace
+
+void AtomicFileWriter::setAfterWrite(std::function<void(const std::string&)> hook) { afterWrite() = std::move(hook); }
+
 bool AtomicFileWriter::write(const std::string& fullPath, const void* data, size_t size) {
     if (fullPath.empty() || fullPath.back() == '/') return fail(fullPath, "not a file name", EINVAL);
     const std::string folder = folderOf(fullPath);
@@ -104,6 +113,7 @@ bool AtomicFileWriter::write(const std::string& fullPath, const void* data, size
         if (fsync(dirFd) != 0) logW("files", "cannot sync folder " + folder + ": " + std::strerror(errno));
         close(dirFd);
     }
+    if (afterWrite()) afterWrite()(fullPath);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/files/PlistWriter.h"
 
-#include <charconv>
+#include "engine/base/NumberText.h"
 #include <cstdint>
 
 #include "engine/base/Log.h"
@@ -113,9 +113,7 @@ private:
     }
 
     static std::string realText(double d) {
-        char buf[64];
-        auto r = std::to_chars(buf, buf + sizeof buf, d);
-        return std::string(buf, r.ptr);
+        return shortestText(d);
     }
 
     void line(int depth, const std::string& text) {

@@ -16,8 +16,8 @@
 #include "engine/director/GLView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
+#include "engine/platform/PlatformBackend.h"
 #include "engine/platform/QuitSignals.h"
-#include "engine/platform/CommandLine.h"
 #include "engine/platform/ScriptHost.h"
 #include "engine/platform/ScriptParser.h"
 #include "engine/platform/ScriptRunner.h"
@@ -158,18 +158,7 @@ bool Application::openOutput() {
     config.fullscreen = _options.fullscreen;
     int w = _options.windowWidth.value_or(kDesignWidth);
     int h = _options.windowHeight.value_or(kDesignHeight);
-    if (!config.headless && !_options.windowWidth) {
-        // Shrink the portrait window to fit a smaller display, keeping its shape.
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            SDL_Rect usable;
-            if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < h) {
-                float s = float(usable.h) / float(h);
-                w = std::max(1, int(std::floor(float(w) * s)));
-                h = usable.h;
-            }
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        }
-    }
+    if (!config.headless && !_options.windowWidth) PlatformBackend::defaultWindowSize(w, h);
     config.width = w;
     config.height = h;
     _renderer = Renderer::create(config);
@@ -302,15 +291,7 @@ void Application::pollEvents() {
     _host->flushInput();
 }
 
-int Application::run() {
-    if (!_options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        const char* name = CommandLine::programName().c_str();
-        std::fprintf(stderr,
-                     "%s: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); to run without one: "
-                     "%s --headless --seconds 10 --script FILE\n",
-                     name, name);
-        return 1;
-    }
+std::optional<int> Application::launch() {
     // Opened here only when the caller has not opened it already (main() does, before the game's
     // entry point logs): opening again would truncate the lines written so far.
     if (!_options.tracePath.empty() && !Trace::isOpen() && !Trace::open(_options.tracePath)) return 1;
@@ -374,41 +355,46 @@ int Application::run() {
         return 1;
     }
     syncView();
+    _frameStart = std::chrono::steady_clock::now();
+    return std::nullopt;
+}
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    int quitSignal = 0;
-    while (!_quitRequested && !director->isEndRequested()) {
-        if ((quitSignal = QuitSignals::received()) != 0) {
-            logI(TAG, std::string(QuitSignals::name(quitSignal)) + ": saving and quitting");
-            break;
-        }
-        double dt = kHeadlessFrame;
-        if (!_options.headless) {
-            auto now = Clock::now();
-            dt = std::chrono::duration<double>(now - last).count();
-            last = now;
-            // A stall (a dragged window, a debugger) must not fire a second of actions at once.
-            dt = std::clamp(dt, 0.0, 0.25);
-            pollEvents();
-        }
-        if (_host->script) _host->script->step(director->getTotalTime());
-        if (_quitRequested) break;
-        director->mainLoop(dt);
-        if (_options.seconds && director->getTotalTime() >= *_options.seconds - 1e-9) break;
-        if (!_options.headless) {
-            drawFrame();
-            _renderer->present();
-            // Without vsync (Xvfb, some drivers) the loop would spin: wait out the frame interval.
-            double spent = std::chrono::duration<double>(Clock::now() - last).count();
-            double interval = director->getAnimationInterval() > 0 ? director->getAnimationInterval() : kHeadlessFrame;
-            if (spent < interval - 0.001) SDL_Delay(uint32_t((interval - spent) * 1000.0));
-        }
+bool Application::stepFrame() {
+    Director* director = Director::getInstance();
+    if (_quitRequested || director->isEndRequested()) return false;
+    if ((_quitSignal = QuitSignals::received()) != 0) {
+        logI(TAG, std::string(QuitSignals::name(_quitSignal)) + ": saving and quitting");
+        return false;
     }
+    double dt = kHeadlessFrame;
+    if (!_options.headless) {
+        auto now = std::chrono::steady_clock::now();
+        dt = std::chrono::duration<double>(now - _frameStart).count();
+        _frameStart = now;
+        // A stall (a dragged window, a debugger, a hidden tab) must not fire a second of actions at once.
+        dt = std::clamp(dt, 0.0, 0.25);
+        pollEvents();
+    }
+    if (_host->script) _host->script->step(director->getTotalTime());
+    if (_quitRequested) return false;
+    director->mainLoop(dt);
+    if (_options.seconds && director->getTotalTime() >= *_options.seconds - 1e-9) return false;
+    if (!_options.headless) {
+        drawFrame();
+        _renderer->present();
+    }
+    return true;
+}
+
+double Application::secondsIntoFrame() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - _frameStart).count();
+}
+
+int Application::finish() {
     // Leaving saves the way the background call does (already done when in the background).
     enterBackground();
     shutdown();
-    return quitSignal ? QuitSignals::exitStatus(quitSignal) : 0;
+    return _quitSignal ? QuitSignals::exitStatus(_quitSignal) : 0;
 }
 
 void Application::shutdown() {

@@ -1,7 +1,9 @@
 #pragma once
-// The desktop host: opens the window (or the offscreen one headless), runs the frame loop and
-// turns SDL events into touches and life-cycle calls. The application derives its own class from
-// it and defines rv::createApplication().
+// The host: opens the window (or the offscreen one headless), steps frames and turns SDL events
+// into touches and life-cycle calls. The game derives its AppDelegate from it and defines
+// rv::createApplication(). Who calls the frame step is the backend's business: the desktop loops
+// over it (engine/platform/desktop), the browser calls it once per animation frame
+// (engine/platform/web); launch, step and finish are the same code for both.
 //
 // Frame loop: interactive runs advance by the steady clock (vsync paced); headless runs advance
 // exactly 1/60 s a frame and run as fast as the CPU allows, drawing only for screenshots. Each
@@ -12,6 +14,7 @@
 // same background call, so the game saves, and then ends the loop. SIGTERM, SIGINT and SIGHUP
 // do the same at the start of the next frame, headless or windowed (QuitSignals). Escape and the Android back key
 // dispatch the custom event kBackEvent (no user data): screens with a way back listen for it.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,9 +53,20 @@ public:
 
     // Runs until quit; returns the process exit status (0, 1 when the host cannot start, 2 for a
     // bad script, kFolderInUseExitCode when another game holds the save folder's lock, 128 + N
-    // after signal N asked it to quit).
+    // after signal N asked it to quit). Defined by the backend; in the browser it returns once the
+    // frames are scheduled.
     static constexpr int kFolderInUseExitCode = 3;
     int run();
+
+    // The backend's three calls. launch() reads the script, opens the output and starts the game:
+    // an exit status when it cannot. stepFrame() runs one frame (input, script, actions, drawing)
+    // and returns false once the run should end. finish() saves as the close button does and
+    // closes the output; its result is the exit status of a run that launched.
+    std::optional<int> launch();
+    bool stepFrame();
+    int finish();
+    // Seconds since the current frame began (interactive runs), for a backend pacing its loop.
+    double secondsIntoFrame() const;
 
     // The life-cycle transitions, callable by the game or tests too; repeated calls are ignored.
     void enterBackground();
@@ -91,7 +105,9 @@ private:
     std::unique_ptr<Host> _host;
     bool _inBackground = false;
     bool _quitRequested = false;
+    int _quitSignal = 0;  // the signal that asked the run to end, if any
     double _hostTime = 0.0;
+    std::chrono::steady_clock::time_point _frameStart;
     int _nextObserverId = 1;
     std::vector<std::pair<int, std::function<void(bool)>>> _observers;
 };

@@ -76,8 +76,9 @@ void TextureCache::preloadImages(const std::vector<std::string>& names) {
         jobs.push_back(Job{name, path, fu->getDataFromFile(path), {}});
     }
     Texture2D::prepareDecoders();
+    const std::launch policy = s_decodeWorkers > 1 ? std::launch::async : std::launch::deferred;
     for (Job& j : jobs)
-        j.decoded = std::async(std::launch::async, [&bytes = j.bytes] {
+        j.decoded = std::async(policy, [&bytes = j.bytes] {
             Texture2D::Decoded d = Texture2D::decode(bytes);
             // A failed decode leaves its error text in SDL's storage for this thread, which SDL
             // frees only for threads it started itself.

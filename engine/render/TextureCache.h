@@ -33,6 +33,9 @@ public:
     // threads (decoding is most of a launch), then stored in the order given. Names already
     // cached are skipped; failures are logged as addImage logs them.
     void preloadImages(const std::vector<std::string>& names);
+    // Worker threads for preloadImages: 1 decodes inline on the calling thread (a browser build
+    // without threads); more decodes every image on its own thread, the default.
+    static void setDecodeWorkers(int workers) { s_decodeWorkers = workers; }
     // Decodes `bytes` (a whole PNG, TIFF, ... file) and stores it under `key`; null if undecodable.
     Texture2D* addImageData(const std::vector<uint8_t>& bytes, const std::string& key);
     // Stores an existing texture under `key` (retained).
@@ -49,6 +52,7 @@ private:
 
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
     std::unordered_set<std::string> _failed;
+    static inline int s_decodeWorkers = 2;
 };
 
 }  // namespace rv

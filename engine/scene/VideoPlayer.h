@@ -32,8 +32,8 @@ public:
     void setFileName(const std::string& name) { _fileName = name; }
     const std::string& getFileName() const { return _fileName; }
     void play();
-    void pause();
-    void resume();
+    void pause() override;
+    void resume() override;
     void stop();
     bool isPlaying() const { return _state == State::PLAYING; }
     // Seconds of video played.

@@ -1,0 +1,84 @@
+// The browser backend. The page calls main() once its files are in place (the packed assets,
+// the save folder read back from IndexedDB, a fetched script); run() launches the game and hands
+// the frame step to the browser, which calls it once per animation frame. Nothing here blocks:
+// the browser paces the frames, and a hidden tab simply gets none.
+//
+// The page's own handlers call rv_page_hidden / rv_page_visible, because while a tab is
+// hidden no frame runs to notice it; saving must happen in that handler, at once.
+#include <emscripten.h>
+#include <emscripten/console.h>
+#include <emscripten/html5.h>
+
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/files/AtomicFileWriter.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/CommandLine.h"
+#include "engine/platform/PlatformBackend.h"
+#include "engine/render/TextureCache.h"
+
+namespace rv {
+namespace {
+// Mounted by the page on IndexedDB before main() runs.
+constexpr const char* kSaveFolder = "/persist/";
+
+void stepInBrowser(void* arg) {
+    auto* app = static_cast<Application*>(arg);
+    if (app->stepFrame()) return;
+    emscripten_cancel_main_loop();
+    app->finish();
+    emscripten_console_log((CommandLine::programName() + ": finished").c_str());
+}
+}  // namespace
+
+void PlatformBackend::defaultWindowSize(int& w, int& h) {
+    // The canvas fills the page; the view's fixed height decides how much of the game shows.
+    w = EM_ASM_INT({ return Math.max(1, window.innerWidth | 0); });
+    h = EM_ASM_INT({ return Math.max(1, window.innerHeight | 0); });
+}
+
+int Application::run() {
+    LaunchOptions options = getLaunchOptions();
+    // A page has no offscreen mode, window size or folders of its own to choose.
+    if (options.headless || options.windowWidth || options.fullscreen || !options.writableDir.empty())
+        logW("web", "--headless, --window, --fullscreen and --writable-dir do not apply in the browser");
+    options.headless = false;
+    options.windowWidth.reset();
+    options.windowHeight.reset();
+    options.fullscreen = false;
+    options.writableDir = kSaveFolder;
+    setLaunchOptions(options);
+    // Every trace line is one console line, whatever --trace named: the console is the page's log.
+    Trace::openCallback([](const std::string& line) { emscripten_console_log(line.c_str()); });
+    // No threads without cross-origin isolation: images decode on this one.
+    TextureCache::setDecodeWorkers(1);
+    // The save folder is a copy in memory: each finished write is copied to IndexedDB at once.
+    AtomicFileWriter::setAfterWrite([](const std::string& path) {
+        EM_ASM({
+            var path = UTF8ToString($0);
+            FS.syncfs(false, function(err) {
+                if (err) console.error('saving ' + path + ' to IndexedDB failed: ' + err);
+                else if (Module.onSaveFlushed) Module.onSaveFlushed(path);
+            });
+        }, path.c_str());
+    });
+    if (std::optional<int> failed = launch()) return *failed;
+    // SDL's own visibility handler would queue a hidden/shown pair that the next frame replays
+    // after the page's handlers have already made both calls.
+    emscripten_set_visibilitychange_callback(nullptr, 0, nullptr);
+    // Returns to the page at once (the frames run from the browser's loop); the application,
+    // owned by main(), stays alive because main's stack is never unwound.
+    emscripten_set_main_loop_arg(stepInBrowser, this, 0, 1);
+    return 0;
+}
+
+}  // namespace rv
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void rv_page_hidden() {
+    if (rv::Application* app = rv::Application::getInstance()) app->enterBackground();
+}
+EMSCRIPTEN_KEEPALIVE void rv_page_visible() {
+    if (rv::Application* app = rv::Application::getInstance()) app->enterForeground();
+}
+}

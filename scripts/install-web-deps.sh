@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# What the browser build and its test need beyond scripts/install-deps.sh, only what is missing:
+# Debian's emscripten, binaryen and dpkg-dev (for the library sources), chromium and node for the
+# browser test, and puppeteer-core from npm (without its own browser download) in a cache folder.
+#   install-web-deps.sh            packages and puppeteer-core
+#   install-web-deps.sh --node-dir print the folder holding node_modules/puppeteer-core
+set -euo pipefail
+node_dir="${XDG_CACHE_HOME:-$HOME/.cache}/ruvanta/node"
+if [ "${1:-}" = "--node-dir" ]; then
+  echo "$node_dir"
+  exit 0
+fi
+packages=(emscripten binaryen dpkg-dev chromium nodejs npm)
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    # node and npm may come from elsewhere than Debian: present on the path is enough.
+    if { [ "$p" = nodejs ] && command -v node >/dev/null; } || { [ "$p" = npm ] && command -v npm >/dev/null; }; then
+      continue
+    fi
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ ! -f "$node_dir/node_modules/puppeteer-core/package.json" ]; then
+  echo "installing puppeteer-core into $node_dir"
+  mkdir -p "$node_dir"
+  (cd "$node_dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm i --silent --no-audit --no-fund puppeteer-core >/dev/null)
+fi

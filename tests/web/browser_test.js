@@ -1,0 +1,276 @@
+#!/usr/bin/env node
+// The browser build in Debian's chromium (driven by puppeteer-core), served by scripts/serve-web.py
+// on 127.0.0.1, checked from the console trace, which is the desktop's trace line for line:
+//   phone tap   390 x 844 phone at device pixel ratio 3: a touch tap on Start arrives at Start's
+//               design point (the middle of the visible width, 358) and opens a board; the background/foreground round trip traces both
+//               and the save is in IndexedDB by then; screenshots of the menu and the board
+//   autoplay    two boards complete with no page error; a reload, offline, starts from the service
+//               worker's cache and keeps that save (the game reads it, writes no fresh defaults first)
+//   corrupt     a stored save that does not parse is moved aside; a --script beside the page runs
+// Exit 77 (skipped) with one line when chromium, puppeteer-core or the build is missing.
+//   browser_test.js WEB_DIR SHOT_DIR
+'use strict';
+const { spawn, execFileSync } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+
+const root = path.resolve(__dirname, '..', '..');
+const webDir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
+const shotDir = path.resolve(process.argv[3] || path.join(webDir, '..', 'web-shots'));
+const chromium = '/usr/bin/chromium';
+
+function skip(why) {
+  console.log('SKIPPED: browser test: ' + why);
+  process.exit(77);
+}
+if (!fs.existsSync(chromium)) skip('no ' + chromium + ' (scripts/install-web-deps.sh installs it)');
+if (!fs.existsSync(path.join(webDir, 'ruvanta.wasm'))) skip('no browser build in ' + webDir + ' (make web)');
+const nodeDir = execFileSync(path.join(root, 'scripts', 'install-web-deps.sh'), ['--node-dir']).toString().trim();
+let puppeteer;
+try {
+  puppeteer = require(path.join(nodeDir, 'node_modules', 'puppeteer-core'));
+} catch (e) {
+  skip('puppeteer-core not installed in ' + nodeDir + ' (scripts/install-web-deps.sh)');
+}
+
+const DESIGN_H = 1024;
+// The view keeps the design height (1024 points) whatever the shape of the page, and the width
+// follows: a 390 x 844 phone shows 473 points across, laid out from the left edge.
+const visibleWidth = (viewport) => viewport.width * DESIGN_H / viewport.height;
+// Design point (origin bottom left) to page point.
+function toPage(viewport, x, y) {
+  const scale = viewport.height / DESIGN_H;
+  return { x: x * scale, y: (DESIGN_H - y) * scale };
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+let failures = 0;
+function check(cond, what) {
+  console.log((cond ? 'ok    ' : 'FAIL  ') + what);
+  if (!cond) failures++;
+  return cond;
+}
+
+// Trace lines are "T KIND DETAIL"; everything the page logs is kept, in order.
+class Console {
+  constructor(page) {
+    this.lines = [];
+    this.errors = [];
+    page.on('console', (m) => this.lines.push(m.text()));
+    page.on('pageerror', (e) => this.errors.push(String(e)));
+  }
+  trace(kind, detail) {
+    return this.lines.filter((l) => isTrace(l, kind, detail));
+  }
+  // The first line from index `after` on that pred accepts.
+  async waitFor(pred, what, seconds, after = 0) {
+    for (let t = 0; t < seconds * 10 && !this.errors.length; t++) {
+      for (let i = after; i < this.lines.length; i++) if (pred(this.lines[i])) return this.lines[i];
+      await sleep(100);
+    }
+    throw new Error('timed out waiting for ' + what + (this.errors.length ? '; page errors: ' + this.errors.join(' | ') : ''));
+  }
+  waitTrace(kind, detail, seconds, after = 0) {
+    return this.waitFor((l) => isTrace(l, kind, detail), kind + ' ' + (detail || ''), seconds, after);
+  }
+}
+
+function isTrace(line, kind, detail) {
+  const p = line.split(' ');
+  return /^\d+\.\d{3}$/.test(p[0]) && p[1] === kind && (detail === undefined || p.slice(2).join(' ').startsWith(detail));
+}
+
+async function startGame(page, con, url) {
+  await page.goto(url, { waitUntil: 'load' });
+  await con.waitFor((l) => l === 'ruvanta: ready', 'the tap-to-start cover', 60);
+  const vp = page.viewport();
+  await page.touchscreen.tap(vp.width / 2, vp.height / 2);
+  await con.waitTrace('scene', 'MainMenu', 30);
+}
+
+async function readSaveFromIndexedDB(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/persist');
+    open.onerror = () => resolve(null);
+    open.onsuccess = () => {
+      const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/persist/playerdata.plist');
+      get.onerror = () => resolve(null);
+      get.onsuccess = () => resolve(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
+    };
+  }));
+}
+
+function plistInt(text, key) {
+  const m = new RegExp('<key>' + key + '</key>\\s*<integer>(-?\\d+)</integer>').exec(text || '');
+  return m ? Number(m[1]) : null;
+}
+
+async function setVisibility(page, state) {
+  await page.evaluate((s) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => s === 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+}
+
+async function phoneTap(browser, base) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const viewport = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  await page.emulate({ viewport, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel) Mobile' });
+  const con = new Console(page);
+  await startGame(page, con, base + '?args=--seed,5');
+  const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  check(canvas[0] === 1170 && canvas[1] === 2532, 'canvas drawn at device pixels 1170 x 2532: ' + canvas.join(' x '));
+  await sleep(1000);
+  // The menu's intro is skipped with a tap, as a player would.
+  const middle = visibleWidth(viewport) / 2;
+  const skip = toPage(viewport, middle, 512);
+  await page.touchscreen.tap(skip.x, skip.y);
+  await sleep(1500);
+  fs.mkdirSync(shotDir, { recursive: true });
+  await page.screenshot({ path: path.join(shotDir, 'menu.png') });
+  const before = con.lines.length;
+  const start = toPage(viewport, middle, 358);
+  await page.touchscreen.tap(start.x, start.y);
+  const began = await con.waitTrace('touch', 'began', 10, before);
+  const [, , , , x, y] = began.split(' ');
+  // One CSS pixel of a 390-point-wide phone is 1.2 design points; the tap lands on whole pixels.
+  check(Math.abs(Number(x) - middle) <= 1.3 && Math.abs(Number(y) - 358) <= 1.3,
+    'tap on Start arrives at design (' + middle.toFixed(1) + ', 358): ' + began);
+  check(con.trace('touch', 'began').length === 2,
+    'one touch began per tap (no extra mouse touch): ' + con.trace('touch').join(' | '));
+  await con.waitTrace('scene', 'GameLayer', 20, before).catch((e) => {
+    throw new Error(e.message + '; trace: ' + con.lines.slice(before - 10).join(' | '));
+  });
+  check(true, 'the tap on Start opens a board');
+  await sleep(3000);
+  await page.screenshot({ path: path.join(shotDir, 'board.png') });
+
+  const hiddenAt = con.lines.length;
+  await setVisibility(page, 'hidden');
+  await con.waitTrace('lifecycle', 'background', 5, hiddenAt);
+  await con.waitFor((l) => l === 'ruvanta: flushed /persist/playerdata.plist', 'the save flushed to IndexedDB', 10, hiddenAt);
+  const saved = await readSaveFromIndexedDB(page);
+  check(saved !== null && saved.includes('<key>musicVol</key>'), 'hidden: the save is in IndexedDB');
+  const shownAt = con.lines.length;
+  await setVisibility(page, 'visible');
+  await con.waitTrace('lifecycle', 'foreground', 5, shownAt);
+  check(true, 'hidden then visible traces background and foreground');
+
+  // Another phone's shape: the canvas and the view follow, and taps map through the new view.
+  const wider = { width: 430, height: 932, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  await page.setViewport(wider);
+  await sleep(500);
+  const resized = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  check(resized[0] === 1290 && resized[1] === 2796, 'a resized page draws at 1290 x 2796: ' + resized.join(' x '));
+  const resizedAt = con.lines.length;
+  const centre = toPage(wider, visibleWidth(wider) / 2, 512);
+  await page.touchscreen.tap(centre.x, centre.y);
+  const moved = (await con.waitTrace('touch', 'began', 10, resizedAt)).split(' ');
+  check(Math.abs(Number(moved[4]) - visibleWidth(wider) / 2) <= 1.3 && Math.abs(Number(moved[5]) - 512) <= 1.3,
+    'after the resize a tap maps through the new view: ' + moved.join(' '));
+  check(con.errors.length === 0, 'no page error on the phone: ' + con.errors.join(' | '));
+  await context.close();
+}
+
+async function autoplayAndReload(browser, base) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 600, height: 800 });
+  const con = new Console(page);
+  await startGame(page, con, base + '?args=--seed,525,--autoplay,--boards,2');
+  await con.waitFor((l) => l === 'ruvanta: finished', 'autoplay to finish two boards', 240);
+  check(con.lines.some((l) => l.startsWith('autoplay: 2 boards')), 'autoplay completes 2 boards');
+  check(con.errors.length === 0, 'no page error during autoplay: ' + con.errors.join(' | '));
+  await con.waitFor((l) => l === 'ruvanta: flushed /persist/playerdata.plist', 'the save flushed', 10);
+  const stored = await readSaveFromIndexedDB(page);
+  const levels = plistInt(stored, 'totalLevelsCompleted');
+  check(levels >= 2, 'the save in IndexedDB counts the boards: totalLevelsCompleted ' + levels);
+
+  // The second visit comes from the service worker's cache: with the network gone, too.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.setOfflineMode(true);
+  const reloaded = new Console(page);
+  await startGame(page, reloaded, base + '?args=--seed,7');
+  check(true, 'offline, the reloaded page starts from the service worker\'s cache');
+  const kinds = reloaded.lines.filter((l) => / (save|load)$/.test(l)).map((l) => l.split(' ')[1]);
+  check(kinds[0] === 'load', 'after a reload the save is read first, no fresh defaults written: ' + kinds.join(','));
+  reloaded.lines.length = 0;
+  await setVisibility(page, 'hidden');
+  await reloaded.waitFor((l) => l === 'ruvanta: flushed /persist/playerdata.plist', 'the save flushed', 10);
+  const kept = plistInt(await readSaveFromIndexedDB(page), 'totalLevelsCompleted');
+  check(kept === levels, 'the reloaded game saves the same progress: ' + kept);
+  check(reloaded.errors.length === 0, 'no page error after the reload: ' + reloaded.errors.join(' | '));
+  await page.setOfflineMode(false);
+  await context.close();
+}
+
+// A stored save that does not parse is moved aside as on the desktop, and a --script named by
+// a path beside the page is fetched and run (its quit ends the run).
+async function corruptSaveAndScript(browser, base) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const con = new Console(page);
+  await page.goto(base, { waitUntil: 'load' });
+  await con.waitFor((l) => l === 'ruvanta: ready', 'the tap-to-start cover', 60);
+  await page.evaluate(() => new Promise((resolve) => {
+    FS.writeFile('/persist/playerdata.plist', '<plist><dict><key>gold');
+    FS.syncfs(false, resolve);
+  }));
+  const script = 'browser-test-script.txt';
+  fs.writeFileSync(path.join(webDir, script), 'wait 1\nquit\n');
+  try {
+    const run = new Console(page);
+    await startGame(page, run, base + '?args=--script,' + script);
+    check(run.lines.some((l) => l.includes('does not parse; moved to /persist/playerdata.plist.bad')),
+      'a corrupt stored save is moved aside');
+    await run.waitFor((l) => l === 'ruvanta: finished', 'the fetched script to quit', 20);
+    const quitAt = run.trace('save').pop();
+    check(quitAt !== undefined && Math.abs(Number(quitAt.split(' ')[0]) - 1) < 0.1,
+      'the fetched script ran: quit after its wait 1 saved at ' + quitAt);
+    const kept = await page.evaluate(() => new Promise((resolve) => {
+      const open = indexedDB.open('/persist');
+      open.onsuccess = () => {
+        const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/persist/playerdata.plist.bad');
+        get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+      };
+    }));
+    check(kept === '<plist><dict><key>gold', 'the moved-aside save keeps its bytes in IndexedDB');
+    check(run.errors.length === 0, 'no page error with a corrupt save: ' + run.errors.join(' | '));
+  } finally {
+    fs.rmSync(path.join(webDir, script), { force: true });
+    await context.close();
+  }
+}
+
+(async () => {
+  const server = spawn('python3', [path.join(root, 'scripts', 'serve-web.py'), webDir],
+    { env: { ...process.env, PORT: '0', SERVE_WEB_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
+  const base = await new Promise((resolve, reject) => {
+    server.stdout.on('data', (d) => {
+      const m = /at (http:\S+)/.exec(d.toString());
+      if (m) resolve(m[1]);
+    });
+    server.on('exit', (c) => reject(new Error('serve-web.py exited with ' + c)));
+  });
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: 'new',
+    args: ['--no-sandbox'] });
+  try {
+    for (const [name, run] of [['phone tap', phoneTap], ['autoplay and reload', autoplayAndReload], ['corrupt save and script', corruptSaveAndScript]].filter(([n]) => !process.env.ONLY || n === process.env.ONLY)) {
+      try {
+        await run(browser, base);
+      } catch (e) {
+        check(false, name + ': ' + e.message);
+      }
+    }
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+  console.log(failures ? 'browser test: ' + failures + ' failed' : 'browser test: all passed; screenshots in ' + shotDir);
+  process.exit(failures ? 1 : 0);
+})().catch((e) => {
+  console.log('FAIL  ' + e.stack);
+  process.exit(1);
+});
