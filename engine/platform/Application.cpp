@@ -16,6 +16,7 @@
 #include "engine/director/GLView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
+#include "engine/platform/CommandLine.h"
 #include "engine/platform/PlatformBackend.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/ScriptHost.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The host: opens the window (or the offscreen one headless), steps frames and turns SDL events
-// into touches and life-cycle calls. The game derives its AppDelegate from it and defines
+// into touches and life-cycle calls. The application derives its own class from it and defines
 // rv::createApplication(). Who calls the frame step is the backend's business: the desktop loops
 // over it (engine/platform/desktop), the browser calls it once per animation frame
 // (engine/platform/web); launch, step and finish are the same code for both.
