@@ -24,6 +24,9 @@ struct TestLevel {
     std::vector<std::string> coins = std::vector<std::string>(8, "0,0,0,0,0,0,0");
 };
 
+// Two double nodes side by side, nothing else on the path.
+TestLevel twoPairs();
+
 class GameFixture : public ::testing::Test {
   protected:
     static constexpr float kFrame = 1.f / 60.f;
@@ -59,6 +62,12 @@ class GameFixture : public ::testing::Test {
     void touchBegin(const std::vector<rv::Vec2>& points);
     void touchEnd();
     void tap(const std::vector<rv::Vec2>& points);
+    // Queues a tap on `tile` now, as its own touch batch (several of these in one frame keep
+    // their order in the queue).
+    void press(RV_Tile* tile) {
+        touchBegin({centreOf(tile)});
+        touchEnd();
+    }
 
     // World centre of a tile, where a finger lands on it.
     static rv::Vec2 centreOf(RV_Tile* tile);

@@ -15,6 +15,15 @@ GameLayer* GameFixture::startGame() {
     return layer;
 }
 
+TestLevel twoPairs() {
+    TestLevel level;
+    level.interactive = 4;
+    level.doubletaps = 2;
+    level.rows = {"0,0,0,0,0,0,0", "0,1,0,1,0,1,0", "0,0,0,1,0,0,0", "0,0,0,0,0,0,0",
+                  "0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,0,0"};
+    return level;
+}
+
 rv::Vec2 GameFixture::centreOf(RV_Tile* tile) {
     const rv::Size size = tile->getContentSize();
     return tile->convertToWorldSpace(rv::Vec2(size.width / 2.f, size.height / 2.f));

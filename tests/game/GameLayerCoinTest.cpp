@@ -14,10 +14,6 @@ namespace {
 class GameLayerCoinTest : public GameFixture {
   protected:
     PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
-    void press(RV_Tile* tile) {
-        touchBegin({centreOf(tile)});
-        touchEnd();
-    }
 };
 
 TEST_F(GameLayerCoinTest, CoinPiecesPayOnTheLastPieceOrAlwaysWithThePeacock) {

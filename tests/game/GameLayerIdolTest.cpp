@@ -16,10 +16,6 @@ namespace {
 class GameLayerIdolTest : public GameFixture {
   protected:
     PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
-    void press(RV_Tile* tile) {
-        touchBegin({centreOf(tile)});
-        touchEnd();
-    }
     // A finger on the centre of the idol on a pedestal.
     void click(int tag) {
         rv::Node* idol = layer->getChildByTag(tag);

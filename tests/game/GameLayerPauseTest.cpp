@@ -20,24 +20,10 @@
 
 namespace {
 
-// Two double nodes side by side, nothing else on the path.
-TestLevel twoPairs() {
-    TestLevel level;
-    level.interactive = 4;
-    level.doubletaps = 2;
-    level.rows = {"0,0,0,0,0,0,0", "0,1,0,1,0,1,0", "0,0,0,1,0,0,0", "0,0,0,0,0,0,0",
-                  "0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,0,0"};
-    return level;
-}
-
 class GameLayerPauseTest : public GameFixture {
   protected:
     PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
 
-    void press(RV_Tile* tile) {
-        touchBegin({centreOf(tile)});
-        touchEnd();
-    }
     void back() { rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(rv::Application::kBackEvent); }
     static rv::Vec2 worldCentre(rv::Node* node) {
         const rv::Size s = node->getContentSize();

@@ -17,10 +17,6 @@ class GameLayerStrikeTest : public GameFixture {
     PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
     GameLevel* board() { return layer->getBoard(); }
 
-    void press(RV_Tile* tile) {
-        touchBegin({centreOf(tile)});
-        touchEnd();
-    }
     // Repeats the revealed nodes right until `revealed` nodes are revealed and the player's turn
     // waits at node 0.
     void revealUpTo(int revealed) {

@@ -17,25 +17,9 @@ double stamp(const std::string& line) { return std::strtod(line.c_str(), nullptr
 
 constexpr double kSlack = 2.0 / 60.0;
 
-// Two double nodes side by side, nothing else on the path.
-TestLevel twoPairs() {
-    TestLevel level;
-    level.interactive = 4;
-    level.doubletaps = 2;
-    level.rows = {"0,0,0,0,0,0,0", "0,1,0,1,0,1,0", "0,0,0,1,0,0,0", "0,0,0,0,0,0,0",
-                  "0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,0,0"};
-    return level;
-}
-
 class GameLayerTurnTest : public GameFixture {
   protected:
     PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
-    // Queues a tap on `tile` now, as its own touch batch (several of these in one frame keep
-    // their order in the queue).
-    void press(RV_Tile* tile) {
-        touchBegin({centreOf(tile)});
-        touchEnd();
-    }
 };
 
 TEST_F(GameLayerTurnTest, PathStartsThreeSecondsAfterEntryAndReplaysAfterTheHandOver) {
