@@ -10,25 +10,11 @@ if [ "${1:-}" = "--node-dir" ]; then
   echo "$node_dir"
   exit 0
 fi
-packages=(emscripten binaryen dpkg-dev chromium nodejs npm)
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    # node and npm may come from elsewhere than Debian: present on the path is enough.
-    if { [ "$p" = nodejs ] && command -v node >/dev/null; } || { [ "$p" = npm ] && command -v npm >/dev/null; }; then
-      continue
-    fi
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+packages=(emscripten binaryen dpkg-dev chromium)
+# node and npm may come from elsewhere than Debian: present on the path is enough.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
+"$(dirname "$0")/install-packages.sh" "${packages[@]}"
 if [ ! -f "$node_dir/node_modules/puppeteer-core/package.json" ]; then
   echo "installing puppeteer-core into $node_dir"
   mkdir -p "$node_dir"

@@ -17,44 +17,15 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import xvfb  # noqa: E402
+from polling import fail, wait_for  # noqa: E402
+
 SKIP = 77
 SCREEN_W, SCREEN_H = 1280, 1024
 WIN_W, WIN_H = 540, 960
 # A fixed-height view of a 540 x 960 window: 1024 points high, 540 / (960 / 1024) = 576 wide.
 DESIGN_W, DESIGN_H = 576.0, 1024.0
-
-
-def fail(what):
-    print("FAIL:", what)
-    sys.exit(1)
-
-
-def wait_for(pred, seconds, what):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = pred()
-        if value:
-            return value
-        time.sleep(0.05)
-    fail("timed out waiting for " + what)
-
-
-def start_xvfb():
-    r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
-                             "-nolisten", "tcp"], pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(w)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(r, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(r)
-    if not number.strip():
-        xvfb.kill()
-        fail("Xvfb did not start")
-    return xvfb, ":" + number.decode().strip()
 
 
 def wm_is_running(display_name):
@@ -118,8 +89,7 @@ def main():
         if not shutil.which(tool):
             print("skipped: needs Xvfb, openbox, xdotool and ImageMagick's import")
             return SKIP
-    with tempfile.TemporaryDirectory() as work:
-        xvfb, display = start_xvfb()
+    with tempfile.TemporaryDirectory() as work, xvfb.display("%dx%dx24" % (SCREEN_W, SCREEN_H)) as display:
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
         trace = os.path.join(work, "trace.txt")
         wm = game_proc = None
@@ -197,8 +167,6 @@ def main():
                 if proc and proc.poll() is None:
                     proc.kill()
                     proc.wait()
-            xvfb.kill()
-            xvfb.wait()
     print("fullscreen: 1 passed, 0 failed")
     return 0
 

@@ -15,22 +15,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import xvfb  # noqa: E402
+from polling import fail, wait_for  # noqa: E402
 
 SKIP = 77
-
-
-def fail(what):
-    print("FAIL:", what)
-    sys.exit(1)
-
-
-def wait_for(pred, seconds, what):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if pred():
-            return
-        time.sleep(0.05)
-    fail("timed out waiting for " + what)
 
 
 def send_close(display_name, window):
