@@ -12,14 +12,14 @@ namespace artgen {
 using Painter = std::function<void(cairo_t* cr, int w, int h)>;
 
 class ArtRegistry {
-public:
-  // A name may be registered once; a second registration is a programming error and throws.
-  void add(const std::string& name, Painter painter);
-  const Painter* find(const std::string& name) const;
-  const std::map<std::string, Painter>& all() const { return painters_; }
+  public:
+    // A name may be registered once; a second registration is a programming error and throws.
+    void add(const std::string& name, Painter painter);
+    const Painter* find(const std::string& name) const;
+    const std::map<std::string, Painter>& all() const { return painters_; }
 
-private:
-  std::map<std::string, Painter> painters_;
+  private:
+    std::map<std::string, Painter> painters_;
 };
 
 // The groups, one per art/*.cpp file.
@@ -33,14 +33,14 @@ void registerEffectArt(ArtRegistry& r);
 void registerScreenArt(ArtRegistry& r);
 
 inline void registerAllArt(ArtRegistry& r) {
-  registerTileArt(r);
-  registerSceneryArt(r);
-  registerCharacterArt(r);
-  registerIdolArt(r);
-  registerMenuArt(r);
-  registerUiArt(r);
-  registerEffectArt(r);
-  registerScreenArt(r);
+    registerTileArt(r);
+    registerSceneryArt(r);
+    registerCharacterArt(r);
+    registerIdolArt(r);
+    registerMenuArt(r);
+    registerUiArt(r);
+    registerEffectArt(r);
+    registerScreenArt(r);
 }
 
 }  // namespace artgen

@@ -10,12 +10,12 @@ namespace artgen {
 enum class CreditKind { Title, Heading, Body, Closing };
 
 struct CreditLine {
-  std::string text;
-  CreditKind kind;
-  double size = 0;          // font pixels
-  double top = 0;           // ink box, stone pixels
-  double bottom = 0;
-  double width = 0;         // ink width
+    std::string text;
+    CreditKind kind;
+    double size = 0;  // font pixels
+    double top = 0;   // ink box, stone pixels
+    double bottom = 0;
+    double width = 0;  // ink width
 };
 
 inline constexpr double kCreditsStoneWidth = 900;

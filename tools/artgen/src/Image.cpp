@@ -15,81 +15,81 @@ namespace {
 
 // cairo keeps premultiplied ARGB in native-endian words; files and the quantiser want straight RGBA.
 void toStraightRgba(uint32_t p, unsigned char out[4]) {
-  const unsigned a = p >> 24;
-  auto un = [a](unsigned c) { return a ? static_cast<unsigned char>((c * 255 + a / 2) / a) : 0; };
-  out[0] = un((p >> 16) & 255);
-  out[1] = un((p >> 8) & 255);
-  out[2] = un(p & 255);
-  out[3] = static_cast<unsigned char>(a);
+    const unsigned a = p >> 24;
+    auto un = [a](unsigned c) { return a ? static_cast<unsigned char>((c * 255 + a / 2) / a) : 0; };
+    out[0] = un((p >> 16) & 255);
+    out[1] = un((p >> 8) & 255);
+    out[2] = un(p & 255);
+    out[3] = static_cast<unsigned char>(a);
 }
 
 }  // namespace
 
 Image::Image(int width, int height) : width_(width), height_(height) {
-  surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
 }
 
 Image::~Image() {
-  if (surface_) cairo_surface_destroy(surface_);
+    if (surface_) cairo_surface_destroy(surface_);
 }
 
 Image::Image(Image&& other) noexcept
     : surface_(std::exchange(other.surface_, nullptr)), width_(other.width_), height_(other.height_) {}
 
 Image& Image::operator=(Image&& other) noexcept {
-  if (this != &other) {
-    if (surface_) cairo_surface_destroy(surface_);
-    surface_ = std::exchange(other.surface_, nullptr);
-    width_ = other.width_;
-    height_ = other.height_;
-  }
-  return *this;
+    if (this != &other) {
+        if (surface_) cairo_surface_destroy(surface_);
+        surface_ = std::exchange(other.surface_, nullptr);
+        width_ = other.width_;
+        height_ = other.height_;
+    }
+    return *this;
 }
 
 cairo_t* Image::context() const { return cairo_create(surface_); }
 
 PixelRect Image::opaqueBounds() const {
-  cairo_surface_flush(surface_);
-  const unsigned char* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
-  int minX = width_, minY = height_, maxX = -1, maxY = -1;
-  for (int y = 0; y < height_; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-    for (int x = 0; x < width_; ++x) {
-      if ((row[x] >> 24) == 0) continue;
-      if (x < minX) minX = x;
-      if (x > maxX) maxX = x;
-      if (y < minY) minY = y;
-      maxY = y;
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    int minX = width_, minY = height_, maxX = -1, maxY = -1;
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < width_; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            if (x < minX) minX = x;
+            if (x > maxX) maxX = x;
+            if (y < minY) minY = y;
+            maxY = y;
+        }
     }
-  }
-  if (maxX < 0) return {width_ / 2, height_ / 2, 1, 1};
-  return {minX, minY, maxX - minX + 1, maxY - minY + 1};
+    if (maxX < 0) return {width_ / 2, height_ / 2, 1, 1};
+    return {minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
 
 void Image::blit(const Image& from, const PixelRect& src, int x, int y) {
-  cairo_surface_flush(from.surface_);
-  cairo_surface_flush(surface_);
-  const unsigned char* in = cairo_image_surface_get_data(from.surface_);
-  unsigned char* out = cairo_image_surface_get_data(surface_);
-  const int inStride = cairo_image_surface_get_stride(from.surface_);
-  const int outStride = cairo_image_surface_get_stride(surface_);
-  for (int row = 0; row < src.h; ++row) {
-    std::memcpy(out + (y + row) * outStride + x * 4, in + (src.y + row) * inStride + src.x * 4,
-                static_cast<size_t>(src.w) * 4);
-  }
-  cairo_surface_mark_dirty(surface_);
+    cairo_surface_flush(from.surface_);
+    cairo_surface_flush(surface_);
+    const unsigned char* in = cairo_image_surface_get_data(from.surface_);
+    unsigned char* out = cairo_image_surface_get_data(surface_);
+    const int inStride = cairo_image_surface_get_stride(from.surface_);
+    const int outStride = cairo_image_surface_get_stride(surface_);
+    for (int row = 0; row < src.h; ++row) {
+        std::memcpy(out + (y + row) * outStride + x * 4, in + (src.y + row) * inStride + src.x * 4,
+                    static_cast<size_t>(src.w) * 4);
+    }
+    cairo_surface_mark_dirty(surface_);
 }
 
 void Image::rgba(int x, int y, unsigned char out[4]) const {
-  cairo_surface_flush(surface_);
-  const unsigned char* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
-  toStraightRgba(*reinterpret_cast<const uint32_t*>(data + y * stride + x * 4), out);
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    toStraightRgba(*reinterpret_cast<const uint32_t*>(data + y * stride + x * 4), out);
 }
 
 bool Image::writePng(const std::string& path) const {
-  return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 namespace {
@@ -101,82 +101,83 @@ constexpr int kMaxQuality = 98;
 constexpr int kSpeed = 3;
 
 struct Palette {
-  std::vector<png_color> colours;
-  std::vector<png_byte> alpha;
-  std::vector<unsigned char> indices;  // one per pixel, rows packed
+    std::vector<png_color> colours;
+    std::vector<png_byte> alpha;
+    std::vector<unsigned char> indices;  // one per pixel, rows packed
 };
 
 // Null when no palette meets the quality floor.
 std::unique_ptr<Palette> quantise(const std::vector<unsigned char>& rgba, int width, int height) {
-  std::unique_ptr<liq_attr, void (*)(liq_attr*)> attr(liq_attr_create(), liq_attr_destroy);
-  if (!attr) return nullptr;
-  liq_set_quality(attr.get(), kMinQuality, kMaxQuality);
-  liq_set_speed(attr.get(), kSpeed);
-  std::unique_ptr<liq_image, void (*)(liq_image*)> image(
-      liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0), liq_image_destroy);
-  if (!image) return nullptr;
-  liq_result* raw = nullptr;
-  if (liq_image_quantize(image.get(), attr.get(), &raw) != LIQ_OK) return nullptr;
-  std::unique_ptr<liq_result, void (*)(liq_result*)> result(raw, liq_result_destroy);
-  liq_set_dithering_level(result.get(), 1.0f);
-  auto out = std::make_unique<Palette>();
-  out->indices.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-  if (liq_write_remapped_image(result.get(), image.get(), out->indices.data(), out->indices.size()) != LIQ_OK)
-    return nullptr;
-  const liq_palette* palette = liq_get_palette(result.get());
-  for (unsigned i = 0; i < palette->count; ++i) {
-    out->colours.push_back({palette->entries[i].r, palette->entries[i].g, palette->entries[i].b});
-    out->alpha.push_back(palette->entries[i].a);
-  }
-  // tRNS may stop at the last translucent entry.
-  while (!out->alpha.empty() && out->alpha.back() == 255) out->alpha.pop_back();
-  return out;
+    std::unique_ptr<liq_attr, void (*)(liq_attr*)> attr(liq_attr_create(), liq_attr_destroy);
+    if (!attr) return nullptr;
+    liq_set_quality(attr.get(), kMinQuality, kMaxQuality);
+    liq_set_speed(attr.get(), kSpeed);
+    std::unique_ptr<liq_image, void (*)(liq_image*)> image(
+        liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0), liq_image_destroy);
+    if (!image) return nullptr;
+    liq_result* raw = nullptr;
+    if (liq_image_quantize(image.get(), attr.get(), &raw) != LIQ_OK) return nullptr;
+    std::unique_ptr<liq_result, void (*)(liq_result*)> result(raw, liq_result_destroy);
+    liq_set_dithering_level(result.get(), 1.0f);
+    auto out = std::make_unique<Palette>();
+    out->indices.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    if (liq_write_remapped_image(result.get(), image.get(), out->indices.data(), out->indices.size()) !=
+        LIQ_OK)
+        return nullptr;
+    const liq_palette* palette = liq_get_palette(result.get());
+    for (unsigned i = 0; i < palette->count; ++i) {
+        out->colours.push_back({palette->entries[i].r, palette->entries[i].g, palette->entries[i].b});
+        out->alpha.push_back(palette->entries[i].a);
+    }
+    // tRNS may stop at the last translucent entry.
+    while (!out->alpha.empty() && out->alpha.back() == 255) out->alpha.pop_back();
+    return out;
 }
 
 bool writePalettePng(const std::string& path, const Palette& p, int width, int height) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = false;
-  if (info && !setjmp(png_jmpbuf(png))) {
-    png_init_io(png, file);
-    png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, p.colours.data(), static_cast<int>(p.colours.size()));
-    if (!p.alpha.empty())
-      png_set_tRNS(png, info, p.alpha.data(), static_cast<int>(p.alpha.size()), nullptr);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-      png_write_row(png, p.indices.data() + static_cast<size_t>(y) * static_cast<size_t>(width));
-    png_write_end(png, nullptr);
-    ok = true;
-  }
-  png_destroy_write_struct(&png, info ? &info : nullptr);
-  return std::fclose(file) == 0 && ok;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = false;
+    if (info && !setjmp(png_jmpbuf(png))) {
+        png_init_io(png, file);
+        png_set_compression_level(png, 9);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                     PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_set_PLTE(png, info, p.colours.data(), static_cast<int>(p.colours.size()));
+        if (!p.alpha.empty())
+            png_set_tRNS(png, info, p.alpha.data(), static_cast<int>(p.alpha.size()), nullptr);
+        png_write_info(png, info);
+        for (int y = 0; y < height; ++y)
+            png_write_row(png, p.indices.data() + static_cast<size_t>(y) * static_cast<size_t>(width));
+        png_write_end(png, nullptr);
+        ok = true;
+    }
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return std::fclose(file) == 0 && ok;
 }
 
 }  // namespace
 
 bool Image::writeCompactPng(const std::string& path, bool* quantised) const {
-  if (quantised) *quantised = false;
-  std::vector<unsigned char> rgba(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
-  cairo_surface_flush(surface_);
-  const unsigned char* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
-  unsigned char* to = rgba.data();
-  for (int y = 0; y < height_; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-    for (int x = 0; x < width_; ++x, to += 4) toStraightRgba(row[x], to);
-  }
-  if (auto palette = quantise(rgba, width_, height_)) {
-    if (!writePalettePng(path, *palette, width_, height_)) return false;
-    if (quantised) *quantised = true;
-    return true;
-  }
-  return writePng(path);
+    if (quantised) *quantised = false;
+    std::vector<unsigned char> rgba(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    unsigned char* to = rgba.data();
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < width_; ++x, to += 4) toStraightRgba(row[x], to);
+    }
+    if (auto palette = quantise(rgba, width_, height_)) {
+        if (!writePalettePng(path, *palette, width_, height_)) return false;
+        if (quantised) *quantised = true;
+        return true;
+    }
+    return writePng(path);
 }
 
 }  // namespace artgen

@@ -7,10 +7,10 @@
 namespace artgen {
 
 class IntroVideo {
-public:
-  static constexpr int kWidth = 384, kHeight = 512, kFps = 30, kFrames = 105;
-  // Returns false with `error` when ffmpeg cannot be run or fails.
-  static bool encode(const std::string& ffmpeg, const std::string& outPath, std::string& error);
+  public:
+    static constexpr int kWidth = 384, kHeight = 512, kFps = 30, kFrames = 105;
+    // Returns false with `error` when ffmpeg cannot be run or fails.
+    static bool encode(const std::string& ffmpeg, const std::string& outPath, std::string& error);
 };
 
 }  // namespace artgen

@@ -9,26 +9,26 @@
 namespace artgen {
 
 struct ManifestEntry {
-  std::string name;       // file or frame name as the game asks for it
-  std::string kind;       // sheet, frame, image, particle, font, licence, fnt, video
-  std::string container;  // sheet of a frame, texture of a sheet, page of a fnt, else "-"
-  int width = 0;          // pixels; 0 = not fixed
-  int height = 0;
+    std::string name;       // file or frame name as the game asks for it
+    std::string kind;       // sheet, frame, image, particle, font, licence, fnt, video
+    std::string container;  // sheet of a frame, texture of a sheet, page of a fnt, else "-"
+    int width = 0;          // pixels; 0 = not fixed
+    int height = 0;
 };
 
 class Manifest {
-public:
-  // Parses the text; on a malformed line returns nullopt and sets `error` to "line N: why".
-  static std::optional<Manifest> parse(const std::string& text, std::string& error);
-  static std::optional<Manifest> load(const std::string& path, std::string& error);
+  public:
+    // Parses the text; on a malformed line returns nullopt and sets `error` to "line N: why".
+    static std::optional<Manifest> parse(const std::string& text, std::string& error);
+    static std::optional<Manifest> load(const std::string& path, std::string& error);
 
-  const std::vector<ManifestEntry>& entries() const { return entries_; }
-  std::vector<ManifestEntry> ofKind(const std::string& kind) const;
-  // Frames of one sheet, in manifest order.
-  std::vector<ManifestEntry> framesOf(const std::string& sheet) const;
+    const std::vector<ManifestEntry>& entries() const { return entries_; }
+    std::vector<ManifestEntry> ofKind(const std::string& kind) const;
+    // Frames of one sheet, in manifest order.
+    std::vector<ManifestEntry> framesOf(const std::string& sheet) const;
 
-private:
-  std::vector<ManifestEntry> entries_;
+  private:
+    std::vector<ManifestEntry> entries_;
 };
 
 }  // namespace artgen

@@ -13,10 +13,10 @@ namespace artgen::paint {
 inline constexpr const char* kDisplayFont = "Leckerli One";
 
 struct RGB {
-  double r, g, b;
+    double r, g, b;
 };
 constexpr RGB hex(unsigned v) {
-  return {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0};
+    return {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0};
 }
 RGB mix(RGB a, RGB b, double t);
 RGB shade(RGB c, double f);  // f > 1 lightens, f < 1 darkens
@@ -61,14 +61,14 @@ void vine(cairo_t* cr, Rng& rng, const std::vector<std::pair<double, double>>& p
 void sparkle(cairo_t* cr, double x, double y, double r, RGB c, double alpha);
 
 struct TextStyle {
-  std::string family = kDisplayFont;
-  double size = 48;  // pixels
-  RGB fill = kGoldLight;
-  RGB fillBottom = kGold;
-  RGB outline = kInk;
-  double outlineWidth = 4;
-  double shadow = 3;  // drop shadow offset, 0 = none
-  bool bold = false;
+    std::string family = kDisplayFont;
+    double size = 48;  // pixels
+    RGB fill = kGoldLight;
+    RGB fillBottom = kGold;
+    RGB outline = kInk;
+    double outlineWidth = 4;
+    double shadow = 3;  // drop shadow offset, 0 = none
+    bool bold = false;
 };
 // Centred text (may hold '\n') whose box centre lands at (cx, cy). Returns the text's pixel width.
 double text(cairo_t* cr, const std::string& s, double cx, double cy, const TextStyle& style);

@@ -12,13 +12,13 @@
 namespace artgen {
 
 class ParticleWriter {
-public:
-  // Every effect name this writer knows ("Tile_Poof.plist", ...).
-  static std::vector<std::string> names();
-  // The texture file an effect uses ("particle_dust.png", ...); empty for unknown names.
-  static std::string textureOf(const std::string& effect);
-  // The plist text for `effect` with `png` (the texture's PNG bytes) embedded; nullopt if unknown.
-  static std::optional<std::string> write(const std::string& effect, const std::string& png);
+  public:
+    // Every effect name this writer knows ("Tile_Poof.plist", ...).
+    static std::vector<std::string> names();
+    // The texture file an effect uses ("particle_dust.png", ...); empty for unknown names.
+    static std::string textureOf(const std::string& effect);
+    // The plist text for `effect` with `png` (the texture's PNG bytes) embedded; nullopt if unknown.
+    static std::optional<std::string> write(const std::string& effect, const std::string& png);
 };
 
 // PNG bytes of an image, and gzip + base64 helpers used for embedding.

@@ -15,23 +15,23 @@ using PlistDict = std::map<std::string, PlistValue>;
 using PlistArray = std::vector<PlistValue>;
 
 class PlistValue {
-public:
-  PlistValue() : v_(std::string()) {}
-  PlistValue(const char* s) : v_(std::string(s)) {}
-  PlistValue(std::string s) : v_(std::move(s)) {}
-  PlistValue(int i) : v_(static_cast<long long>(i)) {}
-  PlistValue(long long i) : v_(i) {}
-  PlistValue(double d) : v_(d) {}
-  PlistValue(bool b) : v_(b) {}
-  PlistValue(PlistDict d) : v_(std::make_shared<PlistDict>(std::move(d))) {}
-  PlistValue(PlistArray a) : v_(std::make_shared<PlistArray>(std::move(a))) {}
+  public:
+    PlistValue() : v_(std::string()) {}
+    PlistValue(const char* s) : v_(std::string(s)) {}
+    PlistValue(std::string s) : v_(std::move(s)) {}
+    PlistValue(int i) : v_(static_cast<long long>(i)) {}
+    PlistValue(long long i) : v_(i) {}
+    PlistValue(double d) : v_(d) {}
+    PlistValue(bool b) : v_(b) {}
+    PlistValue(PlistDict d) : v_(std::make_shared<PlistDict>(std::move(d))) {}
+    PlistValue(PlistArray a) : v_(std::make_shared<PlistArray>(std::move(a))) {}
 
-  void write(std::string& out, int depth) const;
+    void write(std::string& out, int depth) const;
 
-private:
-  std::variant<std::string, long long, double, bool, std::shared_ptr<PlistDict>,
-               std::shared_ptr<PlistArray>>
-      v_;
+  private:
+    std::variant<std::string, long long, double, bool, std::shared_ptr<PlistDict>,
+                 std::shared_ptr<PlistArray>>
+        v_;
 };
 
 // The whole document: header, DOCTYPE, <plist version="1.0"> around `root`.

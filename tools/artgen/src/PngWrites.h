@@ -11,22 +11,22 @@
 namespace artgen {
 
 class PngWrites {
-public:
-  // Takes the image: it is written and freed by finish().
-  void take(Image image, const std::filesystem::path& path);
-  // Borrows the image: it must stay alive and unchanged until finish() returns.
-  void borrow(const Image& image, const std::filesystem::path& path);
-  // Writes every file (Image::writeCompactPng); false and the first failure's text when one
-  // could not be written.
-  bool finish(std::string& error);
+  public:
+    // Takes the image: it is written and freed by finish().
+    void take(Image image, const std::filesystem::path& path);
+    // Borrows the image: it must stay alive and unchanged until finish() returns.
+    void borrow(const Image& image, const std::filesystem::path& path);
+    // Writes every file (Image::writeCompactPng); false and the first failure's text when one
+    // could not be written.
+    bool finish(std::string& error);
 
-private:
-  struct Job {
-    const Image* image;
-    std::filesystem::path path;
-  };
-  std::vector<std::unique_ptr<Image>> owned_;
-  std::vector<Job> jobs_;
+  private:
+    struct Job {
+        const Image* image;
+        std::filesystem::path path;
+    };
+    std::vector<std::unique_ptr<Image>> owned_;
+    std::vector<Job> jobs_;
 };
 
 }  // namespace artgen
