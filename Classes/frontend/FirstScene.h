@@ -2,6 +2,7 @@
 // The screen the logo page hands over to: the main menu, or the one --scene names ("game",
 // "idols", "options", "credits").
 #include <string>
+#include <vector>
 
 namespace rv {
 class Scene;
@@ -12,4 +13,6 @@ public:
     // A new scene (autoreleased). An empty name is the main menu; any other name logs one line and
     // gives the main menu too.
     static rv::Scene* create(const std::string& name);
+    // The images of the screen `name` stands for.
+    static const std::vector<std::string>& images(const std::string& name);
 };

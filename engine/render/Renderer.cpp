@@ -155,10 +155,11 @@ void Renderer::beginFrame(const Color4B& c) {
     SDL_RenderClear(_renderer);
 }
 
-void Renderer::bindTexture(Texture2D* t) {
+bool Renderer::bindTexture(Texture2D* t) {
     if (t->_device && t->_device != this) t->_device->releaseDeviceTexture(t);
-    if (t->_deviceTexture && !t->_dirty) return;
-    if (t->getPixelsWide() <= 0 || t->getPixelsHigh() <= 0) return;
+    if (t->_deviceTexture && !t->_dirty) return true;
+    if (t->getPixelsWide() <= 0 || t->getPixelsHigh() <= 0) return false;
+    if (!t->ensureLoaded()) return false;
     if (t->_deviceTexture) {
         int w = 0, h = 0;
         SDL_QueryTexture(t->_deviceTexture, nullptr, nullptr, &w, &h);
@@ -172,13 +173,17 @@ void Renderer::bindTexture(Texture2D* t) {
                                               t->getPixelsWide(), t->getPixelsHigh());
         if (!t->_deviceTexture) {
             logE(TAG, "cannot create a device texture for " + t->getPath() + ": " + SDL_GetError());
-            return;
+            return false;
         }
         if (!t->_device) _uploaded.push_back(t);
         t->_device = this;
     }
-    SDL_UpdateTexture(t->_deviceTexture, nullptr, t->getPixels().data(), t->getPixelsWide() * 4);
+    SDL_UpdateTexture(t->_deviceTexture, nullptr, t->_pixels.data(), t->getPixelsWide() * 4);
     t->_dirty = false;
+    // The device holds its own copy now; a file-backed texture can always be decoded again.
+    if (t->isFileBacked()) t->_pixels = PixelBuffer();
+    ++_uploads;
+    return true;
 }
 
 void Renderer::releaseDeviceTexture(Texture2D* t) {
@@ -196,9 +201,14 @@ void Renderer::releaseDeviceTexture(Texture2D* t) {
 
 void Renderer::drawQuad(Texture2D* texture, const BlendFunc& blend, const Vertex (&v)[4]) {
     Batch& b = *_batch;
+    // An image that no longer decodes shows the placeholder, as a missing one does.
+    if (texture && texture->hasFailed()) texture = Texture2D::getPlaceholder();
     if (b.open && (b.texture != texture || b.blend != blend)) flush();
     if (!b.open) {
-        if (texture) bindTexture(texture);
+        if (texture && !bindTexture(texture) && texture->hasFailed()) {
+            texture = Texture2D::getPlaceholder();
+            bindTexture(texture);
+        }
         b.texture = texture;
         b.blend = blend;
         b.open = true;

@@ -56,6 +56,8 @@ public:
     // Draw calls and quads since beginFrame (tests and the benchmark read them).
     int getDrawCallCount() const { return _drawCalls; }
     int getQuadCount() const { return _quads; }
+    // Textures uploaded to the device since the renderer opened.
+    int getUploadCount() const { return _uploads; }
 
     // Writes what has been drawn so far this frame as a PNG. False (and a log line) on failure.
     bool saveScreenshot(const std::string& path);
@@ -73,7 +75,8 @@ public:
 private:
     Renderer() = default;
     bool open(const RendererConfig& config);
-    void bindTexture(Texture2D* texture);
+    // False when the texture has nothing to upload.
+    bool bindTexture(Texture2D* texture);
 
     RendererConfig _config;
     SDL_Window* _window = nullptr;
@@ -88,6 +91,7 @@ private:
     std::vector<Texture2D*> _uploaded;
     int _drawCalls = 0;
     int _quads = 0;
+    int _uploads = 0;
 };
 
 }  // namespace rv

@@ -162,7 +162,7 @@ TEST_F(RendererTest, ScreenshotWritesAPngOfTheFrame) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->getPixelsWide(), W);
     // Design (28, 36) is pixel row H - 1 - 36 from the top: the red quadrant.
-    const uint8_t* p = &back->getPixels()[(size_t(H - 1 - 36) * W + 28) * 4];
+    const uint8_t* p = &back->getPixels().data()[(size_t(H - 1 - 36) * W + 28) * 4];
     EXPECT_TRUE(near(Pixel{p[0], p[1], p[2], p[3]}, 255, 0, 0));
 }
 

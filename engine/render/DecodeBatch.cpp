@@ -1,0 +1,62 @@
+#include "engine/render/DecodeBatch.h"
+
+#include <algorithm>
+#include <thread>
+#include <utility>
+
+namespace rv {
+
+int DecodeBatch::defaultWorkerCount() {
+    unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 2 : int(n);
+}
+
+DecodeBatch::DecodeBatch(int workers) : _workers(workers < 1 ? defaultWorkerCount() : workers) {}
+
+DecodeBatch::~DecodeBatch() {
+    // A batch given up before it finished still owns its workers: let them end first.
+    for (auto& t : _threads)
+        if (t.valid()) t.wait();
+}
+
+size_t DecodeBatch::add(std::string path) {
+    _paths.push_back(std::move(path));
+    return _paths.size() - 1;
+}
+
+void DecodeBatch::start() {
+    if (_started) return;
+    _started = true;
+    _results.resize(_paths.size());
+    _ready.assign(_paths.size(), 0);
+    Texture2D::prepareDecoders();
+    const size_t threads = std::min(_paths.size(), size_t(_workers));
+    if (threads <= 1) {
+        work();
+        return;
+    }
+    for (size_t i = 0; i < threads; ++i) _threads.push_back(std::async(std::launch::async, [this] { work(); }));
+}
+
+void DecodeBatch::work() {
+    for (size_t i = _next++; i < _paths.size(); i = _next++) {
+        Texture2D::Decoded d = Texture2D::decodeFile(_paths[i]);
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _results[i] = std::move(d);
+            _ready[i] = 1;
+        }
+        ++_finished;
+        _readyChanged.notify_all();
+    }
+}
+
+Texture2D::Decoded DecodeBatch::take(size_t index) {
+    if (!_started) start();
+    if (index >= _paths.size()) return Texture2D::Decoded{0, 0, {}, "no such entry in the decode batch"};
+    std::unique_lock<std::mutex> lock(_mutex);
+    _readyChanged.wait(lock, [&] { return _ready[index] != 0; });
+    return std::move(_results[index]);
+}
+
+}  // namespace rv
