@@ -106,7 +106,8 @@ GameLayer* GameLayer::create() {
 const std::vector<std::string>& GameLayer::images() {
     static const std::vector<std::string> names = {
         "gameSheet.png", "pat_Anims.png", "pat_expressions.png", "vines.png", "ui_stuff.png", "idols.png",
-        "tutorialHand.png", "RV_Particles.png", "pit.png",
+        "tutorialHand.png", "RV_Particles.png", "pit.png", "Tile_Poof.png", "Rocks.png", "Rocks_BG.png",
+        "Rocks_FG.png",
     };
     return names;
 }

@@ -63,7 +63,8 @@ void TextureCache::decodeAhead(const std::vector<Texture2D*>& textures, bool wai
     if (queued.empty()) return;
     for (auto& [t, index] : queued) t->setPendingDecode(batch, index);
     batch->start();
-    if (wait) {
+    // Decoded inline (one worker) or waited for: the pixels move into their textures now.
+    if (wait || batch->isDone()) {
         for (auto& q : queued) q.first->getPixels();
     }
 }
