@@ -189,6 +189,8 @@ void Application::syncView() {
 }
 
 bool Application::saveScreenshot(const std::string& path) {
+    // Headless, the renderer opens with the first picture asked for.
+    if (!_renderer && _options.headless && openOutput()) syncView();
     if (!_renderer) {
         logE(TAG, "screenshot " + path + ": no renderer");
         return false;
@@ -314,11 +316,13 @@ int Application::run() {
     if (_options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (!openOutput()) {
-        std::fprintf(stderr, "ruvanta: cannot open the %s output; try --headless\n",
-                     _options.headless ? "offscreen" : "window");
+    // Headless runs draw only for screenshots: the renderer (and its GL driver) waits until one
+    // is asked for.
+    if (!_options.headless && !openOutput()) {
+        std::fprintf(stderr, "ruvanta: cannot open the window output; try --headless\n");
         return 1;
     }
+    _ran = true;
     TextureCache::current();
     LayerColor::setQuadDrawer([](Renderer& r, const AffineTransform& world, const Size& size, const Color4B& c) {
         r.drawSolidRect(world, Rect(Vec2(), size), c);
@@ -326,7 +330,9 @@ int Application::run() {
 
     Director* director = Director::getInstance();
     if (!director->getOpenGLView()) {
-        Size out = _renderer->getOutputSize();
+        Size out = _renderer ? _renderer->getOutputSize()
+                             : Size(float(_options.windowWidth.value_or(kDesignWidth)),
+                                    float(_options.windowHeight.value_or(kDesignHeight)));
         director->setOpenGLView(GLView::createWithRect("Ruvanta", Rect(0, 0, out.width, out.height)));
     }
     syncView();
@@ -369,9 +375,10 @@ int Application::run() {
 
 void Application::shutdown() {
     _host->script.reset();
-    if (_renderer) {
+    if (_renderer || _ran) {
         _renderer.reset();
         Trace::close();
+        _ran = false;
     }
 }
 

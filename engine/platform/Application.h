@@ -84,6 +84,7 @@ private:
     std::unique_ptr<Host> _host;
     bool _inBackground = false;
     bool _quitRequested = false;
+    bool _ran = false;  // run() got past opening its output
     double _hostTime = 0.0;
     int _nextObserverId = 1;
     std::vector<std::pair<int, std::function<void(bool)>>> _observers;
