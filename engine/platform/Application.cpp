@@ -375,6 +375,7 @@ int Application::run() {
 
 void Application::shutdown() {
     _host->script.reset();
+    if (_ran) TextureCache::current()->waitForDecodes();
     if (_renderer || _ran) {
         _renderer.reset();
         Trace::close();

@@ -4,9 +4,18 @@
 #include <thread>
 #include <utility>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace rv {
 
 int DecodeBatch::defaultWorkerCount() {
+#ifdef __linux__
+    // The cores this process may run on (taskset, containers), not every core of the machine.
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
     unsigned n = std::thread::hardware_concurrency();
     return n == 0 ? 2 : int(n);
 }
@@ -49,6 +58,11 @@ void DecodeBatch::work() {
         ++_finished;
         _readyChanged.notify_all();
     }
+}
+
+void DecodeBatch::wait() {
+    for (auto& t : _threads)
+        if (t.valid()) t.wait();
 }
 
 Texture2D::Decoded DecodeBatch::take(size_t index) {

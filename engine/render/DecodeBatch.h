@@ -27,6 +27,8 @@ public:
     void start();
     // Blocks until entry `index` is decoded, then hands it over (once).
     Texture2D::Decoded take(size_t index);
+    // Blocks until every entry is decoded.
+    void wait();
     bool isDone() const { return _finished.load() == _paths.size(); }
     size_t size() const { return _paths.size(); }
     int getWorkerCount() const { return _workers; }

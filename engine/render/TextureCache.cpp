@@ -1,6 +1,8 @@
 #include "engine/render/TextureCache.h"
 
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
@@ -63,10 +65,19 @@ void TextureCache::decodeAhead(const std::vector<Texture2D*>& textures, bool wai
     if (queued.empty()) return;
     for (auto& [t, index] : queued) t->setPendingDecode(batch, index);
     batch->start();
+    _batches.erase(std::remove_if(_batches.begin(), _batches.end(), [](auto& b) { return b.expired(); }),
+                   _batches.end());
+    _batches.push_back(batch);
     // Decoded inline (one worker) or waited for: the pixels move into their textures now.
     if (wait || batch->isDone()) {
         for (auto& q : queued) q.first->getPixels();
     }
+}
+
+void TextureCache::waitForDecodes() {
+    for (auto& weak : _batches)
+        if (auto batch = weak.lock()) batch->wait();
+    _batches.clear();
 }
 
 void TextureCache::preloadImages(const std::vector<std::string>& names) {

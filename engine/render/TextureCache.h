@@ -21,6 +21,7 @@
 
 namespace rv {
 
+class DecodeBatch;
 class Texture2D;
 
 class TextureCache {
@@ -60,6 +61,10 @@ public:
     void setDecodeWorkers(int workers) { _workers = workers; }
     int getDecodeWorkers() const;
 
+    // Blocks until every decode under way has finished (before the process ends, so no worker
+    // still runs while statics are destroyed).
+    void waitForDecodes();
+
     void removeAllTextures();
     // Drops the textures nothing else retains.
     void removeUnusedTextures();
@@ -73,6 +78,7 @@ private:
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
     std::unordered_set<std::string> _failed;
     std::unordered_map<const void*, std::vector<RefPtr<Texture2D>>> _users;
+    std::vector<std::weak_ptr<DecodeBatch>> _batches;
     int _workers = 0;
 };
 
