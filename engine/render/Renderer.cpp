@@ -199,16 +199,72 @@ void Renderer::releaseDeviceTexture(Texture2D* t) {
     }
 }
 
-void Renderer::drawQuad(Texture2D* texture, const BlendFunc& blend, const Vertex (&v)[4]) {
+// The quad shrunk to the part of the texture that is not fully transparent, when its texture
+// coordinates run along its sides (rotated frames included); else the quad as it is. A quad
+// entirely in the margin comes back with all corners equal.
+const Vertex (&Renderer::cropToContent(Texture2D* t, const Vertex (&q)[4], Vertex (&out)[4]))[4] {
+    int x0, y0, x1, y1;
+    t->getContentRect(&x0, &y0, &x1, &y1);
+    const float w = float(t->getPixelsWide()), h = float(t->getPixelsHigh());
+    if (w <= 0 || h <= 0 || (x0 == 0 && y0 == 0 && x1 == int(w) && y1 == int(h))) return q;
+    // Texture coordinates as an affine function of (s, t) over the quad: bl + s (br - bl) + t (tl - bl).
+    const Vec2 uv0 = q[0].texCoord, du = q[1].texCoord - q[0].texCoord, dv = q[2].texCoord - q[0].texCoord;
+    const float cu0 = float(x0) / w, cu1 = float(x1) / w, cv0 = float(y0) / h, cv1 = float(y1) / h;
+    float s0, s1, t0, t1;
+    auto range = [](float start, float delta, float lo, float hi, float* a, float* b) {
+        if (delta == 0.f) {
+            *a = 0.f, *b = (start >= lo && start <= hi) ? 1.f : 0.f;
+            return;
+        }
+        float p = (lo - start) / delta, r = (hi - start) / delta;
+        if (p > r) std::swap(p, r);
+        *a = std::clamp(p, 0.f, 1.f), *b = std::clamp(r, 0.f, 1.f);
+    };
+    if (du.y == 0.f && dv.x == 0.f) {  // u along s, v along t
+        range(uv0.x, du.x, cu0, cu1, &s0, &s1);
+        range(uv0.y, dv.y, cv0, cv1, &t0, &t1);
+    } else if (du.x == 0.f && dv.y == 0.f) {  // turned a quarter: v along s, u along t
+        range(uv0.y, du.y, cv0, cv1, &s0, &s1);
+        range(uv0.x, dv.x, cu0, cu1, &t0, &t1);
+    } else {
+        return q;
+    }
+    if (s0 == 0.f && s1 == 1.f && t0 == 0.f && t1 == 1.f) return q;
+    if (s1 <= s0 || t1 <= t0) s1 = s0, t1 = t0;
+    const float ss[4] = {s0, s1, s0, s1}, ts[4] = {t0, t0, t1, t1};
+    for (int i = 0; i < 4; ++i) {
+        auto lerp = [&](auto field) {
+            return q[0].*field + (q[1].*field - q[0].*field) * ss[i] + (q[2].*field - q[0].*field) * ts[i];
+        };
+        out[i].position = lerp(&Vertex::position);
+        out[i].texCoord = lerp(&Vertex::texCoord);
+        // Colours are the same at every corner for sprites; keep the nearest corner's.
+        out[i].color = q[(ss[i] > 0.5f ? 1 : 0) + (ts[i] > 0.5f ? 2 : 0)].color;
+    }
+    return out;
+}
+
+void Renderer::drawQuad(Texture2D* texture, const BlendFunc& requested, const Vertex (&corners)[4]) {
     Batch& b = *_batch;
     // An image that no longer decodes shows the placeholder, as a missing one does.
     if (texture && texture->hasFailed()) texture = Texture2D::getPlaceholder();
+    // Decoding first tells what the image holds: opaque, and where its content lies.
+    if (texture && texture != b.texture && !bindTexture(texture) && texture->hasFailed()) {
+        texture = Texture2D::getPlaceholder();
+        bindTexture(texture);
+    }
+    Vertex cropped[4];
+    const Vertex(&v)[4] = texture ? cropToContent(texture, corners, cropped) : corners;
+    if (&v[0] == &cropped[0] && cropped[0].position == cropped[1].position && cropped[0].position == cropped[2].position)
+        return;  // nothing but transparent margin
+    BlendFunc blend = requested;
+    // Blending an opaque image drawn at full opacity changes nothing but costs a read of every
+    // pixel underneath.
+    if (texture && blend == BlendFunc::ALPHA_NON_PREMULTIPLIED && texture->isOpaque() && v[0].color.a == 255 &&
+        v[1].color.a == 255 && v[2].color.a == 255 && v[3].color.a == 255)
+        blend = BlendFunc::DISABLE;
     if (b.open && (b.texture != texture || b.blend != blend)) flush();
     if (!b.open) {
-        if (texture && !bindTexture(texture) && texture->hasFailed()) {
-            texture = Texture2D::getPlaceholder();
-            bindTexture(texture);
-        }
         b.texture = texture;
         b.blend = blend;
         b.open = true;

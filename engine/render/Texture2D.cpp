@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <cstdlib>
 #include <fstream>
 
 #include "engine/base/Log.h"
@@ -66,6 +66,31 @@ std::vector<uint8_t> readWholeFile(const std::string& path, std::string* error) 
         return {};
     }
     return bytes;
+}
+void measureContent(Texture2D::Decoded& d) {
+    const uint8_t* px = d.pixels.data();
+    bool opaque = true;
+    int x0 = d.width, y0 = d.height, x1 = 0, y1 = 0;
+    for (int y = 0; y < d.height; ++y) {
+        const uint8_t* row = px + size_t(y) * size_t(d.width) * 4;
+        int first = -1, last = -1;
+        for (int x = 0; x < d.width; ++x) {
+            uint8_t a = row[size_t(x) * 4 + 3];
+            if (a != 255) opaque = false;
+            if (a != 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        if (first < 0) continue;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last + 1);
+        if (y0 > y) y0 = y;
+        y1 = y + 1;
+    }
+    if (x1 <= x0 || y1 <= y0) x0 = y0 = x1 = y1 = 0;
+    d.opaque = opaque;
+    d.contentX0 = x0, d.contentY0 = y0, d.contentX1 = x1, d.contentY1 = y1;
 }
 }  // namespace
 
@@ -186,6 +211,7 @@ Texture2D::Decoded Texture2D::decode(const std::vector<uint8_t>& bytes) {
     out.width = rgba->w;
     out.height = rgba->h;
     out.pixels = PixelBuffer::adoptSurface(rgba);
+    measureContent(out);
     return out;
 }
 
@@ -249,6 +275,8 @@ Texture2D* Texture2D::createWithFile(const std::string& path, const std::string&
     auto* t = new Texture2D();
     t->_width = w;
     t->_height = h;
+    t->_contentX1 = w;
+    t->_contentY1 = h;
     t->_path = path;
     t->_fileBacked = true;
     t->autorelease();
@@ -294,6 +322,8 @@ Texture2D::~Texture2D() {
 void Texture2D::adopt(Decoded d) {
     _width = d.width;
     _height = d.height;
+    _opaque = d.opaque;
+    _contentX0 = d.contentX0, _contentY0 = d.contentY0, _contentX1 = d.contentX1, _contentY1 = d.contentY1;
     _pixels = std::move(d.pixels);
     _dirty = true;
 }
@@ -306,6 +336,8 @@ void Texture2D::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     }
     _width = width;
     _height = height;
+    _opaque = false;
+    _contentX0 = _contentY0 = 0, _contentX1 = width, _contentY1 = height;
     _pixels = PixelBuffer(std::move(rgba));
     _fileBacked = false;
     _pending.reset();
@@ -327,7 +359,6 @@ bool Texture2D::ensureLoaded() {
         _pending.reset();
     } else {
         prepareDecoders();
-        if (std::getenv("RV_TRACE_DECODES")) std::fprintf(stderr, "DECODE-ON-DRAW %s\n", _path.c_str());
         d = decodeFile(_path);
     }
     if (d.error.empty() && (d.width != _width || d.height != _height)) d.error = "image changed size on disk";
@@ -336,6 +367,8 @@ bool Texture2D::ensureLoaded() {
         _failed = true;
         return false;
     }
+    _opaque = d.opaque;
+    _contentX0 = d.contentX0, _contentY0 = d.contentY0, _contentX1 = d.contentX1, _contentY1 = d.contentY1;
     _pixels = std::move(d.pixels);
     _dirty = true;
     return true;

@@ -58,6 +58,10 @@ public:
         int height = 0;
         PixelBuffer pixels;
         std::string error;  // empty on success
+        // What the pixels hold, found while decoding: every alpha 255, and the smallest
+        // rectangle (pixels, top left origin, end exclusive) outside which every alpha is 0.
+        bool opaque = false;
+        int contentX0 = 0, contentY0 = 0, contentX1 = 0, contentY1 = 0;
     };
     static void prepareDecoders();
     static Decoded decode(const std::vector<uint8_t>& bytes);
@@ -85,6 +89,13 @@ public:
     // Size in points: one pixel is one point at content scale 1.
     Size getContentSize() const { return Size(float(_width), float(_height)); }
     bool hasPremultipliedAlpha() const { return false; }
+    // Known once the file has been decoded (false / the whole texture before, and for textures
+    // made from pixels): the Renderer then draws opaque images without blending and leaves out
+    // the fully transparent margins.
+    bool isOpaque() const { return _opaque; }
+    void getContentRect(int* x0, int* y0, int* x1, int* y1) const {
+        *x0 = _contentX0, *y0 = _contentY0, *x1 = _contentX1, *y1 = _contentY1;
+    }
     bool isPlaceholder() const { return _placeholder; }
 
     // The pixels, decoding the file first when they are not in memory (empty when that fails).
@@ -132,6 +143,8 @@ private:
     SDL_Texture* _deviceTexture = nullptr;
     Renderer* _device = nullptr;
     bool _dirty = true;
+    bool _opaque = false;
+    int _contentX0 = 0, _contentY0 = 0, _contentX1 = 0, _contentY1 = 0;
 };
 
 }  // namespace rv
