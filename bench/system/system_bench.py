@@ -21,7 +21,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-RUNS = 7
+RUNS = 9
 # What the logo page and the main menu draw: the launch's one decode batch.
 LAUNCH_IMAGES = ["blackFill.png", "Talvesk.png", "mainMenuPlantLeft.png", "mainMenuPlantRight_Vine.png",
                  "menuRays_0.png", "menuRays_1.png", "menuRays_2.png", "ui_stuff.png", "door.png",
@@ -56,9 +56,13 @@ def launch(build):
         quiet_save(folder, game)
         for label, pin in (("all %d cores" % len(os.sched_getaffinity(0)), []), ("2 cores", ["taskset", "-c", "0,1"])):
             workers = len(os.sched_getaffinity(0)) if not pin else 2
-            g = statistics.median(wall(pin + [game, "--headless", "--mute", "--seed", "1", "--writable-dir", folder,
-                                              "--seconds", "0.27"]) for _ in range(RUNS))
-            r = statistics.median(wall(pin + [ref, str(workers)] + images) for _ in range(RUNS))
+            # Alternated, so a change in the machine's load hits both alike.
+            gs, rs = [], []
+            for _ in range(RUNS):
+                gs.append(wall(pin + [game, "--headless", "--mute", "--seed", "1", "--writable-dir", folder,
+                                      "--seconds", "0.27"]))
+                rs.append(wall(pin + [ref, str(workers)] + images))
+            g, r = statistics.median(gs), statistics.median(rs)
             print(f"launch, {label}: game {g * 1000:.0f} ms, decode-only reference ({workers} threads) "
                   f"{r * 1000:.0f} ms, ratio {g / r:.2f} (goal <= 1.5)")
     finally:

@@ -68,21 +68,25 @@ std::vector<uint8_t> readWholeFile(const std::string& path, std::string* error) 
     return bytes;
 }
 void measureContent(Texture2D::Decoded& d) {
+    // One word per pixel (the alpha byte's place in it depends on the byte order); the two
+    // reductions per row vectorise, and the edge scans stop at the first visible pixel.
+    constexpr int kAlpha = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 0 : 24;
     const uint8_t* px = d.pixels.data();
     bool opaque = true;
     int x0 = d.width, y0 = d.height, x1 = 0, y1 = 0;
+    std::vector<uint32_t> row(size_t(d.width));
     for (int y = 0; y < d.height; ++y) {
-        const uint8_t* row = px + size_t(y) * size_t(d.width) * 4;
-        int first = -1, last = -1;
-        for (int x = 0; x < d.width; ++x) {
-            uint8_t a = row[size_t(x) * 4 + 3];
-            if (a != 255) opaque = false;
-            if (a != 0) {
-                if (first < 0) first = x;
-                last = x;
-            }
+        std::memcpy(row.data(), px + size_t(y) * size_t(d.width) * 4, size_t(d.width) * 4);
+        uint32_t all = 0xFFFFFFFFu, any = 0;
+        for (uint32_t p : row) {
+            all &= p;
+            any |= p;
         }
-        if (first < 0) continue;
+        if (((all >> kAlpha) & 0xFF) != 0xFF) opaque = false;
+        if (((any >> kAlpha) & 0xFF) == 0) continue;
+        int first = 0, last = d.width - 1;
+        while (((row[size_t(first)] >> kAlpha) & 0xFF) == 0) ++first;
+        while (((row[size_t(last)] >> kAlpha) & 0xFF) == 0) --last;
         x0 = std::min(x0, first);
         x1 = std::max(x1, last + 1);
         if (y0 > y) y0 = y;
