@@ -124,7 +124,8 @@ def idle(build):
         with open(script, "w") as f:
             f.write("wait 1\ntap 384 512\n")
         with Display() as env:
-            proc = subprocess.Popen([game, "--mute", "--writable-dir", folder, "--script", script, "--seconds", "30"],
+            proc = subprocess.Popen([game, "--mute", "--seed", "1", "--writable-dir", folder, "--script", script,
+                                     "--seconds", "30"],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
             time.sleep(6)
             c0, t0 = cpu_seconds(proc.pid), time.perf_counter()

@@ -67,7 +67,11 @@ void DecodeBatch::wait() {
 
 Texture2D::Decoded DecodeBatch::take(size_t index) {
     if (!_started) start();
-    if (index >= _paths.size()) return Texture2D::Decoded{0, 0, {}, "no such entry in the decode batch"};
+    if (index >= _paths.size()) {
+        Texture2D::Decoded none;
+        none.error = "no such entry in the decode batch";
+        return none;
+    }
     std::unique_lock<std::mutex> lock(_mutex);
     _readyChanged.wait(lock, [&] { return _ready[index] != 0; });
     return std::move(_results[index]);

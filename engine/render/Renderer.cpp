@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/base/AffineTransform.h"
@@ -199,70 +200,115 @@ void Renderer::releaseDeviceTexture(Texture2D* t) {
     }
 }
 
-// The quad shrunk to the part of the texture that is not fully transparent, when its texture
-// coordinates run along its sides (rotated frames included); else the quad as it is. A quad
-// entirely in the margin comes back with all corners equal.
-const Vertex (&Renderer::cropToContent(Texture2D* t, const Vertex (&q)[4], Vertex (&out)[4]))[4] {
-    int x0, y0, x1, y1;
-    t->getContentRect(&x0, &y0, &x1, &y1);
-    const float w = float(t->getPixelsWide()), h = float(t->getPixelsHigh());
-    if (w <= 0 || h <= 0 || (x0 == 0 && y0 == 0 && x1 == int(w) && y1 == int(h))) return q;
-    // Texture coordinates as an affine function of (s, t) over the quad: bl + s (br - bl) + t (tl - bl).
+namespace {
+// The parameter interval [a, b] of [0, 1] over which start + p * delta stays within [lo, hi].
+void paramRange(float start, float delta, float lo, float hi, float* a, float* b) {
+    if (delta == 0.f) {
+        *a = 0.f, *b = (start >= lo && start <= hi) ? 1.f : 0.f;
+        return;
+    }
+    float p = (lo - start) / delta, r = (hi - start) / delta;
+    if (p > r) std::swap(p, r);
+    *a = std::clamp(p, 0.f, 1.f), *b = std::clamp(r, 0.f, 1.f);
+}
+}  // namespace
+
+// Draws only the parts of the quad over cells of its texture that hold something (merged along
+// rows), when its texture coordinates run along its sides (rotated frames too); false when they
+// do not, or the content is not known yet. Each part keeps the quad's own mapping, so the pixels
+// drawn are those the whole quad would draw, less the fully transparent ones.
+bool Renderer::drawContentOnly(Texture2D* t, const BlendFunc& blend, const Vertex (&q)[4]) {
+    const std::vector<uint8_t>& cells = t->getContentCells();
+    constexpr int N = Texture2D::kCells;
+    if (cells.size() != size_t(N * N)) return false;
+    const int w = t->getPixelsWide(), h = t->getPixelsHigh();
+    if (w <= 0 || h <= 0) return false;
+    // Texture coordinates as an affine function of (s, t): bl + s (br - bl) + t (tl - bl).
     const Vec2 uv0 = q[0].texCoord, du = q[1].texCoord - q[0].texCoord, dv = q[2].texCoord - q[0].texCoord;
-    const float cu0 = float(x0) / w, cu1 = float(x1) / w, cv0 = float(y0) / h, cv1 = float(y1) / h;
-    float s0, s1, t0, t1;
-    auto range = [](float start, float delta, float lo, float hi, float* a, float* b) {
-        if (delta == 0.f) {
-            *a = 0.f, *b = (start >= lo && start <= hi) ? 1.f : 0.f;
-            return;
+    bool turned;
+    if (du.y == 0.f && dv.x == 0.f) turned = false;       // u along s, v along t
+    else if (du.x == 0.f && dv.y == 0.f) turned = true;   // a quarter turn: v along s, u along t
+    else return false;
+    const float uSpan = turned ? dv.x : du.x, vSpan = turned ? du.y : dv.y;
+    int cx0, cy0, cx1, cy1;
+    t->getContentRect(&cx0, &cy0, &cx1, &cy1);
+    const float umin = std::max(std::min(uv0.x, uv0.x + uSpan), float(cx0) / float(w));
+    const float umax = std::min(std::max(uv0.x, uv0.x + uSpan), float(cx1) / float(w));
+    const float vmin = std::max(std::min(uv0.y, uv0.y + vSpan), float(cy0) / float(h));
+    const float vmax = std::min(std::max(uv0.y, uv0.y + vSpan), float(cy1) / float(h));
+    if (umin >= umax || vmin >= vmax) return true;  // all margin: nothing to draw
+    const float cu = float((w + N - 1) / N) / float(w), cv = float((h + N - 1) / N) / float(h);
+    const int i0 = std::clamp(int(umin / cu), 0, N - 1), i1 = std::clamp(int(std::ceil(umax / cu)) - 1, i0, N - 1);
+    const int j0 = std::clamp(int(vmin / cv), 0, N - 1), j1 = std::clamp(int(std::ceil(vmax / cv)) - 1, j0, N - 1);
+
+    auto emitPart = [&](float ua, float ub, float va, float vb) {
+        float s0, s1, t0, t1;
+        if (!turned) {
+            paramRange(uv0.x, du.x, ua, ub, &s0, &s1);
+            paramRange(uv0.y, dv.y, va, vb, &t0, &t1);
+        } else {
+            paramRange(uv0.y, du.y, va, vb, &s0, &s1);
+            paramRange(uv0.x, dv.x, ua, ub, &t0, &t1);
         }
-        float p = (lo - start) / delta, r = (hi - start) / delta;
-        if (p > r) std::swap(p, r);
-        *a = std::clamp(p, 0.f, 1.f), *b = std::clamp(r, 0.f, 1.f);
+        if (s1 <= s0 || t1 <= t0) return;
+        const float ss[4] = {s0, s1, s0, s1}, ts[4] = {t0, t0, t1, t1};
+        Vertex part[4];
+        for (int k = 0; k < 4; ++k) {
+            auto lerp = [&](auto field) {
+                return q[0].*field + (q[1].*field - q[0].*field) * ss[k] + (q[2].*field - q[0].*field) * ts[k];
+            };
+            part[k].position = lerp(&Vertex::position);
+            part[k].texCoord = lerp(&Vertex::texCoord);
+            // Sprites have one colour at every corner; keep the nearest corner's.
+            part[k].color = q[(ss[k] > 0.5f ? 1 : 0) + (ts[k] > 0.5f ? 2 : 0)].color;
+        }
+        emitQuad(t, blend, part);
     };
-    if (du.y == 0.f && dv.x == 0.f) {  // u along s, v along t
-        range(uv0.x, du.x, cu0, cu1, &s0, &s1);
-        range(uv0.y, dv.y, cv0, cv1, &t0, &t1);
-    } else if (du.x == 0.f && dv.y == 0.f) {  // turned a quarter: v along s, u along t
-        range(uv0.y, du.y, cv0, cv1, &s0, &s1);
-        range(uv0.x, dv.x, cu0, cu1, &t0, &t1);
-    } else {
-        return q;
+
+    bool full = true;
+    for (int j = j0; j <= j1 && full; ++j)
+        for (int i = i0; i <= i1 && full; ++i) full = cells[size_t(j * N + i)] != 0;
+    if (full) {
+        emitPart(umin, umax, vmin, vmax);
+        return true;
     }
-    if (s0 == 0.f && s1 == 1.f && t0 == 0.f && t1 == 1.f) return q;
-    if (s1 <= s0 || t1 <= t0) s1 = s0, t1 = t0;
-    const float ss[4] = {s0, s1, s0, s1}, ts[4] = {t0, t0, t1, t1};
-    for (int i = 0; i < 4; ++i) {
-        auto lerp = [&](auto field) {
-            return q[0].*field + (q[1].*field - q[0].*field) * ss[i] + (q[2].*field - q[0].*field) * ts[i];
-        };
-        out[i].position = lerp(&Vertex::position);
-        out[i].texCoord = lerp(&Vertex::texCoord);
-        // Colours are the same at every corner for sprites; keep the nearest corner's.
-        out[i].color = q[(ss[i] > 0.5f ? 1 : 0) + (ts[i] > 0.5f ? 2 : 0)].color;
+    for (int j = j0; j <= j1; ++j) {
+        for (int i = i0; i <= i1;) {
+            if (!cells[size_t(j * N + i)]) {
+                ++i;
+                continue;
+            }
+            int k = i;
+            while (k < i1 && cells[size_t(j * N + k + 1)]) ++k;
+            emitPart(std::max(umin, float(i) * cu), std::min(umax, float(k + 1) * cu), std::max(vmin, float(j) * cv),
+                     std::min(vmax, float(j + 1) * cv));
+            i = k + 1;
+        }
     }
-    return out;
+    return true;
 }
 
 void Renderer::drawQuad(Texture2D* texture, const BlendFunc& requested, const Vertex (&corners)[4]) {
-    Batch& b = *_batch;
     // An image that no longer decodes shows the placeholder, as a missing one does.
     if (texture && texture->hasFailed()) texture = Texture2D::getPlaceholder();
     // Decoding first tells what the image holds: opaque, and where its content lies.
-    if (texture && texture != b.texture && !bindTexture(texture) && texture->hasFailed()) {
+    if (texture && texture != _batch->texture && !bindTexture(texture) && texture->hasFailed()) {
         texture = Texture2D::getPlaceholder();
         bindTexture(texture);
     }
-    Vertex cropped[4];
-    const Vertex(&v)[4] = texture ? cropToContent(texture, corners, cropped) : corners;
-    if (&v[0] == &cropped[0] && cropped[0].position == cropped[1].position && cropped[0].position == cropped[2].position)
-        return;  // nothing but transparent margin
+    ++_quads;
     BlendFunc blend = requested;
     // Blending an opaque image drawn at full opacity changes nothing but costs a read of every
     // pixel underneath.
-    if (texture && blend == BlendFunc::ALPHA_NON_PREMULTIPLIED && texture->isOpaque() && v[0].color.a == 255 &&
-        v[1].color.a == 255 && v[2].color.a == 255 && v[3].color.a == 255)
+    if (texture && blend == BlendFunc::ALPHA_NON_PREMULTIPLIED && texture->isOpaque() && corners[0].color.a == 255 &&
+        corners[1].color.a == 255 && corners[2].color.a == 255 && corners[3].color.a == 255)
         blend = BlendFunc::DISABLE;
+    if (texture && drawContentOnly(texture, blend, corners)) return;
+    emitQuad(texture, blend, corners);
+}
+
+void Renderer::emitQuad(Texture2D* texture, const BlendFunc& blend, const Vertex (&v)[4]) {
+    Batch& b = *_batch;
     if (b.open && (b.texture != texture || b.blend != blend)) flush();
     if (!b.open) {
         b.texture = texture;
@@ -282,7 +328,6 @@ void Renderer::drawQuad(Texture2D* texture, const BlendFunc& requested, const Ve
     // bl, br, tl / br, tr, tl
     const int idx[6] = {base, base + 1, base + 2, base + 1, base + 3, base + 2};
     b.indices.insert(b.indices.end(), idx, idx + 6);
-    ++_quads;
 }
 
 void Renderer::drawSolidRect(const AffineTransform& world, const Rect& r, const Color4B& color) {

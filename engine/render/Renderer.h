@@ -77,7 +77,8 @@ private:
     bool open(const RendererConfig& config);
     // False when the texture has nothing to upload.
     bool bindTexture(Texture2D* texture);
-    static const Vertex (&cropToContent(Texture2D* texture, const Vertex (&quad)[4], Vertex (&out)[4]))[4];
+    bool drawContentOnly(Texture2D* texture, const BlendFunc& blend, const Vertex (&quad)[4]);
+    void emitQuad(Texture2D* texture, const BlendFunc& blend, const Vertex (&quad)[4]);
 
     RendererConfig _config;
     SDL_Window* _window = nullptr;

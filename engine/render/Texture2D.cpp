@@ -75,6 +75,9 @@ void measureContent(Texture2D::Decoded& d) {
     bool opaque = true;
     int x0 = d.width, y0 = d.height, x1 = 0, y1 = 0;
     std::vector<uint32_t> row(size_t(d.width));
+    constexpr int N = Texture2D::kCells;
+    d.cells.assign(size_t(N * N), 0);
+    const int cellW = (d.width + N - 1) / N, cellH = (d.height + N - 1) / N;
     for (int y = 0; y < d.height; ++y) {
         std::memcpy(row.data(), px + size_t(y) * size_t(d.width) * 4, size_t(d.width) * 4);
         uint32_t all = 0xFFFFFFFFu, any = 0;
@@ -91,6 +94,13 @@ void measureContent(Texture2D::Decoded& d) {
         x1 = std::max(x1, last + 1);
         if (y0 > y) y0 = y;
         y1 = y + 1;
+        uint8_t* cellRow = &d.cells[size_t(y / cellH) * N];
+        for (int c = first / cellW; c <= last / cellW; ++c) {
+            if (cellRow[c]) continue;
+            const int end = std::min(d.width, (c + 1) * cellW);
+            for (int x = std::max(first, c * cellW); x < end && !cellRow[c]; ++x)
+                cellRow[c] = ((row[size_t(x)] >> kAlpha) & 0xFF) != 0;
+        }
     }
     if (x1 <= x0 || y1 <= y0) x0 = y0 = x1 = y1 = 0;
     d.opaque = opaque;
@@ -328,6 +338,7 @@ void Texture2D::adopt(Decoded d) {
     _height = d.height;
     _opaque = d.opaque;
     _contentX0 = d.contentX0, _contentY0 = d.contentY0, _contentX1 = d.contentX1, _contentY1 = d.contentY1;
+    _cells = std::move(d.cells);
     _pixels = std::move(d.pixels);
     _dirty = true;
 }
@@ -342,6 +353,7 @@ void Texture2D::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     _height = height;
     _opaque = false;
     _contentX0 = _contentY0 = 0, _contentX1 = width, _contentY1 = height;
+    _cells.clear();
     _pixels = PixelBuffer(std::move(rgba));
     _fileBacked = false;
     _pending.reset();
@@ -373,6 +385,7 @@ bool Texture2D::ensureLoaded() {
     }
     _opaque = d.opaque;
     _contentX0 = d.contentX0, _contentY0 = d.contentY0, _contentX1 = d.contentX1, _contentY1 = d.contentY1;
+    _cells = std::move(d.cells);
     _pixels = std::move(d.pixels);
     _dirty = true;
     return true;

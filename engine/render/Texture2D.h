@@ -62,7 +62,10 @@ public:
         // rectangle (pixels, top left origin, end exclusive) outside which every alpha is 0.
         bool opaque = false;
         int contentX0 = 0, contentY0 = 0, contentX1 = 0, contentY1 = 0;
+        // kCells x kCells cells over the image, rows from the top: 1 where some alpha is not 0.
+        std::vector<uint8_t> cells;
     };
+    static constexpr int kCells = 16;
     static void prepareDecoders();
     static Decoded decode(const std::vector<uint8_t>& bytes);
     // Reads and decodes the file at `path` (a full path).
@@ -96,6 +99,8 @@ public:
     void getContentRect(int* x0, int* y0, int* x1, int* y1) const {
         *x0 = _contentX0, *y0 = _contentY0, *x1 = _contentX1, *y1 = _contentY1;
     }
+    // The cells of Decoded::cells; empty while unknown.
+    const std::vector<uint8_t>& getContentCells() const { return _cells; }
     bool isPlaceholder() const { return _placeholder; }
 
     // The pixels, decoding the file first when they are not in memory (empty when that fails).
@@ -145,6 +150,7 @@ private:
     bool _dirty = true;
     bool _opaque = false;
     int _contentX0 = 0, _contentY0 = 0, _contentX1 = 0, _contentY1 = 0;
+    std::vector<uint8_t> _cells;
 };
 
 }  // namespace rv

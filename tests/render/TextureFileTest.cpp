@@ -123,6 +123,36 @@ TEST_F(TextureFileTest, AQuadCroppedToItsContentDrawsWhatTheWholeQuadDraws) {
     EXPECT_TRUE(near(at(26, 38), 200, 40, 10));
     EXPECT_TRUE(near(at(20, 20), 0, 0, 0));  // the transparent margin leaves the black clear colour
     EXPECT_TRUE(near(at(45, 45), 0, 0, 0));
+
+    // Content in two opposite corners only: drawn as the parts over them, both still in place.
+    RefPtr<Texture2D> sparse(Texture2D::createWithImageData(
+        [&] {
+            const std::string two = dir / "corners.png";
+            writePng(two, 48, 48, 0);
+            SDL_Surface* s = IMG_Load(two.c_str());
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(s);
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 48; ++x)
+                    if ((x < 6 && y < 6) || (x >= 42 && y >= 42))
+                        static_cast<uint8_t*>(rgba->pixels)[size_t(y) * size_t(rgba->pitch) + size_t(x) * 4 + 3] = 255;
+            IMG_SavePNG(rgba, two.c_str());
+            SDL_FreeSurface(rgba);
+            FILE* f = std::fopen(two.c_str(), "rb");
+            std::vector<uint8_t> bytes;
+            for (int ch; f && (ch = std::fgetc(f)) != EOF;) bytes.push_back(uint8_t(ch));
+            if (f) std::fclose(f);
+            return bytes;
+        }(),
+        "corners.png"));
+    ASSERT_NE(sparse, nullptr);
+    RefPtr<Sprite> corners(Sprite::createWithTexture(sparse.get()));
+    corners->setPosition(32, 32);
+    drawRoot(corners.get());
+    EXPECT_TRUE(near(at(10, 53), 200, 40, 10));  // the texture's top left
+    EXPECT_TRUE(near(at(53, 10), 200, 40, 10));  // its bottom right
+    EXPECT_TRUE(near(at(32, 32), 0, 0, 0));
+    EXPECT_EQ(renderer->getQuadCount(), 1);  // one sprite, however many parts it went out as
 }
 
 }  // namespace
