@@ -91,7 +91,7 @@ bool TalveskLogoPage::init() {
 }
 
 void TalveskLogoPage::LoadSpriteSheets() {
-    // Their images are decoded side by side.
+    // Only the frame lists: each screen's images are decoded when that screen is made.
     std::vector<std::pair<std::string, std::string>> sheets;
     for (const Sheet& sheet : kSheets) sheets.emplace_back(sheet.plist, sheet.image ? sheet.image : "");
     rv::SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(sheets);

@@ -1,6 +1,7 @@
 #pragma once
 // The first scene: the maker's logo on black, shown for 0.25 s, then the loading of every sprite
-// sheet, the level data and the save file, and the hand-over to the main menu.
+// sheet's frame list, the level data and the save file, and the hand-over to the main menu. The
+// images of the logo and of the first screen decode on the workers from the moment it is made.
 #include <string>
 #include <vector>
 

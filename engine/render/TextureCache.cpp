@@ -53,7 +53,7 @@ Texture2D* TextureCache::store(Texture2D* t, const std::string& name, const std:
 
 int TextureCache::getDecodeWorkers() const { return _workers < 1 ? DecodeBatch::defaultWorkerCount() : _workers; }
 
-void TextureCache::decodeAhead(const std::vector<Texture2D*>& textures, bool wait) {
+void TextureCache::decodeAhead(const std::vector<Texture2D*>& textures) {
     auto batch = std::make_shared<DecodeBatch>(getDecodeWorkers());
     std::vector<std::pair<Texture2D*, size_t>> queued;
     for (Texture2D* t : textures) {
@@ -68,8 +68,8 @@ void TextureCache::decodeAhead(const std::vector<Texture2D*>& textures, bool wai
     _batches.erase(std::remove_if(_batches.begin(), _batches.end(), [](auto& b) { return b.expired(); }),
                    _batches.end());
     _batches.push_back(batch);
-    // Decoded inline (one worker) or waited for: the pixels move into their textures now.
-    if (wait || batch->isDone()) {
+    // Decoded inline (one worker): the pixels move into their textures now.
+    if (batch->isDone()) {
         for (auto& q : queued) q.first->getPixels();
     }
 }
@@ -78,12 +78,6 @@ void TextureCache::waitForDecodes() {
     for (auto& weak : _batches)
         if (auto batch = weak.lock()) batch->wait();
     _batches.clear();
-}
-
-void TextureCache::preloadImages(const std::vector<std::string>& names) {
-    std::vector<Texture2D*> textures;
-    for (const std::string& name : names) textures.push_back(addImage(name));
-    decodeAhead(textures, true);
 }
 
 void TextureCache::useImages(const void* owner, const std::vector<std::string>& names) {
@@ -97,7 +91,7 @@ void TextureCache::useImages(const void* owner, const std::vector<std::string>& 
         for (auto& u : used) known = known || u.get() == t;
         if (!known) used.emplace_back(t);
     }
-    decodeAhead(textures, false);
+    decodeAhead(textures);
 }
 
 void TextureCache::releaseImages(const void* owner) {

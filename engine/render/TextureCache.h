@@ -38,9 +38,6 @@ public:
     // The texture for an image file name or path; null when missing or refused. Its pixels are
     // decoded when first needed.
     Texture2D* addImage(const std::string& name);
-    // addImage for many names, and their pixels decoded now, side by side (file reads included),
-    // as one batch; returns when all are decoded.
-    void preloadImages(const std::vector<std::string>& names);
     // Decodes `bytes` (a whole PNG, TIFF, ... file) and stores it under `key`; null if undecodable.
     Texture2D* addImageData(const std::vector<uint8_t>& bytes, const std::string& key);
     // Stores an existing texture under `key` (retained).
@@ -72,8 +69,8 @@ public:
 
 private:
     Texture2D* store(Texture2D* texture, const std::string& name, const std::string& path);
-    // Decodes, in one batch, the textures of `names` that are neither in memory nor decoding.
-    void decodeAhead(const std::vector<Texture2D*>& textures, bool wait);
+    // Starts decoding, in one batch, the textures that are neither in memory nor decoding.
+    void decodeAhead(const std::vector<Texture2D*>& textures);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
     std::unordered_set<std::string> _failed;
