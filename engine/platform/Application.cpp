@@ -172,6 +172,8 @@ bool Application::openOutput() {
     _renderer = Renderer::create(config);
     if (!_renderer) return false;
     logI(TAG, "renderer " + _renderer->getDriverName() + (config.headless ? " (headless)" : ""));
+    // In a window a frame equal to the one on screen (nothing moved) is not drawn again.
+    if (!config.headless) _renderer->setDeferred(true);
     return true;
 }
 
@@ -232,8 +234,11 @@ void Application::pollEvents() {
                     case SDL_WINDOWEVENT_HIDDEN: enterBackground(); break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN: enterForeground(); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: syncView(); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        syncView();
+                        _renderer->invalidate();
+                        break;
+                    default: _renderer->invalidate(); break;
                 }
                 break;
             case SDL_KEYDOWN:

@@ -45,6 +45,37 @@ SDL_BlendMode toSDLBlend(const BlendFunc& f) {
 }
 }  // namespace
 
+// A frame kept back until present(): the same frame as the one on screen is not drawn again.
+struct Renderer::Frame {
+    struct Call {
+        SDL_Texture* texture;
+        SDL_BlendMode mode;
+        size_t firstVertex, vertexCount, firstIndex, indexCount;
+        bool operator==(const Call& o) const {
+            return texture == o.texture && mode == o.mode && firstVertex == o.firstVertex &&
+                   vertexCount == o.vertexCount && firstIndex == o.firstIndex && indexCount == o.indexCount;
+        }
+    };
+    Color4B clear;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<Call> calls;
+    bool issued = false;
+
+    bool sameAs(const Frame& o) const {
+        return clear.r == o.clear.r && clear.g == o.clear.g && clear.b == o.clear.b && clear.a == o.clear.a &&
+               calls == o.calls && indices == o.indices && vertices.size() == o.vertices.size() &&
+               std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0;
+    }
+    void reset(const Color4B& c) {
+        clear = c;
+        vertices.clear();
+        indices.clear();
+        calls.clear();
+        issued = false;
+    }
+};
+
 struct Renderer::Batch {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
@@ -62,6 +93,8 @@ std::unique_ptr<Renderer> Renderer::create(const RendererConfig& config) {
 bool Renderer::open(const RendererConfig& config) {
     _config = config;
     _batch = std::make_unique<Batch>();
+    _frame = std::make_unique<Frame>();
+    _shown = std::make_unique<Frame>();
     _batch->vertices.reserve(4 * 1024);
     _batch->indices.reserve(6 * 1024);
     if (config.headless) {
@@ -151,9 +184,41 @@ void Renderer::beginFrame(const Color4B& c) {
     _batch->vertices.clear();
     _batch->indices.clear();
     _outputHeight = getOutputSize().height;
+    _frame->reset(c);
+    if (!_deferred) issueClear(c);
+}
+
+void Renderer::issueClear(const Color4B& c) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_renderer);
+}
+
+void Renderer::issueCall(SDL_Texture* tex, int blendMode, const SDL_Vertex* v, int nv, const int* idx, int ni) {
+    const auto mode = static_cast<SDL_BlendMode>(blendMode);
+    if (tex) {
+        if (SDL_SetTextureBlendMode(tex, mode) != 0) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    } else if (SDL_SetRenderDrawBlendMode(_renderer, mode) != 0) {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderGeometry(_renderer, tex, v, nv, idx, ni);
+}
+
+void Renderer::issueFrame() {
+    Frame& f = *_frame;
+    if (!_deferred || f.issued) return;
+    issueClear(f.clear);
+    for (const Frame::Call& c : f.calls)
+        issueCall(c.texture, c.mode, f.vertices.data() + c.firstVertex, int(c.vertexCount),
+                  f.indices.data() + c.firstIndex, int(c.indexCount));
+    f.issued = true;
+}
+
+void Renderer::setDeferred(bool deferred) {
+    flush();
+    issueFrame();
+    _deferred = deferred;
+    _mustPresent = true;
 }
 
 bool Renderer::bindTexture(Texture2D* t) {
@@ -184,11 +249,17 @@ bool Renderer::bindTexture(Texture2D* t) {
     // The device holds its own copy now; a file-backed texture can always be decoded again.
     if (t->isFileBacked()) t->_pixels = PixelBuffer();
     ++_uploads;
+    _mustPresent = true;
     return true;
 }
 
 void Renderer::releaseDeviceTexture(Texture2D* t) {
     if (_batch && _batch->open && _batch->texture == t) flush();
+    // A frame kept back may name this texture: draw it while the texture still exists.
+    if (t->_deviceTexture) {
+        issueFrame();
+        _mustPresent = true;
+    }
     if (t->_deviceTexture) SDL_DestroyTexture(t->_deviceTexture);
     t->_deviceTexture = nullptr;
     t->_device = nullptr;
@@ -344,15 +415,16 @@ void Renderer::flush() {
     if (!b.indices.empty()) {
         SDL_Texture* tex = b.texture ? b.texture->_deviceTexture : nullptr;
         SDL_BlendMode mode = toSDLBlend(b.blend);
-        if (tex) {
-            if (SDL_SetTextureBlendMode(tex, mode) != 0) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        } else if (SDL_SetRenderDrawBlendMode(_renderer, mode) != 0) {
-            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-        }
         // A texture that failed to upload draws nothing rather than a solid block.
         if (tex || !b.texture) {
-            SDL_RenderGeometry(_renderer, tex, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
-                               int(b.indices.size()));
+            if (_deferred) {
+                Frame& f = *_frame;
+                f.calls.push_back({tex, mode, f.vertices.size(), b.vertices.size(), f.indices.size(), b.indices.size()});
+                f.vertices.insert(f.vertices.end(), b.vertices.begin(), b.vertices.end());
+                f.indices.insert(f.indices.end(), b.indices.begin(), b.indices.end());
+            } else {
+                issueCall(tex, mode, b.vertices.data(), int(b.vertices.size()), b.indices.data(), int(b.indices.size()));
+            }
             ++_drawCalls;
         }
     }
@@ -362,13 +434,23 @@ void Renderer::flush() {
     b.texture = nullptr;
 }
 
-void Renderer::present() {
+bool Renderer::present() {
     flush();
+    if (_deferred) {
+        // The frame on screen already shows exactly this: leave it there.
+        if (!_mustPresent && !_frame->issued && _frame->sameAs(*_shown)) return false;
+        issueFrame();
+        std::swap(_frame, _shown);
+        _frame->reset(_shown->clear);
+    }
     SDL_RenderPresent(_renderer);
+    _mustPresent = false;
+    return true;
 }
 
 std::vector<uint8_t> Renderer::readPixels(int* width, int* height) {
     flush();
+    issueFrame();
     Size out = getOutputSize();
     int w = int(out.width), h = int(out.height);
     std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);

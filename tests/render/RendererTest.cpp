@@ -206,5 +206,37 @@ TEST(RendererViewport, DrawingAndTouchMappingAgreeUnderFixedHeight) {
     AutoreleasePool::getInstance().drain();
 }
 
+// In a window a still screen is not drawn again: a frame equal to the one shown is left out, and
+// any change (a moved sprite, an exposed window) is drawn.
+class DeferredFrameTest : public RenderFixture {};
+
+TEST_F(DeferredFrameTest, AFrameEqualToTheOneShownIsLeftOutAndAnyChangeIsDrawn) {
+    renderer->setDeferred(true);
+    RefPtr<Texture2D> red(makeTexture(8, 8, [](int, int) { return Pixel{255, 0, 0, 255}; }));
+    RefPtr<Sprite> sprite(Sprite::createWithTexture(red.get()));
+    sprite->setPosition(20, 20);
+    auto frameOf = [&] {
+        renderer->beginFrame(Color4B::BLACK);
+        sprite->visit(*renderer, AffineTransform::IDENTITY, DrawState{});
+        return renderer->present();
+    };
+    EXPECT_TRUE(frameOf());
+    EXPECT_FALSE(frameOf());  // nothing moved
+    EXPECT_FALSE(frameOf());
+    sprite->setPosition(21, 20);
+    EXPECT_TRUE(frameOf());
+    EXPECT_FALSE(frameOf());
+    renderer->invalidate();
+    EXPECT_TRUE(frameOf());
+
+    // A frame kept back is drawn when its pixels are read.
+    renderer->beginFrame(Color4B::BLACK);
+    sprite->visit(*renderer, AffineTransform::IDENTITY, DrawState{});
+    renderer->flush();
+    frame = renderer->readPixels(&fw, &fh);
+    EXPECT_TRUE(near(at(21, 20), 255, 0, 0));
+    EXPECT_TRUE(near(at(40, 40), 0, 0, 0));
+}
+
 }  // namespace
 }  // namespace rv::test
