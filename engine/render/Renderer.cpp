@@ -422,6 +422,10 @@ void Renderer::flush() {
                 f.calls.push_back({tex, mode, f.vertices.size(), b.vertices.size(), f.indices.size(), b.indices.size()});
                 f.vertices.insert(f.vertices.end(), b.vertices.begin(), b.vertices.end());
                 f.indices.insert(f.indices.end(), b.indices.begin(), b.indices.end());
+                // Part of this frame went out already (a read-back, a released texture): the rest follows.
+                if (f.issued)
+                    issueCall(tex, mode, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
+                              int(b.indices.size()));
             } else {
                 issueCall(tex, mode, b.vertices.data(), int(b.vertices.size()), b.indices.data(), int(b.indices.size()));
             }
