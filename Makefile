@@ -33,6 +33,7 @@ test: deps
 bench: build
 	cmake --build $(BUILD) -j$(JOBS) --target benchmarks
 	@scripts/run-benchmarks.sh $(BUILD)
+	@python3 bench/system/system_bench.py $(BUILD)
 
 # Every libFuzzer target for FUZZ_TIME seconds with its seeds (clang, its own build folder).
 FUZZ_BUILD ?= build/fuzz

@@ -31,8 +31,8 @@ void AppDelegate::declare() {
 AppDelegate::AppDelegate() { setTitle("Ruvanta"); }
 
 void AppDelegate::registerScreens() {
-    ScreenRegistry::add("game", &GameLayer::createScene);
-    ScreenRegistry::add("idols", &IdolRoom::createScene);
+    ScreenRegistry::add("game", &GameLayer::createScene, &GameLayer::images);
+    ScreenRegistry::add("idols", &IdolRoom::createScene, &IdolRoom::images);
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

@@ -24,10 +24,18 @@ CreditsScreen* CreditsScreen::create() {
     return screen;
 }
 
+const std::vector<std::string>& CreditsScreen::images() {
+    static const std::vector<std::string> names = {
+        "credits_SD.png", "menuRays_0.png", "menuRays_1.png", "menuRays_2.png", "specialThanksStone.png",
+    };
+    return names;
+}
+
 rv::Scene* CreditsScreen::createScene() {
     CreditsScreen* layer = CreditsScreen::create();
     if (!layer) return nullptr;
     rv::Scene* scene = rv::Scene::create();
+    scene->useImages(images());
     scene->addChild(layer);
     return scene;
 }

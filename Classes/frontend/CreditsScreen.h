@@ -8,6 +8,9 @@
 // Ownership: an autoreleased layer; the stone, label, light and particles are children (the
 // fields are non-owning views). The touch listener is held by RefPtr and removed from the
 // dispatcher when the screen is destroyed.
+#include <string>
+#include <vector>
+
 #include "engine/base/Ref.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
@@ -33,6 +36,8 @@ public:
     static CreditsScreen* create();
     // A new scene holding one CreditsScreen (for --scene credits).
     static rv::Scene* createScene();
+    // The images this screen draws, decoded ahead while the screen before it is still showing.
+    static const std::vector<std::string>& images();
     ~CreditsScreen() override;
 
     // Touches and the back event are taken only from here on, so a tap during the fade from the

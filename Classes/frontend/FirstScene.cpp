@@ -11,6 +11,13 @@ const std::vector<std::string>& FirstScene::names() {
     return list;
 }
 
+const std::vector<std::string>& FirstScene::images(const std::string& name) {
+    if (name == "game" || name == "idols") return ScreenRegistry::images(name);
+    if (name == "options") return OptionsMenu::images();
+    if (name == "credits") return CreditsScreen::images();
+    return MainMenu::images();
+}
+
 rv::Scene* FirstScene::create(const std::string& name) {
     if (name == "game" || name == "idols") return ScreenRegistry::create(name);
     if (name == "options") return OptionsMenu::createScene();

@@ -15,4 +15,6 @@ public:
     static rv::Scene* create(const std::string& name);
     // The names create() knows besides the main menu, in the order --help lists them.
     static const std::vector<std::string>& names();
+    // The images of the screen `name` stands for.
+    static const std::vector<std::string>& images(const std::string& name);
 };

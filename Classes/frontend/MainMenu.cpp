@@ -53,9 +53,19 @@ void appendRepeated(std::vector<std::string>& out, const std::string& name, int 
 
 }  // namespace
 
+const std::vector<std::string>& MainMenu::images() {
+    static const std::vector<std::string> names = {
+        "mainMenuPlantLeft.png", "mainMenuPlantRight_Vine.png", "menuRays_0.png", "menuRays_1.png",
+        "menuRays_2.png", "ui_stuff.png", "door.png", "menu_collapsed_BG.png", "menu_collapsed_FG.png",
+        "title_MG_00.png", "title_MG_01.png",
+    };
+    return names;
+}
+
 rv::Scene* MainMenu::createScene() {
     MenuScene* scene = MenuScene::create();
     if (!scene) return nullptr;
+    scene->useImages(images());
     if (MainMenu* layer = MainMenu::create()) {
         scene->_menuLayer = layer;
         scene->addChild(layer);
@@ -265,7 +275,10 @@ void MainMenu::replayLeftPlantAnim(float) {
     schedule([this](float dt) { replayLeftPlantAnim(dt); }, float(2.5 + 5.0 * drand48()), "replayLeftPlantAnim");
 }
 
-void MainMenu::leaveThroughDoor(std::function<rv::Scene*()> makeScene) {
+void MainMenu::leaveThroughDoor(const std::vector<std::string>& nextImages, std::function<rv::Scene*()> makeScene) {
+    // The next screen's art decodes while the door opens; this scene holds it until that screen
+    // has taken it over.
+    if (auto* scene = dynamic_cast<rv::Scene*>(getParent())) scene->useImages(nextImages);
     const rv::Director* director = rv::Director::getInstance();
     const rv::Size visible = director->getVisibleSize();
     const rv::Vec2 origin = director->getVisibleOrigin();
@@ -306,17 +319,17 @@ void MainMenu::startgameCallback(rv::Ref*) {
     for (PlayerStats::IDOL& idol : stats->idols) idol.activeAtPlayStart = idol.active;
     stats->newIdolWasShown(false);
     stats->currentDifficultyLevel(stats->idols[PlayerStats::kHippo].active ? 3 : 0);
-    leaveThroughDoor([] { return ScreenRegistry::create("game"); });
+    leaveThroughDoor(ScreenRegistry::images("game"), [] { return ScreenRegistry::create("game"); });
 }
 
 void MainMenu::relicsCallback(rv::Ref*) {
     if (_leaving) return;
     _leaving = true;
-    leaveThroughDoor([] { return ScreenRegistry::create("idols"); });
+    leaveThroughDoor(ScreenRegistry::images("idols"), [] { return ScreenRegistry::create("idols"); });
 }
 
 void MainMenu::optionsCallback(rv::Ref*) {
     if (_leaving) return;
     _leaving = true;
-    leaveThroughDoor([] { return OptionsMenu::createScene(); });
+    leaveThroughDoor(OptionsMenu::images(), [] { return OptionsMenu::createScene(); });
 }

@@ -42,6 +42,8 @@ public:
     // A MenuScene holding one new MainMenu (autoreleased); the logo page and the game's return
     // home replace the running scene with it directly.
     static rv::Scene* createScene();
+    // The images this screen draws, decoded ahead while the screen before it is still showing.
+    static const std::vector<std::string>& images();
     // Autoreleased; null when initialisation fails. Other screens put it in a plain scene.
     static MainMenu* create();
 
@@ -82,7 +84,7 @@ protected:
 private:
     // The part every button shares: hide the buttons, slide the door, zoom, then replace the
     // running scene with what `makeScene` returns.
-    void leaveThroughDoor(std::function<rv::Scene*()> makeScene);
+    void leaveThroughDoor(const std::vector<std::string>& nextImages, std::function<rv::Scene*()> makeScene);
     void playIntroVideo();
 
     rv::Sprite* _rightPlant = nullptr;

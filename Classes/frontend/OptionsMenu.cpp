@@ -16,10 +16,16 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
+const std::vector<std::string>& OptionsMenu::images() {
+    static const std::vector<std::string> names = {"Options_Background.png", "gameSheet.png", "ui_stuff.png"};
+    return names;
+}
+
 rv::Scene* OptionsMenu::createScene() {
     OptionsMenu* layer = OptionsMenu::create();
     if (!layer) return nullptr;
     rv::Scene* scene = rv::Scene::create();
+    scene->useImages(images());
     scene->addChild(layer);
     return scene;
 }

@@ -11,6 +11,9 @@
 //
 // Ownership: an autoreleased layer; sliders, captions and the menu are children. It keeps no
 // fields of its own beyond non-owning views of the two sliders (for tests and the state dump).
+#include <string>
+#include <vector>
+
 #include <functional>
 
 #include "engine/base/Ref.h"
@@ -36,6 +39,8 @@ public:
 
     // A new scene holding one OptionsMenu (null when the layer cannot be made).
     static rv::Scene* createScene();
+    // The images this screen draws, decoded ahead while the screen before it is still showing.
+    static const std::vector<std::string>& images();
     // Autoreleased; null when initialisation fails.
     static OptionsMenu* create();
 

@@ -4,16 +4,27 @@
 
 namespace {
 
-std::map<std::string, ScreenRegistry::Maker>& makers() {
-    static std::map<std::string, ScreenRegistry::Maker> table;
+struct Entry {
+    ScreenRegistry::Maker make = nullptr;
+    ScreenRegistry::ImageList images = nullptr;
+};
+
+std::map<std::string, Entry>& entries() {
+    static std::map<std::string, Entry> table;
     return table;
 }
 
 }  // namespace
 
-void ScreenRegistry::add(const std::string& name, Maker make) { makers()[name] = make; }
+void ScreenRegistry::add(const std::string& name, Maker make, ImageList images) { entries()[name] = {make, images}; }
 
 rv::Scene* ScreenRegistry::create(const std::string& name) {
-    auto it = makers().find(name);
-    return it == makers().end() || !it->second ? nullptr : it->second();
+    auto it = entries().find(name);
+    return it == entries().end() || !it->second.make ? nullptr : it->second.make();
+}
+
+const std::vector<std::string>& ScreenRegistry::images(const std::string& name) {
+    static const std::vector<std::string> none;
+    auto it = entries().find(name);
+    return it == entries().end() || !it->second.images ? none : it->second.images();
 }

@@ -42,8 +42,21 @@ constexpr Sheet kSheets[] = {
 };
 }  // namespace
 
+const std::vector<std::string>& TalveskLogoPage::images() {
+    static const std::vector<std::string> names = {"blackFill.png", "Talvesk.png"};
+    return names;
+}
+
 rv::Scene* TalveskLogoPage::createScene() {
     rv::Scene* scene = rv::Scene::create();
+    // The logo's images and those of the screen after it, in one batch: the first screen's art
+    // decodes while the logo shows.
+    std::string first;
+    if (rv::Application* app = rv::Application::getInstance()) first = app->getLaunchOptions().scene;
+    std::vector<std::string> names = images();
+    const std::vector<std::string>& next = FirstScene::images(first);
+    names.insert(names.end(), next.begin(), next.end());
+    scene->useImages(names);
     if (TalveskLogoPage* page = TalveskLogoPage::create()) scene->addChild(page);
     return scene;
 }
@@ -78,7 +91,7 @@ bool TalveskLogoPage::init() {
 }
 
 void TalveskLogoPage::LoadSpriteSheets() {
-    // Their images are decoded side by side.
+    // Only the frame lists: each screen's images are decoded when that screen is made.
     std::vector<std::pair<std::string, std::string>> sheets;
     for (const Sheet& sheet : kSheets) sheets.emplace_back(sheet.plist, sheet.image ? sheet.image : "");
     rv::SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(sheets);

@@ -1,6 +1,10 @@
 #pragma once
 // The first scene: the maker's logo on black, shown for 0.25 s, then the loading of every sprite
-// sheet, the level data and the save file, and the hand-over to the main menu.
+// sheet's frame list, the level data and the save file, and the hand-over to the main menu. The
+// images of the logo and of the first screen decode on the workers from the moment it is made.
+#include <string>
+#include <vector>
+
 #include "engine/scene/Layer.h"
 
 namespace rv {
@@ -14,6 +18,8 @@ public:
 
     // A new scene holding one logo page (autoreleased).
     static rv::Scene* createScene();
+    // The images this screen draws, decoded ahead while the screen before it is still showing.
+    static const std::vector<std::string>& images();
     // Autoreleased; null when initialisation fails.
     static TalveskLogoPage* create();
     bool init() override;

@@ -59,10 +59,19 @@ void addEffect(rv::Node* parent, const char* file, const rv::Vec2& at, int z) {
 
 }  // namespace
 
+const std::vector<std::string>& IdolRoom::images() {
+    static const std::vector<std::string> names = {
+        "Idol_room.png", "idols.png", "idols_dark.png", "idolRoomGold.png", "ui_stuff.png", "rv_font.png",
+        "Monkey_Note.png", "coin_full.png", "home.png",
+    };
+    return names;
+}
+
 rv::Scene* IdolRoom::createScene() {
     IdolRoom* room = create();
     if (!room) return nullptr;
     rv::Scene* scene = rv::Scene::create();
+    scene->useImages(images());
     scene->addChild(room);
     return scene;
 }

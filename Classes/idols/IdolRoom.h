@@ -23,6 +23,9 @@
 // Ownership: an autoreleased engine layer in its own scene. Idols, labels, panel, menus and
 // counter are children (the raw pointers are non-owning views of them). The two coin streams are
 // also retained by the room, since they leave and rejoin the tree across purchases.
+#include <string>
+#include <vector>
+
 #include <array>
 #include <cstdint>
 
@@ -55,6 +58,8 @@ class IdolRoom : public rv::Layer {
 
     // A new scene holding a new room (autoreleased); null when the room cannot be made.
     static rv::Scene* createScene();
+    // The images this screen draws, decoded ahead while the screen before it is still showing.
+    static const std::vector<std::string>& images();
     // Autoreleased; null when initialisation fails.
     static IdolRoom* create();
 

@@ -96,10 +96,20 @@ GameLayer* GameLayer::create() {
     return layer;
 }
 
+const std::vector<std::string>& GameLayer::images() {
+    static const std::vector<std::string> names = {
+        "gameSheet.png", "pat_Anims.png", "pat_expressions.png", "vines.png", "ui_stuff.png", "idols.png",
+        "tutorialHand.png", "RV_Particles.png", "pit.png", "Tile_Poof.png", "Rocks.png", "Rocks_BG.png",
+        "Rocks_FG.png",
+    };
+    return names;
+}
+
 rv::Scene* GameLayer::createScene() {
     GameLayer* layer = create();
     if (!layer) return nullptr;
     rv::Scene* scene = rv::Scene::create();
+    scene->useImages(images());
     scene->addChild(layer, 0);
     return scene;
 }

@@ -12,6 +12,9 @@
 // Ownership: an autoreleased engine layer; the board, explorer, counter, chest and scenery are
 // children (raw pointers below are non-owning views of children). Listeners are held by RefPtr so
 // that removing them on exit is safe whatever the dispatcher did with them before.
+#include <string>
+#include <vector>
+
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -87,6 +90,8 @@ class GameLayer : public rv::Layer {
     static GameLayer* create();
     // A new scene holding a new game layer at z-order 0 (null when the layer cannot be made).
     static rv::Scene* createScene();
+    // The images this screen draws, decoded ahead while the screen before it is still showing.
+    static const std::vector<std::string>& images();
 
     bool init() override;
     void onEnter() override;

@@ -165,6 +165,8 @@ bool Application::openOutput() {
     _renderer = Renderer::create(config);
     if (!_renderer) return false;
     logI(TAG, "renderer " + _renderer->getDriverName() + (config.headless ? " (headless)" : ""));
+    // In a window a frame equal to the one on screen (nothing moved) is not drawn again.
+    if (!config.headless) _renderer->setDeferred(true);
     return true;
 }
 
@@ -199,6 +201,8 @@ void Application::syncView() {
 }
 
 bool Application::saveScreenshot(const std::string& path) {
+    // Headless, the renderer opens with the first picture asked for.
+    if (!_renderer && _options.headless && openOutput()) syncView();
     if (!_renderer) {
         logE(TAG, "screenshot " + path + ": no renderer");
         return false;
@@ -240,8 +244,11 @@ void Application::pollEvents() {
                     case SDL_WINDOWEVENT_HIDDEN: enterBackground(); break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN: enterForeground(); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: syncView(); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        syncView();
+                        _renderer->invalidate();
+                        break;
+                    default: _renderer->invalidate(); break;
                 }
                 break;
             case SDL_KEYDOWN:
@@ -335,11 +342,14 @@ std::optional<int> Application::launch() {
     if (_options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (!openOutput()) {
-        std::fprintf(stderr, "%s: cannot open the %s output; try --headless\n",
-                     CommandLine::programName().c_str(), _options.headless ? "offscreen" : "window");
+    // Headless runs draw only for screenshots: the renderer (and its GL driver) waits until one
+    // is asked for.
+    if (!_options.headless && !openOutput()) {
+        std::fprintf(stderr, "%s: cannot open the window output; try --headless\n",
+                     CommandLine::programName().c_str());
         return 1;
     }
+    _ran = true;
     TextureCache::current();
     LayerColor::setQuadDrawer([](Renderer& r, const AffineTransform& world, const Size& size, const Color4B& c) {
         r.drawSolidRect(world, Rect(Vec2(), size), c);
@@ -347,7 +357,9 @@ std::optional<int> Application::launch() {
 
     Director* director = Director::getInstance();
     if (!director->getOpenGLView()) {
-        Size out = _renderer->getOutputSize();
+        Size out = _renderer ? _renderer->getOutputSize()
+                             : Size(float(_options.windowWidth.value_or(kDesignWidth)),
+                                    float(_options.windowHeight.value_or(kDesignHeight)));
         director->setOpenGLView(GLView::createWithRect(_title, Rect(0, 0, out.width, out.height)));
     }
     syncView();
@@ -400,9 +412,11 @@ int Application::finish() {
 
 void Application::shutdown() {
     _host->script.reset();
-    if (_renderer) {
+    if (_ran) TextureCache::current()->waitForDecodes();
+    if (_renderer || _ran) {
         _renderer.reset();
         Trace::close();
+        _ran = false;
     }
 }
 

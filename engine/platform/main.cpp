@@ -3,11 +3,22 @@
 #include <cstdio>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/base/Trace.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/CommandLine.h"
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Images and their device copies are megabytes each and come and go with the screens. By
+    // default glibc raises its mmap threshold after the first such block is freed, and from then
+    // on serves them from the heap, which is rarely handed back: the resident size would keep the
+    // largest screen ever shown. A fixed threshold returns every freed image to the system.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     rv::declareApplication();
     rv::CommandLine::Result parsed = rv::CommandLine::parse(argc, argv);
     if (!parsed.ok()) {

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/base/AffineTransform.h"
@@ -46,6 +47,37 @@ SDL_BlendMode toSDLBlend(const BlendFunc& f) {
 }
 }  // namespace
 
+// A frame kept back until present(): the same frame as the one on screen is not drawn again.
+struct Renderer::Frame {
+    struct Call {
+        SDL_Texture* texture;
+        SDL_BlendMode mode;
+        size_t firstVertex, vertexCount, firstIndex, indexCount;
+        bool operator==(const Call& o) const {
+            return texture == o.texture && mode == o.mode && firstVertex == o.firstVertex &&
+                   vertexCount == o.vertexCount && firstIndex == o.firstIndex && indexCount == o.indexCount;
+        }
+    };
+    Color4B clear;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<Call> calls;
+    bool issued = false;
+
+    bool sameAs(const Frame& o) const {
+        return clear.r == o.clear.r && clear.g == o.clear.g && clear.b == o.clear.b && clear.a == o.clear.a &&
+               calls == o.calls && indices == o.indices && vertices.size() == o.vertices.size() &&
+               std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0;
+    }
+    void reset(const Color4B& c) {
+        clear = c;
+        vertices.clear();
+        indices.clear();
+        calls.clear();
+        issued = false;
+    }
+};
+
 struct Renderer::Batch {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
@@ -63,6 +95,8 @@ std::unique_ptr<Renderer> Renderer::create(const RendererConfig& config) {
 bool Renderer::open(const RendererConfig& config) {
     _config = config;
     _batch = std::make_unique<Batch>();
+    _frame = std::make_unique<Frame>();
+    _shown = std::make_unique<Frame>();
     _batch->vertices.reserve(4 * 1024);
     _batch->indices.reserve(6 * 1024);
     if (config.headless) {
@@ -164,15 +198,48 @@ void Renderer::beginFrame(const Color4B& c) {
     _batch->vertices.clear();
     _batch->indices.clear();
     _outputHeight = getOutputSize().height;
+    _frame->reset(c);
+    if (!_deferred) issueClear(c);
+}
+
+void Renderer::issueClear(const Color4B& c) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_renderer);
 }
 
-void Renderer::bindTexture(Texture2D* t) {
+void Renderer::issueCall(SDL_Texture* tex, int blendMode, const SDL_Vertex* v, int nv, const int* idx, int ni) {
+    const auto mode = static_cast<SDL_BlendMode>(blendMode);
+    if (tex) {
+        if (SDL_SetTextureBlendMode(tex, mode) != 0) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    } else if (SDL_SetRenderDrawBlendMode(_renderer, mode) != 0) {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderGeometry(_renderer, tex, v, nv, idx, ni);
+}
+
+void Renderer::issueFrame() {
+    Frame& f = *_frame;
+    if (!_deferred || f.issued) return;
+    issueClear(f.clear);
+    for (const Frame::Call& c : f.calls)
+        issueCall(c.texture, c.mode, f.vertices.data() + c.firstVertex, int(c.vertexCount),
+                  f.indices.data() + c.firstIndex, int(c.indexCount));
+    f.issued = true;
+}
+
+void Renderer::setDeferred(bool deferred) {
+    flush();
+    issueFrame();
+    _deferred = deferred;
+    _mustPresent = true;
+}
+
+bool Renderer::bindTexture(Texture2D* t) {
     if (t->_device && t->_device != this) t->_device->releaseDeviceTexture(t);
-    if (t->_deviceTexture && !t->_dirty) return;
-    if (t->getPixelsWide() <= 0 || t->getPixelsHigh() <= 0) return;
+    if (t->_deviceTexture && !t->_dirty) return true;
+    if (t->getPixelsWide() <= 0 || t->getPixelsHigh() <= 0) return false;
+    if (!t->ensureLoaded()) return false;
     if (t->_deviceTexture) {
         int w = 0, h = 0;
         SDL_QueryTexture(t->_deviceTexture, nullptr, nullptr, &w, &h);
@@ -186,17 +253,27 @@ void Renderer::bindTexture(Texture2D* t) {
                                               t->getPixelsWide(), t->getPixelsHigh());
         if (!t->_deviceTexture) {
             logE(TAG, "cannot create a device texture for " + t->getPath() + ": " + SDL_GetError());
-            return;
+            return false;
         }
         if (!t->_device) _uploaded.push_back(t);
         t->_device = this;
     }
-    SDL_UpdateTexture(t->_deviceTexture, nullptr, t->getPixels().data(), t->getPixelsWide() * 4);
+    SDL_UpdateTexture(t->_deviceTexture, nullptr, t->_pixels.data(), t->getPixelsWide() * 4);
     t->_dirty = false;
+    // The device holds its own copy now; a file-backed texture can always be decoded again.
+    if (t->isFileBacked()) t->_pixels = PixelBuffer();
+    ++_uploads;
+    _mustPresent = true;
+    return true;
 }
 
 void Renderer::releaseDeviceTexture(Texture2D* t) {
     if (_batch && _batch->open && _batch->texture == t) flush();
+    // A frame kept back may name this texture: draw it while the texture still exists.
+    if (t->_deviceTexture) {
+        issueFrame();
+        _mustPresent = true;
+    }
     if (t->_deviceTexture) SDL_DestroyTexture(t->_deviceTexture);
     t->_deviceTexture = nullptr;
     t->_device = nullptr;
@@ -208,11 +285,117 @@ void Renderer::releaseDeviceTexture(Texture2D* t) {
     }
 }
 
-void Renderer::drawQuad(Texture2D* texture, const BlendFunc& blend, const Vertex (&v)[4]) {
+namespace {
+// The parameter interval [a, b] of [0, 1] over which start + p * delta stays within [lo, hi].
+void paramRange(float start, float delta, float lo, float hi, float* a, float* b) {
+    if (delta == 0.f) {
+        *a = 0.f, *b = (start >= lo && start <= hi) ? 1.f : 0.f;
+        return;
+    }
+    float p = (lo - start) / delta, r = (hi - start) / delta;
+    if (p > r) std::swap(p, r);
+    *a = std::clamp(p, 0.f, 1.f), *b = std::clamp(r, 0.f, 1.f);
+}
+}  // namespace
+
+// Draws only the parts of the quad over cells of its texture that hold something (merged along
+// rows), when its texture coordinates run along its sides (rotated frames too); false when they
+// do not, or the content is not known yet. Each part keeps the quad's own mapping, so the pixels
+// drawn are those the whole quad would draw, less the fully transparent ones.
+bool Renderer::drawContentOnly(Texture2D* t, const BlendFunc& blend, const Vertex (&q)[4]) {
+    const std::vector<uint8_t>& cells = t->getContentCells();
+    constexpr int N = Texture2D::kCells;
+    if (cells.size() != size_t(N * N)) return false;
+    const int w = t->getPixelsWide(), h = t->getPixelsHigh();
+    if (w <= 0 || h <= 0) return false;
+    // Texture coordinates as an affine function of (s, t): bl + s (br - bl) + t (tl - bl).
+    const Vec2 uv0 = q[0].texCoord, du = q[1].texCoord - q[0].texCoord, dv = q[2].texCoord - q[0].texCoord;
+    bool turned;
+    if (du.y == 0.f && dv.x == 0.f) turned = false;       // u along s, v along t
+    else if (du.x == 0.f && dv.y == 0.f) turned = true;   // a quarter turn: v along s, u along t
+    else return false;
+    const float uSpan = turned ? dv.x : du.x, vSpan = turned ? du.y : dv.y;
+    int cx0, cy0, cx1, cy1;
+    t->getContentRect(&cx0, &cy0, &cx1, &cy1);
+    const float umin = std::max(std::min(uv0.x, uv0.x + uSpan), float(cx0) / float(w));
+    const float umax = std::min(std::max(uv0.x, uv0.x + uSpan), float(cx1) / float(w));
+    const float vmin = std::max(std::min(uv0.y, uv0.y + vSpan), float(cy0) / float(h));
+    const float vmax = std::min(std::max(uv0.y, uv0.y + vSpan), float(cy1) / float(h));
+    if (umin >= umax || vmin >= vmax) return true;  // all margin: nothing to draw
+    const float cu = float((w + N - 1) / N) / float(w), cv = float((h + N - 1) / N) / float(h);
+    const int i0 = std::clamp(int(umin / cu), 0, N - 1), i1 = std::clamp(int(std::ceil(umax / cu)) - 1, i0, N - 1);
+    const int j0 = std::clamp(int(vmin / cv), 0, N - 1), j1 = std::clamp(int(std::ceil(vmax / cv)) - 1, j0, N - 1);
+
+    auto emitPart = [&](float ua, float ub, float va, float vb) {
+        float s0, s1, t0, t1;
+        if (!turned) {
+            paramRange(uv0.x, du.x, ua, ub, &s0, &s1);
+            paramRange(uv0.y, dv.y, va, vb, &t0, &t1);
+        } else {
+            paramRange(uv0.y, du.y, va, vb, &s0, &s1);
+            paramRange(uv0.x, dv.x, ua, ub, &t0, &t1);
+        }
+        if (s1 <= s0 || t1 <= t0) return;
+        const float ss[4] = {s0, s1, s0, s1}, ts[4] = {t0, t0, t1, t1};
+        Vertex part[4];
+        for (int k = 0; k < 4; ++k) {
+            auto lerp = [&](auto field) {
+                return q[0].*field + (q[1].*field - q[0].*field) * ss[k] + (q[2].*field - q[0].*field) * ts[k];
+            };
+            part[k].position = lerp(&Vertex::position);
+            part[k].texCoord = lerp(&Vertex::texCoord);
+            // Sprites have one colour at every corner; keep the nearest corner's.
+            part[k].color = q[(ss[k] > 0.5f ? 1 : 0) + (ts[k] > 0.5f ? 2 : 0)].color;
+        }
+        emitQuad(t, blend, part);
+    };
+
+    bool full = true;
+    for (int j = j0; j <= j1 && full; ++j)
+        for (int i = i0; i <= i1 && full; ++i) full = cells[size_t(j * N + i)] != 0;
+    if (full) {
+        emitPart(umin, umax, vmin, vmax);
+        return true;
+    }
+    for (int j = j0; j <= j1; ++j) {
+        for (int i = i0; i <= i1;) {
+            if (!cells[size_t(j * N + i)]) {
+                ++i;
+                continue;
+            }
+            int k = i;
+            while (k < i1 && cells[size_t(j * N + k + 1)]) ++k;
+            emitPart(std::max(umin, float(i) * cu), std::min(umax, float(k + 1) * cu), std::max(vmin, float(j) * cv),
+                     std::min(vmax, float(j + 1) * cv));
+            i = k + 1;
+        }
+    }
+    return true;
+}
+
+void Renderer::drawQuad(Texture2D* texture, const BlendFunc& requested, const Vertex (&corners)[4]) {
+    // An image that no longer decodes shows the placeholder, as a missing one does.
+    if (texture && texture->hasFailed()) texture = Texture2D::getPlaceholder();
+    // Decoding first tells what the image holds: opaque, and where its content lies.
+    if (texture && texture != _batch->texture && !bindTexture(texture) && texture->hasFailed()) {
+        texture = Texture2D::getPlaceholder();
+        bindTexture(texture);
+    }
+    ++_quads;
+    BlendFunc blend = requested;
+    // Blending an opaque image drawn at full opacity changes nothing but costs a read of every
+    // pixel underneath.
+    if (texture && blend == BlendFunc::ALPHA_NON_PREMULTIPLIED && texture->isOpaque() && corners[0].color.a == 255 &&
+        corners[1].color.a == 255 && corners[2].color.a == 255 && corners[3].color.a == 255)
+        blend = BlendFunc::DISABLE;
+    if (texture && drawContentOnly(texture, blend, corners)) return;
+    emitQuad(texture, blend, corners);
+}
+
+void Renderer::emitQuad(Texture2D* texture, const BlendFunc& blend, const Vertex (&v)[4]) {
     Batch& b = *_batch;
     if (b.open && (b.texture != texture || b.blend != blend)) flush();
     if (!b.open) {
-        if (texture) bindTexture(texture);
         b.texture = texture;
         b.blend = blend;
         b.open = true;
@@ -230,7 +413,6 @@ void Renderer::drawQuad(Texture2D* texture, const BlendFunc& blend, const Vertex
     // bl, br, tl / br, tr, tl
     const int idx[6] = {base, base + 1, base + 2, base + 1, base + 3, base + 2};
     b.indices.insert(b.indices.end(), idx, idx + 6);
-    ++_quads;
 }
 
 void Renderer::drawSolidRect(const AffineTransform& world, const Rect& r, const Color4B& color) {
@@ -247,15 +429,20 @@ void Renderer::flush() {
     if (!b.indices.empty()) {
         SDL_Texture* tex = b.texture ? b.texture->_deviceTexture : nullptr;
         SDL_BlendMode mode = toSDLBlend(b.blend);
-        if (tex) {
-            if (SDL_SetTextureBlendMode(tex, mode) != 0) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        } else if (SDL_SetRenderDrawBlendMode(_renderer, mode) != 0) {
-            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-        }
         // A texture that failed to upload draws nothing rather than a solid block.
         if (tex || !b.texture) {
-            SDL_RenderGeometry(_renderer, tex, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
-                               int(b.indices.size()));
+            if (_deferred) {
+                Frame& f = *_frame;
+                f.calls.push_back({tex, mode, f.vertices.size(), b.vertices.size(), f.indices.size(), b.indices.size()});
+                f.vertices.insert(f.vertices.end(), b.vertices.begin(), b.vertices.end());
+                f.indices.insert(f.indices.end(), b.indices.begin(), b.indices.end());
+                // Part of this frame went out already (a read-back, a released texture): the rest follows.
+                if (f.issued)
+                    issueCall(tex, mode, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
+                              int(b.indices.size()));
+            } else {
+                issueCall(tex, mode, b.vertices.data(), int(b.vertices.size()), b.indices.data(), int(b.indices.size()));
+            }
             ++_drawCalls;
         }
     }
@@ -265,13 +452,23 @@ void Renderer::flush() {
     b.texture = nullptr;
 }
 
-void Renderer::present() {
+bool Renderer::present() {
     flush();
+    if (_deferred) {
+        // The frame on screen already shows exactly this: leave it there.
+        if (!_mustPresent && !_frame->issued && _frame->sameAs(*_shown)) return false;
+        issueFrame();
+        std::swap(_frame, _shown);
+        _frame->reset(_shown->clear);
+    }
     SDL_RenderPresent(_renderer);
+    _mustPresent = false;
+    return true;
 }
 
 std::vector<uint8_t> Renderer::readPixels(int* width, int* height) {
     flush();
+    issueFrame();
     Size out = getOutputSize();
     int w = int(out.width), h = int(out.height);
     std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);

@@ -21,6 +21,8 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace rv {
 
@@ -54,12 +56,22 @@ public:
     // A solid rectangle given in node space, placed by `world`.
     void drawSolidRect(const AffineTransform& world, const Rect& rect, const Color4B& color);
     void flush();
-    // Flushes and shows the frame.
-    void present();
+    // Flushes and shows the frame; false when the frame was left out because it is exactly the one
+    // on screen (deferred mode only).
+    bool present();
+    // Deferred: draw calls are kept until present(), which leaves out a frame equal to the one
+    // already shown (nothing moved), so a still screen costs no drawing. Reading pixels, a new
+    // upload or a released texture draw the kept frame. Off by default (tests and benchmarks time
+    // the drawing itself).
+    void setDeferred(bool deferred);
+    // The next present() shows its frame even if unchanged (the window was exposed or resized).
+    void invalidate() { _mustPresent = true; }
 
     // Draw calls and quads since beginFrame (tests and the benchmark read them).
     int getDrawCallCount() const { return _drawCalls; }
     int getQuadCount() const { return _quads; }
+    // Textures uploaded to the device since the renderer opened.
+    int getUploadCount() const { return _uploads; }
 
     // Writes what has been drawn so far this frame as a PNG. False (and a log line) on failure.
     bool saveScreenshot(const std::string& path);
@@ -77,7 +89,14 @@ public:
 private:
     Renderer() = default;
     bool open(const RendererConfig& config);
-    void bindTexture(Texture2D* texture);
+    // False when the texture has nothing to upload.
+    bool bindTexture(Texture2D* texture);
+    void issueClear(const Color4B& color);
+    void issueCall(SDL_Texture* texture, int blendMode, const SDL_Vertex* vertices, int vertexCount,
+                   const int* indices, int indexCount);
+    void issueFrame();
+    bool drawContentOnly(Texture2D* texture, const BlendFunc& blend, const Vertex (&quad)[4]);
+    void emitQuad(Texture2D* texture, const BlendFunc& blend, const Vertex (&quad)[4]);
 
     RendererConfig _config;
     SDL_Window* _window = nullptr;
@@ -89,9 +108,15 @@ private:
 
     struct Batch;
     std::unique_ptr<Batch> _batch;
+    struct Frame;
+    std::unique_ptr<Frame> _frame;  // being drawn
+    std::unique_ptr<Frame> _shown;  // on screen
+    bool _deferred = false;
+    bool _mustPresent = true;
     std::vector<Texture2D*> _uploaded;
     int _drawCalls = 0;
     int _quads = 0;
+    int _uploads = 0;
 };
 
 }  // namespace rv

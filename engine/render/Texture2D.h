@@ -1,36 +1,85 @@
 #pragma once
-// An image in memory: RGBA8 pixels, straight (not premultiplied) alpha, rows top to bottom. The
-// device copy (an SDL texture) is made lazily by the Renderer the first time the texture is drawn,
-// so textures load and measure headless with no renderer at all. Pixels stay in memory so a
-// renderer can be recreated and tests can read them back.
+// An image: RGBA8 pixels, straight (not premultiplied) alpha, rows top to bottom, and the device
+// copy (an SDL texture) the Renderer makes the first time the texture is drawn.
+//
+// One copy of each image stays in memory. A texture read from a file knows its size from the
+// file's header and decodes its pixels only when they are needed (drawn, or decoded ahead by the
+// texture cache); once the device holds them the pixels are freed, and whatever needs them again
+// (a new renderer after a lost context, an evicted texture drawn again) decodes the file again.
+// Textures made from pixels (labels, tests) keep their pixels: there is no file to go back to.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
 
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace rv {
 
 class Renderer;
+class DecodeBatch;
+
+// Width * height * 4 bytes of RGBA8, in a vector or in the decoder's own surface (so a decoded
+// image is not copied once more on its way to the device).
+class PixelBuffer {
+public:
+    PixelBuffer() = default;
+    explicit PixelBuffer(std::vector<uint8_t> bytes);
+    // Takes ownership of an RGBA32 surface whose pitch is width * 4.
+    static PixelBuffer adoptSurface(SDL_Surface* surface);
+    PixelBuffer(PixelBuffer&& other) noexcept;
+    PixelBuffer& operator=(PixelBuffer&& other) noexcept;
+    ~PixelBuffer();
+
+    const uint8_t* data() const;
+    size_t size() const { return _size; }
+    bool empty() const { return _size == 0; }
+
+private:
+    std::vector<uint8_t> _bytes;
+    SDL_Surface* _surface = nullptr;
+    size_t _size = 0;
+};
 
 class Texture2D : public Ref {
 public:
+    // The largest side accepted: the biggest texture a phone GPU takes. Larger images are refused
+    // from their header, before any pixel is decoded.
+    static constexpr int kMaxSide = 8192;
+
     // Pixels decoded from an image file's bytes, or why not. Safe to call from any thread once
     // prepareDecoders() has run on the main thread; logs nothing.
     struct Decoded {
         int width = 0;
         int height = 0;
-        std::vector<uint8_t> rgba;
+        PixelBuffer pixels;
         std::string error;  // empty on success
+        // What the pixels hold, found while decoding: every alpha 255, and the smallest
+        // rectangle (pixels, top left origin, end exclusive) outside which every alpha is 0.
+        bool opaque = false;
+        int contentX0 = 0, contentY0 = 0, contentX1 = 0, contentY1 = 0;
+        // kCells x kCells cells over the image, rows from the top: 1 where some alpha is not 0.
+        std::vector<uint8_t> cells;
     };
+    static constexpr int kCells = 16;
     static void prepareDecoders();
     static Decoded decode(const std::vector<uint8_t>& bytes);
+    // Reads and decodes the file at `path` (a full path).
+    static Decoded decodeFile(const std::string& path);
+    // The size a PNG or JPEG header states. False with a reason when the bytes are no image this
+    // can read the header of, or when a side is beyond kMaxSide; other formats give true with a
+    // zero size (their size is checked once decoded).
+    static bool readHeaderSize(const uint8_t* bytes, size_t count, int* width, int* height, std::string* error);
 
     // Autoreleased; null (and one log line) when the bytes are not a decodable image.
     static Texture2D* createWithImageData(const std::vector<uint8_t>& bytes, const std::string& nameForLog);
+    // Autoreleased; the file at `path` (a full path) is decoded when first needed. Null (and one
+    // log line) when the file cannot be read or its header is refused.
+    static Texture2D* createWithFile(const std::string& path, const std::string& nameForLog);
     // Autoreleased; `rgba` holds width * height * 4 bytes.
     static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba);
     // The magenta and black checker drawn in place of a missing image (shared, never freed).
@@ -42,9 +91,27 @@ public:
     int getPixelsHigh() const { return _height; }
     // Size in points: one pixel is one point at content scale 1.
     Size getContentSize() const { return Size(float(_width), float(_height)); }
-    const std::vector<uint8_t>& getPixels() const { return _pixels; }
     bool hasPremultipliedAlpha() const { return false; }
+    // Known once the file has been decoded (false / the whole texture before, and for textures
+    // made from pixels): the Renderer then draws opaque images without blending and leaves out
+    // the fully transparent margins.
+    bool isOpaque() const { return _opaque; }
+    void getContentRect(int* x0, int* y0, int* x1, int* y1) const {
+        *x0 = _contentX0, *y0 = _contentY0, *x1 = _contentX1, *y1 = _contentY1;
+    }
+    // The cells of Decoded::cells; empty while unknown.
+    const std::vector<uint8_t>& getContentCells() const { return _cells; }
     bool isPlaceholder() const { return _placeholder; }
+
+    // The pixels, decoding the file first when they are not in memory (empty when that fails).
+    // Prefer reading the frame back from the renderer: this may cost a decode.
+    const PixelBuffer& getPixels();
+    // True when the pixels or the device copy are here, or a decode ahead is under way.
+    bool isResident() const { return !_pixels.empty() || _deviceTexture || _pending; }
+    bool hasPixelsInMemory() const { return !_pixels.empty(); }
+    bool isFileBacked() const { return _fileBacked; }
+    // True once decoding the file has failed; the texture then draws the placeholder.
+    bool hasFailed() const { return _failed; }
 
     // Replaces the pixels (labels re-render this way); the device copy is refreshed on next draw.
     void setPixels(int width, int height, std::vector<uint8_t> rgba);
@@ -53,20 +120,37 @@ public:
     const std::string& getPath() const { return _path; }
     void setPath(std::string path) { _path = std::move(path); }
 
+    // The texture cache decodes files ahead, in batches: the pixels come from entry `index` of
+    // `batch` when first needed.
+    void setPendingDecode(std::shared_ptr<DecodeBatch> batch, size_t index);
+    // Frees the pixels and the device copy of a file-backed texture; the next need decodes again.
+    void evict();
+
 private:
     friend class Renderer;
     Texture2D() = default;
+    // Makes the pixels or the device copy available: takes a pending decode or decodes the file.
+    // False (logged once) when the file no longer decodes.
+    bool ensureLoaded();
+    void adopt(Decoded decoded);
 
     int _width = 0;
     int _height = 0;
-    std::vector<uint8_t> _pixels;
+    PixelBuffer _pixels;
     std::string _path;
     bool _placeholder = false;
+    bool _fileBacked = false;
+    bool _failed = false;
+    std::shared_ptr<DecodeBatch> _pending;
+    size_t _pendingIndex = 0;
 
     // Owned by `_device`: created, refreshed and destroyed only through the Renderer.
     SDL_Texture* _deviceTexture = nullptr;
     Renderer* _device = nullptr;
     bool _dirty = true;
+    bool _opaque = false;
+    int _contentX0 = 0, _contentY0 = 0, _contentX1 = 0, _contentY1 = 0;
+    std::vector<uint8_t> _cells;
 };
 
 }  // namespace rv

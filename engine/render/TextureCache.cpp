@@ -1,12 +1,12 @@
 #include "engine/render/TextureCache.h"
 
-#include <SDL_thread.h>
 
-#include <future>
+#include <algorithm>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/DecodeBatch.h"
 #include "engine/render/Texture2D.h"
 
 namespace rv {
@@ -37,7 +37,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         addTexture(t, name);
         return t;
     }
-    return store(Texture2D::createWithImageData(fu->getDataFromFile(path), name), name, path);
+    return store(Texture2D::createWithFile(path, name), name, path);
 }
 
 Texture2D* TextureCache::store(Texture2D* t, const std::string& name, const std::string& path) {
@@ -51,48 +51,66 @@ Texture2D* TextureCache::store(Texture2D* t, const std::string& name, const std:
     return t;
 }
 
-void TextureCache::preloadImages(const std::vector<std::string>& names) {
-    struct Job {
-        std::string name, path;
-        std::vector<uint8_t> bytes;
-        std::future<Texture2D::Decoded> decoded;
-    };
-    FileUtils* fu = FileUtils::getInstance();
-    std::vector<Job> jobs;
+int TextureCache::getDecodeWorkers() const { return _workers < 1 ? DecodeBatch::defaultWorkerCount() : _workers; }
+
+void TextureCache::decodeAhead(const std::vector<Texture2D*>& textures) {
+    auto batch = std::make_shared<DecodeBatch>(getDecodeWorkers());
+    std::vector<std::pair<Texture2D*, size_t>> queued;
+    for (Texture2D* t : textures) {
+        if (!t || t->isResident() || !t->isFileBacked() || t->hasFailed()) continue;
+        bool again = false;
+        for (auto& q : queued) again = again || q.first == t;
+        if (!again) queued.emplace_back(t, batch->add(t->getPath()));
+    }
+    if (queued.empty()) return;
+    for (auto& [t, index] : queued) t->setPendingDecode(batch, index);
+    batch->start();
+    _batches.erase(std::remove_if(_batches.begin(), _batches.end(), [](auto& b) { return b.expired(); }),
+                   _batches.end());
+    _batches.push_back(batch);
+    // Decoded inline (one worker): the pixels move into their textures now.
+    if (batch->isDone()) {
+        for (auto& q : queued) q.first->getPixels();
+    }
+}
+
+void TextureCache::waitForDecodes() {
+    for (auto& weak : _batches)
+        if (auto batch = weak.lock()) batch->wait();
+    _batches.clear();
+}
+
+void TextureCache::useImages(const void* owner, const std::vector<std::string>& names) {
+    std::vector<RefPtr<Texture2D>>& used = _users[owner];
+    std::vector<Texture2D*> textures;
     for (const std::string& name : names) {
-        if (getTextureForKey(name) || _failed.count(name)) continue;
-        bool queued = false;
-        for (const Job& j : jobs) queued = queued || j.name == name;
-        if (queued) continue;
-        std::string path = fu->fullPathForFilename(name);
-        if (path.empty()) {
-            _failed.insert(name);
-            continue;
-        }
-        if (Texture2D* t = getTextureForKey(path)) {
-            addTexture(t, name);
-            continue;
-        }
-        jobs.push_back(Job{name, path, fu->getDataFromFile(path), {}});
+        Texture2D* t = addImage(name);
+        if (!t) continue;
+        textures.push_back(t);
+        bool known = false;
+        for (auto& u : used) known = known || u.get() == t;
+        if (!known) used.emplace_back(t);
     }
-    Texture2D::prepareDecoders();
-    const std::launch policy = s_decodeWorkers > 1 ? std::launch::async : std::launch::deferred;
-    for (Job& j : jobs)
-        j.decoded = std::async(policy, [&bytes = j.bytes] {
-            Texture2D::Decoded d = Texture2D::decode(bytes);
-            // A failed decode leaves its error text in SDL's storage for this thread, which SDL
-            // frees only for threads it started itself.
-            SDL_TLSCleanup();
-            return d;
-        });
-    // Textures are reference-counted engine objects: they are made here, on the calling thread.
-    for (Job& j : jobs) {
-        Texture2D::Decoded d = j.decoded.get();
-        Texture2D* t = nullptr;
-        if (d.error.empty()) t = Texture2D::createWithPixels(d.width, d.height, std::move(d.rgba));
-        else logE("texture", d.error + ": " + j.name);
-        store(t, j.name, j.path);
+    decodeAhead(textures);
+}
+
+void TextureCache::releaseImages(const void* owner) {
+    auto it = _users.find(owner);
+    if (it == _users.end()) return;
+    std::vector<RefPtr<Texture2D>> released = std::move(it->second);
+    _users.erase(it);
+    for (auto& t : released) {
+        bool stillUsed = false;
+        for (auto& [other, list] : _users)
+            for (auto& u : list) stillUsed = stillUsed || u == t;
+        if (!stillUsed) t->evict();
     }
+}
+
+bool TextureCache::isImageResident(const std::string& name) const {
+    Texture2D* t = getTextureForKey(name);
+    if (!t) t = getTextureForKey(FileUtils::getInstance()->fullPathForFilename(name));
+    return t && t->isResident();
 }
 
 Texture2D* TextureCache::addImageData(const std::vector<uint8_t>& bytes, const std::string& key) {
@@ -112,6 +130,7 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
 }
 
 void TextureCache::removeAllTextures() {
+    _users.clear();
     _textures.clear();
     _failed.clear();
 }
@@ -120,6 +139,8 @@ void TextureCache::removeUnusedTextures() {
     // A texture stored under two keys (name and full path) holds two references from the cache.
     std::unordered_map<const Texture2D*, uint32_t> cacheRefs;
     for (auto& kv : _textures) ++cacheRefs[kv.second.get()];
+    for (auto& kv : _users)
+        for (auto& t : kv.second) ++cacheRefs[t.get()];
     for (auto it = _textures.begin(); it != _textures.end();) {
         const Texture2D* t = it->second.get();
         if (t->getReferenceCount() <= cacheRefs[t]) {

@@ -4,7 +4,14 @@
 //
 // A name is resolved through FileUtils' search paths. The cache retains every texture it hands out
 // until removeAllTextures() / removeUnusedTextures(); callers that keep one past that retain it.
-// A name that cannot be found or decoded yields null, logged once per name.
+// A name that cannot be found, or whose header is refused, yields null, logged once per name.
+//
+// Which images are in memory is the cache's business. A texture handed out knows its size from the
+// file's header and decodes when first drawn. Screens say ahead which images they draw
+// (useImages): those are decoded side by side on worker threads at once, and freed again
+// (pixels and device copy) when no owner uses them any more (releaseImages). The Texture2D
+// objects themselves stay, so sprite frames keep resolving by name whatever is resident.
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,6 +21,7 @@
 
 namespace rv {
 
+class DecodeBatch;
 class Texture2D;
 
 class TextureCache {
@@ -27,20 +35,32 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The texture for an image file name or path; null when missing or undecodable.
+    // The texture for an image file name or path; null when missing or refused. Its pixels are
+    // decoded when first needed.
     Texture2D* addImage(const std::string& name);
-    // addImage for many names at once: the files are read here, decoded side by side on worker
-    // threads (decoding is most of a launch), then stored in the order given. Names already
-    // cached are skipped; failures are logged as addImage logs them.
-    void preloadImages(const std::vector<std::string>& names);
-    // Worker threads for preloadImages: 1 decodes inline on the calling thread (a browser build
-    // without threads); more decodes every image on its own thread, the default.
-    static void setDecodeWorkers(int workers) { s_decodeWorkers = workers; }
     // Decodes `bytes` (a whole PNG, TIFF, ... file) and stores it under `key`; null if undecodable.
     Texture2D* addImageData(const std::vector<uint8_t>& bytes, const std::string& key);
     // Stores an existing texture under `key` (retained).
     void addTexture(Texture2D* texture, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;
+
+    // `owner` draws these images: the ones not in memory start decoding in one batch on the
+    // decode workers, and this returns at once (with one worker: once they are decoded). Adds to
+    // what `owner` already uses.
+    void useImages(const void* owner, const std::vector<std::string>& names);
+    // `owner` no longer draws anything: images no other owner uses are freed.
+    void releaseImages(const void* owner);
+    // True when `name` is in memory or decoding (false for unknown names).
+    bool isImageResident(const std::string& name) const;
+
+    // Threads that decode a batch; 1 decodes on the calling thread (builds without threads).
+    // Below 1: one per core (the default).
+    void setDecodeWorkers(int workers) { _workers = workers; }
+    int getDecodeWorkers() const;
+
+    // Blocks until every decode under way has finished (before the process ends, so no worker
+    // still runs while statics are destroyed).
+    void waitForDecodes();
 
     void removeAllTextures();
     // Drops the textures nothing else retains.
@@ -49,10 +69,14 @@ public:
 
 private:
     Texture2D* store(Texture2D* texture, const std::string& name, const std::string& path);
+    // Starts decoding, in one batch, the textures that are neither in memory nor decoding.
+    void decodeAhead(const std::vector<Texture2D*>& textures);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
     std::unordered_set<std::string> _failed;
-    static inline int s_decodeWorkers = 2;
+    std::unordered_map<const void*, std::vector<RefPtr<Texture2D>>> _users;
+    std::vector<std::weak_ptr<DecodeBatch>> _batches;
+    int _workers = 0;
 };
 
 }  // namespace rv

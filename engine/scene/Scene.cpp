@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/director/Director.h"
+#include "engine/render/TextureCache.h"
 
 namespace rv {
 
@@ -17,6 +18,26 @@ Scene* Scene::create() {
 bool Scene::init() {
     setContentSize(Director::getInstance()->getVisibleSize());
     return true;
+}
+
+Scene::~Scene() {
+    if (!_usedImages.empty()) TextureCache::current()->releaseImages(this);
+}
+
+void Scene::useImages(const std::vector<std::string>& names) {
+    _usedImages.insert(_usedImages.end(), names.begin(), names.end());
+    TextureCache::current()->useImages(this, names);
+}
+
+void Scene::onEnter() {
+    Node::onEnter();
+    // Back on stage after a pushed scene, or entered again: its images are needed again.
+    if (!_usedImages.empty()) TextureCache::current()->useImages(this, _usedImages);
+}
+
+void Scene::onExit() {
+    Node::onExit();
+    if (!_usedImages.empty()) TextureCache::current()->releaseImages(this);
 }
 
 }  // namespace rv

@@ -76,16 +76,7 @@ void SpriteFrameCache::load(const std::string& plistName, const std::string* tex
 }
 
 void SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::pair<std::string, std::string>>& sheets) {
-    std::vector<std::pair<const std::string*, PendingSheet>> pending;
-    std::vector<std::string> images;
-    for (const auto& [plist, image] : sheets) {
-        PendingSheet sheet;
-        if (!readSheet(plist, &image, sheet)) continue;
-        images.push_back(sheet.textureName);
-        pending.emplace_back(&plist, std::move(sheet));
-    }
-    TextureCache::current()->preloadImages(images);
-    for (const auto& [plist, sheet] : pending) finishSheet(*plist, sheet);
+    for (const auto& [plist, image] : sheets) load(plist, &image);
 }
 
 void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Texture2D* texture,

@@ -25,8 +25,8 @@ public:
     // The same with the image named by the caller.
     void addSpriteFramesWithFile(const std::string& plistName, const std::string& textureFileName);
     // Many sheets at once, as at launch: each pair is a plist and its image (empty: the one its
-    // metadata names). The images are decoded side by side first; the frames are then added in
-    // the order given, exactly as one addSpriteFramesWithFile call per sheet would.
+    // metadata names), added in the order given. Only the frame lists and the images' headers are
+    // read: the texture cache decodes an image when a screen that draws it is made.
     void addSpriteFramesWithFiles(const std::vector<std::pair<std::string, std::string>>& sheets);
     // Frames of an already parsed sheet over a given texture; `sourceName` labels log lines.
     void addSpriteFramesWithDictionary(const ValueMap& sheet, Texture2D* texture, const std::string& sourceName);

@@ -162,7 +162,7 @@ TEST_F(RendererTest, ScreenshotWritesAPngOfTheFrame) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->getPixelsWide(), W);
     // Design (28, 36) is pixel row H - 1 - 36 from the top: the red quadrant.
-    const uint8_t* p = &back->getPixels()[(size_t(H - 1 - 36) * W + 28) * 4];
+    const uint8_t* p = &back->getPixels().data()[(size_t(H - 1 - 36) * W + 28) * 4];
     EXPECT_TRUE(near(Pixel{p[0], p[1], p[2], p[3]}, 255, 0, 0));
 }
 
@@ -204,6 +204,38 @@ TEST(RendererViewport, DrawingAndTouchMappingAgreeUnderFixedHeight) {
         EXPECT_NEAR(top.y, 1024.f, 1.f);
     }
     AutoreleasePool::getInstance().drain();
+}
+
+// In a window a still screen is not drawn again: a frame equal to the one shown is left out, and
+// any change (a moved sprite, an exposed window) is drawn.
+class DeferredFrameTest : public RenderFixture {};
+
+TEST_F(DeferredFrameTest, AFrameEqualToTheOneShownIsLeftOutAndAnyChangeIsDrawn) {
+    renderer->setDeferred(true);
+    RefPtr<Texture2D> red(makeTexture(8, 8, [](int, int) { return Pixel{255, 0, 0, 255}; }));
+    RefPtr<Sprite> sprite(Sprite::createWithTexture(red.get()));
+    sprite->setPosition(20, 20);
+    auto frameOf = [&] {
+        renderer->beginFrame(Color4B::BLACK);
+        sprite->visit(*renderer, AffineTransform::IDENTITY, DrawState{});
+        return renderer->present();
+    };
+    EXPECT_TRUE(frameOf());
+    EXPECT_FALSE(frameOf());  // nothing moved
+    EXPECT_FALSE(frameOf());
+    sprite->setPosition(21, 20);
+    EXPECT_TRUE(frameOf());
+    EXPECT_FALSE(frameOf());
+    renderer->invalidate();
+    EXPECT_TRUE(frameOf());
+
+    // A frame kept back is drawn when its pixels are read.
+    renderer->beginFrame(Color4B::BLACK);
+    sprite->visit(*renderer, AffineTransform::IDENTITY, DrawState{});
+    renderer->flush();
+    frame = renderer->readPixels(&fw, &fh);
+    EXPECT_TRUE(near(at(21, 20), 255, 0, 0));
+    EXPECT_TRUE(near(at(40, 40), 0, 0, 0));
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ int Application::run() {
     // Every trace line is one console line, whatever --trace named: the console is the page's log.
     Trace::openCallback([](const std::string& line) { emscripten_console_log(line.c_str()); });
     // No threads without cross-origin isolation: images decode on this one.
-    TextureCache::setDecodeWorkers(1);
+    TextureCache::current()->setDecodeWorkers(1);
     // The save folder is a copy in memory: each finished write is copied to IndexedDB at once.
     AtomicFileWriter::setAfterWrite([](const std::string& path) {
         EM_ASM({

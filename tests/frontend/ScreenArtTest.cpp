@@ -1,0 +1,77 @@
+// Which images are in memory follows the running screen: a screen's images are decoded before it
+// shows and freed once no running screen draws them, and they come back when the screen does.
+#include <gtest/gtest.h>
+
+#include "FrontendFixture.h"
+#include "MainMenu.h"
+#include "OptionsMenu.h"
+#include "engine/director/Director.h"
+#include "engine/director/TransitionFade.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+class ScreenArtTest : public FrontendFixture {
+protected:
+    static bool resident(const std::string& name) { return rv::TextureCache::current()->isImageResident(name); }
+    void fadeTo(rv::Scene* scene) {
+        rv::Director::getInstance()->replaceScene(rv::TransitionFade::create(1.2f, scene));
+        runFor(1.5);
+    }
+};
+
+TEST_F(ScreenArtTest, LeavingAScreenFreesItsSheetsAndComingBackLoadsThemAgain) {
+    run(MainMenu::createScene());
+    runFor(0.5);
+    // Drawn by the menu only (the rays are the credits' too, the interface sheet everyone's).
+    const std::string menuOnly = "mainMenuPlantRight_Vine.png";
+    const std::string optionsOnly = "Options_Background.png";
+    const std::string shared = "ui_stuff.png";
+    EXPECT_TRUE(resident(menuOnly));
+    EXPECT_FALSE(resident(optionsOnly));
+
+    fadeTo(OptionsMenu::createScene());
+    ASSERT_EQ(screenName(), "OptionsMenu");
+    EXPECT_FALSE(resident(menuOnly));
+    EXPECT_TRUE(resident(optionsOnly));
+    EXPECT_TRUE(resident(shared));
+
+    fadeTo(MainMenu::createScene());
+    ASSERT_EQ(screenName(), "MainMenu");
+    EXPECT_TRUE(resident(menuOnly));
+    EXPECT_FALSE(resident(optionsOnly));
+    // The texture the menu's frames point at is the same object all along: only its pixels went.
+    rv::Texture2D* vine = rv::TextureCache::current()->addImage(menuOnly);
+    ASSERT_NE(vine, nullptr);
+    EXPECT_FALSE(vine->hasFailed());
+    EXPECT_EQ(vine->getPixels().size(), size_t(vine->getPixelsWide()) * size_t(vine->getPixelsHigh()) * 4);
+}
+
+// Builds without threads decode with one worker: the batch then runs on the calling thread and the
+// pixels are there when useImages returns; with several, the workers hand them over when needed.
+TEST_F(ScreenArtTest, OneDecodeWorkerDecodesInlineAndSeveralDecodeAhead) {
+    rv::TextureCache* cache = rv::TextureCache::current();
+    const std::vector<std::string> names = {"Idol_room.png", "idols_dark.png"};
+    for (int workers : {1, 4}) {
+        SCOPED_TRACE(workers);
+        cache->setDecodeWorkers(workers);
+        int owner = 0;
+        cache->useImages(&owner, names);
+        for (const std::string& n : names) {
+            rv::Texture2D* t = cache->addImage(n);
+            ASSERT_NE(t, nullptr);
+            EXPECT_TRUE(t->isResident());
+            if (workers == 1) {
+                EXPECT_TRUE(t->hasPixelsInMemory());
+            }
+            EXPECT_EQ(t->getPixels().size(), size_t(t->getPixelsWide()) * size_t(t->getPixelsHigh()) * 4);
+        }
+        cache->releaseImages(&owner);
+        for (const std::string& n : names) EXPECT_FALSE(cache->isImageResident(n));
+    }
+    cache->setDecodeWorkers(0);
+}
+
+}  // namespace

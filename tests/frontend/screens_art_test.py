@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Every screen's art is there the first frame it shows, through the real game headless: the
+menu, a board (lost to three wrong taps), home, the idol room, the options and the credits are
+shot on the frame they become the running scene and a little later. No shot may hold the
+placeholder's magenta, and the trace no missing frame, missing image or placeholder line."""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+game = sys.argv[1]
+failures = 0
+
+
+def expect(cond, what):
+    global failures
+    if not cond:
+        print("FAIL:", what)
+        failures += 1
+
+
+def png_pixels(path):
+    """(width, height, rows of RGB(A) bytes) of an 8-bit RGB or RGBA, non-interlaced PNG."""
+    data = open(path, "rb").read()
+    pos, idat, width = 8, b"", 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, ctype = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and ctype in (2, 6), (depth, ctype)
+            bpp = 4 if ctype == 6 else 3
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw, stride, rows, prev = zlib.decompress(idat), width * bpp, [], bytearray(width * bpp)
+    for y in range(height):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return width, height, bpp, rows
+
+
+def magenta_pixels(path):
+    w, h, bpp, rows = png_pixels(path)
+    return sum(1 for row in rows for x in range(0, w * bpp, bpp) if row[x] == 255 and row[x + 1] == 0 and row[x + 2] == 255)
+
+
+def run(work, name, args, script):
+    path = os.path.join(work, name + ".txt")
+    with open(path, "w") as f:
+        f.write(script.format(dir=work))
+    trace = os.path.join(work, name + ".trace")
+    r = subprocess.run([game, "--headless", "--mute", "--writable-dir", work, "--script", path, "--trace", trace] + args,
+                       capture_output=True, text=True, timeout=300)
+    expect(r.returncode == 0, f"{name}: exit {r.returncode}: {r.stderr[-1500:]}")
+    lines = open(trace).read().splitlines()
+    words = ("missing", "not found", "placeholder", "refused", "cannot decode", "cannot open")
+    bad = [l for l in lines if " log " in l and any(w in l for w in words)]
+    expect(not bad, f"{name}: art missing: {bad[:5]}")
+    return [l.split(" ", 2) for l in lines]
+
+
+# With --seed 3 the first board's path starts at cell (4, 3): (3, 4) is a path tile out of turn.
+FLOW = """
+wait 1
+tap 384 512
+at 1.3
+screenshot {dir}/menu.png
+at 3
+tap 384 358
+at 5.3
+screenshot {dir}/board-first.png
+at 9
+tap-cell 3 4
+at 13
+tap-cell 3 4
+at 17
+tap-cell 3 4
+at 23
+tap 40 40
+at 23.1
+screenshot {dir}/menu-again.png
+at 28
+tap 384 277
+at 30.3
+screenshot {dir}/idols-first.png
+at 32
+screenshot {dir}/idols.png
+quit
+"""
+ALONE = """
+at 0.3
+screenshot {dir}/%s-first.png
+at 2
+screenshot {dir}/%s.png
+quit
+"""
+
+with tempfile.TemporaryDirectory() as work:
+    # A returning player: the lessons are off, so the board is the game's own.
+    with open(os.path.join(work, "playerdata.plist"), "w") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+                '<key>tutorialsActive</key><false/><key>showSingleClickTutorial</key><false/>'
+                '<key>showDoubleClickTutorial</key><false/><key>showCoinClickTutorial</key><false/>'
+                '</dict></plist>\n')
+    events = run(work, "flow", ["--seed", "3"], FLOW)
+    scenes = [e[2] for e in events if len(e) > 2 and e[1] == "scene"]
+    expect(scenes == ["TalveskLogoPage", "MainMenu", "GameLayer", "MainMenu", "IdolRoom"], f"scenes {scenes}")
+    for screen in ("options", "credits"):
+        run(work, screen, ["--scene", screen], ALONE % (screen, screen))
+    shots = sorted(f for f in os.listdir(work) if f.endswith(".png"))
+    expect(len(shots) == 9, f"screenshots {shots}")
+    for shot in shots:
+        expect(magenta_pixels(os.path.join(work, shot)) < 16, f"{shot} shows the placeholder")
+
+print(f"screens art: {'0 failed' if failures == 0 else str(failures) + ' failed'}")
+sys.exit(1 if failures else 0)

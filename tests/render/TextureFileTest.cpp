@@ -1,0 +1,159 @@
+// Images read from files: one copy in memory (the pixels go once the device has them and come back
+// from the file when needed again), the size limit checked from the header, and the opaque and
+// transparent parts the renderer relies on.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "RenderFixture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace rv::test {
+namespace {
+
+// A w x h PNG of one colour (alpha `a`), with a fully transparent border of `margin` pixels.
+void writePng(const std::string& path, int w, int h, uint8_t a = 255, int margin = 0) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+        for (int x = 0; x < w; ++x) {
+            bool inside = x >= margin && y >= margin && x < w - margin && y < h - margin;
+            uint8_t* p = row + size_t(x) * 4;
+            p[0] = 200, p[1] = 40, p[2] = 10, p[3] = inside ? a : 0;
+        }
+    }
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+}
+
+class TextureFileTest : public RenderFixture {
+protected:
+    TempDir dir;
+    TextureCache cache;
+};
+
+TEST_F(TextureFileTest, ImagesBeyondTheLimitAreRefusedFromTheirHeaderWithOneLine) {
+    const struct {
+        int w, h;
+        bool accepted;
+    } cases[] = {{Texture2D::kMaxSide, 1, true}, {Texture2D::kMaxSide + 1, 1, false}, {1, Texture2D::kMaxSide + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        const std::string path = dir / ("img" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png");
+        writePng(path, c.w, c.h);
+        LogCapture log;
+        Texture2D* t = cache.addImage(path);
+        if (c.accepted) {
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->getPixelsWide(), c.w);
+            EXPECT_TRUE(log.lines.empty());
+            continue;
+        }
+        EXPECT_EQ(t, nullptr);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("larger than 8192 x 8192"), std::string::npos) << log.lines[0];
+        // Asked again (a sprite of it): no second line, and the placeholder in its place.
+        Director::getInstance()->setTextureCache(&cache);
+        Sprite* s = Sprite::create(path);
+        Director::getInstance()->setTextureCache(nullptr);
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(s->getTexture()->isPlaceholder());
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
+}
+
+TEST_F(TextureFileTest, PixelsGoOnceUploadedAndComeBackFromTheFileForANewRenderer) {
+    const std::string path = dir / "red.png";
+    writePng(path, 16, 16);
+    Texture2D* t = cache.addImage(path);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPixelsWide(), 16);
+    EXPECT_FALSE(t->hasPixelsInMemory());  // the header told the size; nothing decoded yet
+
+    RefPtr<Sprite> sprite(Sprite::createWithTexture(t));
+    sprite->setPosition(32, 32);
+    drawRoot(sprite.get());
+    EXPECT_TRUE(near(at(32, 32), 200, 40, 10));
+    EXPECT_FALSE(t->hasPixelsInMemory());
+    EXPECT_TRUE(t->isResident());
+
+    // A lost context: the device copy goes with the renderer; the next one decodes the file again.
+    renderer.reset();
+    EXPECT_FALSE(t->isResident());
+    SetUp();
+    drawRoot(sprite.get());
+    EXPECT_TRUE(near(at(32, 32), 200, 40, 10));
+    EXPECT_EQ(renderer->getUploadCount(), 1);
+}
+
+TEST_F(TextureFileTest, DecodingFindsOpaqueImagesAndTheirTransparentMargins) {
+    const struct {
+        uint8_t alpha;
+        int margin;
+        bool opaque;
+    } cases[] = {{255, 0, true}, {128, 0, false}, {255, 4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.alpha) + " margin " + std::to_string(c.margin));
+        const std::string path = dir / "m.png";
+        writePng(path, 20, 12, c.alpha, c.margin);
+        Texture2D::Decoded d = Texture2D::decodeFile(path);
+        ASSERT_TRUE(d.error.empty()) << d.error;
+        EXPECT_EQ(d.opaque, c.opaque);
+        EXPECT_EQ(d.contentX0, c.margin);
+        EXPECT_EQ(d.contentY0, c.margin);
+        EXPECT_EQ(d.contentX1, 20 - c.margin);
+        EXPECT_EQ(d.contentY1, 12 - c.margin);
+    }
+}
+
+// A quad cropped to the content of its texture covers the same pixels as the whole quad would.
+TEST_F(TextureFileTest, AQuadCroppedToItsContentDrawsWhatTheWholeQuadDraws) {
+    const std::string path = dir / "framed.png";
+    writePng(path, 32, 32, 255, 8);
+    Texture2D* t = cache.addImage(path);
+    ASSERT_NE(t, nullptr);
+    RefPtr<Sprite> sprite(Sprite::createWithTexture(t));
+    sprite->setPosition(32, 32);
+    sprite->setRotation(90.f);
+    drawRoot(sprite.get());
+    EXPECT_TRUE(near(at(32, 32), 200, 40, 10));
+    EXPECT_TRUE(near(at(26, 38), 200, 40, 10));
+    EXPECT_TRUE(near(at(20, 20), 0, 0, 0));  // the transparent margin leaves the black clear colour
+    EXPECT_TRUE(near(at(45, 45), 0, 0, 0));
+
+    // Content in two opposite corners only: drawn as the parts over them, both still in place.
+    RefPtr<Texture2D> sparse(Texture2D::createWithImageData(
+        [&] {
+            const std::string two = dir / "corners.png";
+            writePng(two, 48, 48, 0);
+            SDL_Surface* s = IMG_Load(two.c_str());
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(s);
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 48; ++x)
+                    if ((x < 6 && y < 6) || (x >= 42 && y >= 42))
+                        static_cast<uint8_t*>(rgba->pixels)[size_t(y) * size_t(rgba->pitch) + size_t(x) * 4 + 3] = 255;
+            IMG_SavePNG(rgba, two.c_str());
+            SDL_FreeSurface(rgba);
+            FILE* f = std::fopen(two.c_str(), "rb");
+            std::vector<uint8_t> bytes;
+            for (int ch; f && (ch = std::fgetc(f)) != EOF;) bytes.push_back(uint8_t(ch));
+            if (f) std::fclose(f);
+            return bytes;
+        }(),
+        "corners.png"));
+    ASSERT_NE(sparse, nullptr);
+    RefPtr<Sprite> corners(Sprite::createWithTexture(sparse.get()));
+    corners->setPosition(32, 32);
+    drawRoot(corners.get());
+    EXPECT_TRUE(near(at(10, 53), 200, 40, 10));  // the texture's top left
+    EXPECT_TRUE(near(at(53, 10), 200, 40, 10));  // its bottom right
+    EXPECT_TRUE(near(at(32, 32), 0, 0, 0));
+    EXPECT_EQ(renderer->getQuadCount(), 1);  // one sprite, however many parts it went out as
+}
+
+}  // namespace
+}  // namespace rv::test
