@@ -52,7 +52,7 @@ rv::Scene* TalveskLogoPage::createScene() {
     // The logo's images and those of the screen after it, in one batch: the first screen's art
     // decodes while the logo shows.
     std::string first;
-    if (rv::Application* app = rv::Application::getInstance()) first = app->getLaunchOptions().scene;
+    if (rv::Application* app = rv::Application::getInstance()) first = GameOptions::from(app->getLaunchOptions()).scene;
     std::vector<std::string> names = images();
     const std::vector<std::string>& next = FirstScene::images(first);
     names.insert(names.end(), next.begin(), next.end());

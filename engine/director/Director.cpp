@@ -7,6 +7,7 @@
 #include "engine/director/Scheduler.h"
 #include "engine/director/TransitionScene.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 namespace rv {
@@ -209,6 +210,8 @@ void Director::reset() {
     _contentScaleFactor = 1.f;
     _animationInterval = 1.0 / 60.0;
     _view.reset();
+    // Decodes the scenes started run on worker threads: none may outlive the world they were for.
+    if (_textureCache) _textureCache->waitForDecodes();
 }
 
 }  // namespace rv

@@ -71,6 +71,9 @@ void DecodeBatch::work() {
 void DecodeBatch::wait() {
     for (auto& t : _threads)
         if (t.valid()) t.wait();
+    // The futures of std::async join their threads when destroyed: once this returns, no worker
+    // of the batch is still winding down (a leak check at exit must not meet one half gone).
+    _threads.clear();
 }
 
 Texture2D::Decoded DecodeBatch::take(size_t index) {

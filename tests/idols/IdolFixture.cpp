@@ -13,6 +13,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -25,6 +26,9 @@ namespace {
 void IdolFixture::SetUp() {
     // Tests never touch a sound card: machines without one would log a device failure.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Decoded inline: with worker threads, LeakSanitizer's check at exit now and then crashes in
+    // its own thread tracer once the drawing test has started the GL driver's threads.
+    rv::TextureCache::current()->setDecodeWorkers(1);
     rv::FileUtils* files = rv::FileUtils::getInstance();
     files->setAssetRoot(RUVANTA_DEFAULT_ASSETS);
     files->setSearchPaths({"SD", "Data", "Sound"});

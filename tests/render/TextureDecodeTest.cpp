@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/files/FileUtils.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "support/LogCapture.h"
 #include "support/Python.h"
