@@ -12,8 +12,7 @@
 namespace rv {
 
 DirectoryLock::Result DirectoryLock::tryAcquire(const std::string& dir) {
-    std::string path = dir;
-    if (path.empty()) path = ".";
+    std::string path = dir.empty() ? std::string(".") : dir;
     if (path.back() != '/') path += '/';
     path += kLockFileName;
     Result result;
