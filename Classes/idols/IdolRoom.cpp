@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr const char* kTag = "IdolRoom";
 constexpr int kWhiteFlashTag = 125;
 constexpr int kIdolZ = 3;
 constexpr int kSelectedIdolZ = 5;
