@@ -119,6 +119,24 @@ void bevel(cairo_t* cr, double width, double x, double y, double w, double h) {
     cairo_restore(cr);
 }
 
+void blocks(cairo_t* cr, Rng& rng, double x, double y, double w, double h, double bw, double bh, RGB base) {
+    for (double row = y, r = 0; row < y + h; row += bh, ++r) {
+        const double shift = (static_cast<int>(r) % 2) * bw / 2;
+        for (double col = x - shift; col < x + w; col += bw) {
+            const RGB c = shade(base, rng.range(0.82, 1.08));
+            cairo_new_path(cr);
+            roundRect(cr, col + 1.5, row + 1.5, bw - 3, bh - 3, 3);
+            set(cr, shade(c, 0.4));
+            cairo_fill(cr);
+            cairo_new_path(cr);
+            roundRect(cr, col + 2.5, row + 2, bw - 5, bh - 5, 3);
+            stoneFill(cr, rng, col, row, bw, bh, c);
+            bevel(cr, 2, col, row, bw, bh);
+            cairo_new_path(cr);
+        }
+    }
+}
+
 void moss(cairo_t* cr, Rng& rng, double cx, double cy, double r, int clumps) {
     for (int i = 0; i < clumps; ++i) {
         const double a = rng.range(0, 2 * M_PI), d = rng.range(0, r);

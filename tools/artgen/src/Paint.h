@@ -46,6 +46,9 @@ void blobPath(cairo_t* cr, Rng& rng, double cx, double cy, double rx, double ry,
 void stoneFill(cairo_t* cr, Rng& rng, double x, double y, double w, double h, RGB base);
 // Bevel: light on the upper-left edges and shadow on the lower-right of the current path.
 void bevel(cairo_t* cr, double width, double x, double y, double w, double h);
+// A wall of carved blocks bw x bh over the box, every other row shifted by half a block: each a
+// darker joint, then a stone-filled and bevelled face of `base` varied a little.
+void blocks(cairo_t* cr, Rng& rng, double x, double y, double w, double h, double bw, double bh, RGB base);
 // Soft moss clumps around (cx, cy) with spread r.
 void moss(cairo_t* cr, Rng& rng, double cx, double cy, double r, int clumps);
 // A gold gradient over the box (for fills).

@@ -19,24 +19,6 @@ constexpr double W = 768, H = 1024;
 // The doorway the door fills (y down): the door is drawn centred 0.06 h below the screen centre.
 constexpr double kDoorCx = 384, kDoorCy = 512 + 0.06 * 1024, kDoorW = 420, kDoorH = 560;
 
-void blocks(cairo_t* cr, Rng& rng, double x, double y, double w, double h, double bw, double bh, RGB base) {
-    for (double row = y, r = 0; row < y + h; row += bh, ++r) {
-        const double shift = (static_cast<int>(r) % 2) * bw / 2;
-        for (double col = x - shift; col < x + w; col += bw) {
-            const RGB c = shade(base, rng.range(0.82, 1.08));
-            cairo_new_path(cr);
-            roundRect(cr, col + 1.5, row + 1.5, bw - 3, bh - 3, 3);
-            set(cr, shade(c, 0.4));
-            cairo_fill(cr);
-            cairo_new_path(cr);
-            roundRect(cr, col + 2.5, row + 2, bw - 5, bh - 5, 3);
-            stoneFill(cr, rng, col, row, bw, bh, c);
-            bevel(cr, 2, col, row, bw, bh);
-            cairo_new_path(cr);
-        }
-    }
-}
-
 void duskSky(cairo_t* cr, double h) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.16, 0.10, 0.26);

@@ -20,24 +20,6 @@ namespace {
 constexpr double W = 768, H = 1024;
 constexpr double kCreditsLintelHeight = 60;
 
-void wall(cairo_t* cr, Rng& rng, double w, double h, RGB base, double bw = 96, double bh = 50) {
-    for (double row = 0, r = 0; row < h; row += bh, ++r) {
-        const double shift = (static_cast<int>(r) % 2) * bw / 2;
-        for (double col = -shift; col < w; col += bw) {
-            const RGB c = shade(base, rng.range(0.82, 1.08));
-            cairo_new_path(cr);
-            roundRect(cr, col + 1.5, row + 1.5, bw - 3, bh - 3, 3);
-            set(cr, shade(c, 0.4));
-            cairo_fill(cr);
-            cairo_new_path(cr);
-            roundRect(cr, col + 2.5, row + 2, bw - 5, bh - 5, 3);
-            stoneFill(cr, rng, col, row, bw, bh, c);
-            bevel(cr, 2, col, row, bw, bh);
-            cairo_new_path(cr);
-        }
-    }
-}
-
 void vignette(cairo_t* cr, double strength) {
     cairo_pattern_t* v = cairo_pattern_create_radial(W / 2, H / 2, 250, W / 2, H / 2, 760);
     cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0);
@@ -90,7 +72,7 @@ void carvedPanel(cairo_t* cr, Rng& rng, double x, double y, double w, double h) 
 // Slots for the two sliders (y down 226 and 480) and their captions above them.
 void optionsBackground(cairo_t* cr, int, int) {
     Rng rng(1300);
-    wall(cr, rng, W, H, hex(0x7A6048));
+    blocks(cr, rng, 0, 0, W, H, 96, 50, hex(0x7A6048));
     vignette(cr, 0.6);
     torch(cr, 70, 300);
     torch(cr, W - 70, 300);
@@ -179,7 +161,7 @@ void creditsStone(cairo_t* cr, int w, int h) {
 // Niches behind the ten idols, where the room places them (IdolNiches.h).
 void idolRoom(cairo_t* cr, int, int) {
     Rng rng(1303);
-    wall(cr, rng, W, H, hex(0x6E5440), 80, 44);
+    blocks(cr, rng, 0, 0, W, H, 80, 44, hex(0x6E5440));
     vignette(cr, 0.55);
     const double r = kNicheHalfWidth;
     const double archCentre = kNicheArchTop + r;
