@@ -36,6 +36,13 @@ Ink measure(const std::string& text, double size) {
 // ascenders or descenders keep the same rhythm as the others.
 double lineHeight(double size) { return measure("Ågjpy|", size).height; }
 
+// The space above line i (not the first): inside a section, the line gap below a body line or the
+// heading gap below a heading or the title; `sectionGap` above a heading or the closing line.
+double gapBefore(const std::vector<CreditLine>& lines, size_t i, double sectionGap) {
+    if (lines[i].kind != CreditKind::Body) return sectionGap;
+    return lines[i - 1].kind == CreditKind::Body ? kLineGap : kHeadingGap;
+}
+
 }  // namespace
 
 std::vector<CreditLine> creditsText() {
@@ -90,10 +97,8 @@ bool layoutCredits(std::vector<CreditLine>& lines, std::string& error) {
         l.bottom = lineHeight(l.size);  // height for now
         natural += l.bottom;
         if (i == 0) continue;
-        if (l.kind == CreditKind::Body)
-            natural += lines[i - 1].kind == CreditKind::Body ? kLineGap : kHeadingGap;
-        else
-            ++sections, natural += kMinSectionGap;
+        natural += gapBefore(lines, i, kMinSectionGap);
+        if (l.kind != CreditKind::Body) ++sections;
     }
     const double room = kCreditsInnerBottom - kCreditsInnerTop;
     if (natural > room) {
@@ -105,12 +110,7 @@ bool layoutCredits(std::vector<CreditLine>& lines, std::string& error) {
     double y = kCreditsInnerTop;
     for (size_t i = 0; i < lines.size(); ++i) {
         CreditLine& l = lines[i];
-        if (i > 0) {
-            if (l.kind == CreditKind::Body)
-                y += lines[i - 1].kind == CreditKind::Body ? kLineGap : kHeadingGap;
-            else
-                y += sectionGap;
-        }
+        if (i > 0) y += gapBefore(lines, i, sectionGap);
         const double height = l.bottom;
         l.top = y;
         l.bottom = y + height;
