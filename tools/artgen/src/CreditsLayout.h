@@ -18,8 +18,6 @@ struct CreditLine {
     double width = 0;  // ink width
 };
 
-inline constexpr double kCreditsStoneWidth = 900;
-inline constexpr double kCreditsStoneHeight = 1600;
 // The gold frame is stroked 170 pixels in from each side and 30 from top and bottom; text keeps
 // a margin inside it so that the outline and shadow stay on the stone.
 inline constexpr double kCreditsInnerLeft = 200;
