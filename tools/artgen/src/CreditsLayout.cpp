@@ -2,6 +2,8 @@
 
 #include <pango/pangocairo.h>
 
+#include "Paint.h"
+
 namespace artgen {
 
 namespace {
@@ -19,7 +21,7 @@ Ink measure(const std::string& text, double size) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
     cairo_t* cr = cairo_create(surface);
     PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = pango_font_description_from_string("Leckerli One");
+    PangoFontDescription* font = pango_font_description_from_string(paint::kDisplayFont);
     pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
     pango_layout_set_font_description(layout, font);
     pango_layout_set_text(layout, text.c_str(), -1);
