@@ -10,28 +10,25 @@
 
 #include "ArtRegistry.h"
 #include "FontSetup.h"
+#include "Image.h"
 #include "board/HexGeometry.h"
 
 namespace {
 
-struct Picture {
-    cairo_surface_t* surface = nullptr;
-    explicit Picture(const artgen::Painter& paint, int w, int h) {
-        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        cairo_t* cr = cairo_create(surface);
-        paint(cr, w, h);
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-    }
-    ~Picture() { cairo_surface_destroy(surface); }
-    int alpha(int x, int y) const {
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        return data[y * stride + x * 4 + 3];  // ARGB32, little-endian: B G R A
-    }
-    int width() const { return cairo_image_surface_get_width(surface); }
-    int height() const { return cairo_image_surface_get_height(surface); }
-};
+// A painter's picture, drawn on an artgen image as the tool draws it.
+artgen::Image draw(const artgen::Painter& paint, int w, int h) {
+    artgen::Image image(w, h);
+    cairo_t* cr = image.context();
+    paint(cr, w, h);
+    cairo_destroy(cr);
+    return image;
+}
+
+int alpha(const artgen::Image& image, int x, int y) {
+    unsigned char px[4];
+    image.rgba(x, y, px);
+    return px[3];
+}
 
 // Inside a flat-topped hexagon of half-width rx and half-height ry around (cx, cy)?
 bool inHex(double x, double y, double cx, double cy, double rx, double ry) {
@@ -57,7 +54,7 @@ TEST_F(BoardEdgeArt, VineFoliageLeavesTheEdgeColumnsCells) {
             SCOPED_TRACE(name);
             const artgen::Painter* painter = registry.find(name);
             ASSERT_NE(painter, nullptr);
-            const Picture vine(*painter, 180, 1024);
+            const artgen::Image vine = draw(*painter, 180, 1024);
             for (float visible : {768.f, 576.f}) {
                 SCOPED_TRACE(visible);
                 // Where the game puts the vine: left edge at (visible - 768) / 2, right edge at 768.
@@ -74,7 +71,7 @@ TEST_F(BoardEdgeArt, VineFoliageLeavesTheEdgeColumnsCells) {
                             const double px = frameLeft + x + 0.5, py = 1024 - y - 0.5;
                             if (!inHex(px, py, cx, cy, 63 * s, 54 * s)) continue;
                             ++inside;
-                            if (vine.alpha(x, y) > 8) ++covered;
+                            if (alpha(vine, x, y) > 8) ++covered;
                         }
                     }
                 }
@@ -91,13 +88,13 @@ TEST_F(BoardEdgeArt, CracksLeaveTheSymbolsDiscWhole) {
         SCOPED_TRACE(level);
         const artgen::Painter* painter = registry.find("crack_" + std::to_string(level) + ".png");
         ASSERT_NE(painter, nullptr);
-        const Picture crack(*painter, 126, 108);
+        const artgen::Image crack = draw(*painter, 126, 108);
         int inDisc = 0, marked = 0, ring = 0;
         for (int y = 0; y < crack.height(); ++y) {
             for (int x = 0; x < crack.width(); ++x) {
                 const double d = std::hypot(x + 0.5 - 63, y + 0.5 - 54);
-                if (d <= 31) inDisc += crack.alpha(x, y) > 8;
-                if (d > 36 && crack.alpha(x, y) > 8) ++ring;
+                if (d <= 31) inDisc += alpha(crack, x, y) > 8;
+                if (d > 36 && alpha(crack, x, y) > 8) ++ring;
                 ++marked;
             }
         }
