@@ -349,9 +349,6 @@ void PlayerStats::fillSaveData() {
     }
 }
 
-namespace {
-}  // namespace
-
 void PlayerStats::writeJson(rv::JsonWriter& json) const {
     json.beginObject();
     json.key("saveData");
