@@ -200,6 +200,12 @@ constexpr SavedIdolField kSavedIdolFields[] = {
     {"_active", &PlayerStats::IDOL::active},
     {"_notified", &PlayerStats::IDOL::notified},
 };
+
+// What a save of `idol` writes under the key of `f`.
+bool savedValue(const PlayerStats::IDOL& idol, const SavedIdolField& f) {
+    if (f.member == &PlayerStats::IDOL::active) return idol.active || idol.activeAtPlayStart;
+    return idol.*f.member;
+}
 }  // namespace
 
 void PlayerStats::restoreSavedDefaults() {
@@ -296,10 +302,9 @@ void PlayerStats::applySaveData() {
         IDOL& idol = idols[size_t(id)];
         for (const SavedIdolField& f : kSavedIdolFields) {
             const bool saved = saveData[idolKey(id, f.suffix)].asBool();
-            // The file says what a save of this memory would say: the power may be spent in the
-            // play under way, and reading it back would revive it.
-            if (f.member == &IDOL::active && saved == (idol.active || idol.activeAtPlayStart)) continue;
-            idol.*f.member = saved;
+            // Only a file that says other than a save of this memory would say changes it: a power
+            // spent in the play under way is saved as on, and reading that back would revive it.
+            if (saved != savedValue(idol, f)) idol.*f.member = saved;
         }
         if (idol.available) ++_numIdolsPurchased;
         sortedIdols.push_back(&idol);
@@ -339,16 +344,10 @@ void PlayerStats::fillSaveData() {
     _numIdolsPurchased = 0;
     for (int id = 0; id < kNumIdols; ++id) {
         const IDOL& idol = idols[size_t(id)];
-        for (const SavedIdolField& f : kSavedIdolFields) {
-            const bool on = f.member == &IDOL::active ? idol.active || idol.activeAtPlayStart : idol.*f.member;
-            saveData[idolKey(id, f.suffix)] = on;
-        }
+        for (const SavedIdolField& f : kSavedIdolFields) saveData[idolKey(id, f.suffix)] = savedValue(idol, f);
         if (idol.available) ++_numIdolsPurchased;
     }
 }
-
-namespace {
-}  // namespace
 
 void PlayerStats::writeJson(rv::JsonWriter& json) const {
     json.beginObject();

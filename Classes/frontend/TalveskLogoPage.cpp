@@ -40,6 +40,12 @@ constexpr Sheet kSheets[] = {
     {"ui_stuff.plist", "ui_stuff.png"},
     {"idolRoomGold.plist", "idolRoomGold.png"},
 };
+
+// The screen --scene names; empty for the main menu.
+std::string firstSceneName() {
+    rv::Application* app = rv::Application::getInstance();
+    return app ? GameOptions::from(app->getLaunchOptions()).scene : std::string();
+}
 }  // namespace
 
 const std::vector<std::string>& TalveskLogoPage::images() {
@@ -51,10 +57,8 @@ rv::Scene* TalveskLogoPage::createScene() {
     rv::Scene* scene = rv::Scene::create();
     // The logo's images and those of the screen after it, in one batch: the first screen's art
     // decodes while the logo shows.
-    std::string first;
-    if (rv::Application* app = rv::Application::getInstance()) first = GameOptions::from(app->getLaunchOptions()).scene;
     std::vector<std::string> names = images();
-    const std::vector<std::string>& next = FirstScene::images(first);
+    const std::vector<std::string>& next = FirstScene::images(firstSceneName());
     names.insert(names.end(), next.begin(), next.end());
     scene->useImages(names);
     if (TalveskLogoPage* page = TalveskLogoPage::create()) scene->addChild(page);
@@ -112,7 +116,5 @@ void TalveskLogoPage::LoadAssets() {
     // Starts the sound service with the volumes just loaded.
     FMODWrapper::getInstance();
 
-    std::string scene;
-    if (rv::Application* app = rv::Application::getInstance()) scene = GameOptions::from(app->getLaunchOptions()).scene;
-    rv::Director::getInstance()->replaceScene(FirstScene::create(scene));
+    rv::Director::getInstance()->replaceScene(FirstScene::create(firstSceneName()));
 }

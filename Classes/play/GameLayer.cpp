@@ -1,6 +1,5 @@
 #include "GameLayer.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>

@@ -17,7 +17,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <vector>
 
 #include "FMODWrapper.h"
 #include "PlayerStats.h"

@@ -39,6 +39,14 @@ rv::Vec2 visibleCentre() {
 
 int playStartLevel(const PlayerStats& stats) { return stats.idols[PlayerStats::kHippo].active ? kHippoStartLevel : 0; }
 
+// A new play's first difficulty and no boards or gold yet. The Hippo is read as it stands, before
+// the idols go back to the play's start.
+void clearPlayTotals(PlayerStats& stats) {
+    stats.currentDifficultyLevel(playStartLevel(stats));
+    stats.levelsCompletedThisPlay(0);
+    stats.goldEarnedThisPlay(0);
+}
+
 }  // namespace
 
 void GameLayer::PushGameOverMenu() {
@@ -198,10 +206,7 @@ void GameLayer::resetLevel() {
 }
 
 void GameLayer::restartGame() {
-    PlayerStats* stats = GetPlayerStats();
-    stats->currentDifficultyLevel(playStartLevel(*stats));
-    stats->levelsCompletedThisPlay(0);
-    stats->goldEarnedThisPlay(0);
+    clearPlayTotals(*GetPlayerStats());
     catUsed = false;
     restoreIdolsFromPlayStart();
     TransitionToNextBoard(true);
@@ -211,10 +216,8 @@ void GameLayer::goToHomeScreen() {
     FMODWrapper::getInstance()->StopGameMusic();
     rv::Scene* menu = MainMenu::createScene();
     PlayerStats* stats = GetPlayerStats();
-    stats->currentDifficultyLevel(playStartLevel(*stats));
+    clearPlayTotals(*stats);
     stats->isPlayerTurn(false);
-    stats->levelsCompletedThisPlay(0);
-    stats->goldEarnedThisPlay(0);
     restoreIdolsFromPlayStart();
     if (menu) rv::Director::getInstance()->replaceScene(menu);
 }

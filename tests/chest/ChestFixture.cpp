@@ -24,8 +24,6 @@ void ChestFixture::SetUp() {
     PlayerStats::resetLastReturnedIndexForTests();
 }
 
-PlayerStats* ChestFixture::stats() { return GameLayer::GetPlayerStats(); }
-
 long ChestFixture::seedForTreasure(const std::function<bool(long)>& pred) {
     for (long seed = 1;; ++seed) {
         srand48(seed);

@@ -23,8 +23,6 @@ class ChestFixture : public GameFixture {
   protected:
     void SetUp() override;
 
-    static PlayerStats* stats();
-
     // Seeds lrand48 so that its next draw, mod 100, satisfies `pred` (the chest's first draw);
     // returns the seed.
     static long seedForTreasure(const std::function<bool(long)>& pred);

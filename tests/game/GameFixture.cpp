@@ -99,6 +99,8 @@ void GameFixture::frame(float dt) { rv::Director::getInstance()->mainLoop(dt); }
 
 double GameFixture::now() const { return rv::Director::getInstance()->getTotalTime(); }
 
+PlayerStats* GameFixture::stats() { return GameLayer::GetPlayerStats(); }
+
 void GameFixture::runFor(double seconds) {
     const double end = now() + seconds - 1e-6;
     while (now() < end) frame();

@@ -10,6 +10,7 @@
 #include "engine/base/Vec2.h"
 
 class GameLayer;
+class PlayerStats;
 class RV_Tile;
 
 // One board layout of a level data file: `rows` are the stones (8 strings of 7 digits, row 0
@@ -57,6 +58,8 @@ class GameFixture : public ::testing::Test {
         return true;
     }
     double now() const;
+    // The one player stats the game scene reads.
+    static PlayerStats* stats();
 
     // Touch batches through the engine's touch input: all points begin together, end next frame.
     void touchBegin(const std::vector<rv::Vec2>& points);

@@ -11,10 +11,7 @@
 
 namespace {
 
-class GameLayerCoinTest : public GameFixture {
-  protected:
-    PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
-};
+class GameLayerCoinTest : public GameFixture {};
 
 TEST_F(GameLayerCoinTest, CoinPiecesPayOnTheLastPieceOrAlwaysWithThePeacock) {
     TestLevel coins;

@@ -15,7 +15,6 @@ namespace {
 // The powers the Bat and the Eagle give in play, and what guards them.
 class GameLayerIdolTest : public GameFixture {
   protected:
-    PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
     // A finger on the centre of the idol on a pedestal.
     void click(int tag) {
         rv::Node* idol = layer->getChildByTag(tag);

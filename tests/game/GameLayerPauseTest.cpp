@@ -22,8 +22,6 @@ namespace {
 
 class GameLayerPauseTest : public GameFixture {
   protected:
-    PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
-
     void back() { rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(rv::Application::kBackEvent); }
     static rv::Vec2 worldCentre(rv::Node* node) {
         const rv::Size s = node->getContentSize();

@@ -20,8 +20,6 @@ namespace {
 
 class GameLayerSceneryTest : public GameFixture {
   protected:
-    PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
-
     // Children of the layer showing the named frame.
     static std::vector<rv::Sprite*> spritesShowing(rv::Node* parent, const std::string& frameName) {
         rv::SpriteFrame* frame = rv::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);

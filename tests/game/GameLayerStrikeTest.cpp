@@ -14,7 +14,6 @@ namespace {
 
 class GameLayerStrikeTest : public GameFixture {
   protected:
-    PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
     GameLevel* board() { return layer->getBoard(); }
 
     // Repeats the revealed nodes right until `revealed` nodes are revealed and the player's turn

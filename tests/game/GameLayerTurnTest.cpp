@@ -17,10 +17,7 @@ double stamp(const std::string& line) { return std::strtod(line.c_str(), nullptr
 
 constexpr double kSlack = 2.0 / 60.0;
 
-class GameLayerTurnTest : public GameFixture {
-  protected:
-    PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
-};
+class GameLayerTurnTest : public GameFixture {};
 
 TEST_F(GameLayerTurnTest, PathStartsThreeSecondsAfterEntryAndReplaysAfterTheHandOver) {
     ASSERT_NE(startGame(), nullptr);

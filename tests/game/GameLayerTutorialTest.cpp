@@ -9,10 +9,7 @@
 
 namespace {
 
-class GameLayerTutorialTest : public GameFixture {
-  protected:
-    PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
-};
+class GameLayerTutorialTest : public GameFixture {};
 
 TEST_F(GameLayerTutorialTest, ADueTutorialClearsItsFlagOnceAndNeverBlocksThePath) {
     stats()->tutorialsActive(true);

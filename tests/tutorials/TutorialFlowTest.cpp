@@ -63,8 +63,6 @@ const char* nameOf(Shown s) {
 
 class TutorialFlowTest : public GameFixture {
   protected:
-    PlayerStats* stats() { return GameLayer::GetPlayerStats(); }
-
     void freshSave() {
         stats()->tutorialsActive(true);
         stats()->showSingleClickTutorial(true);
