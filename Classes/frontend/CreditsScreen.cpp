@@ -125,6 +125,7 @@ void CreditsScreen::returnToMenu() {
     if (!menu) return;
     _leaving = true;
     rv::Scene* scene = rv::Scene::create();
+    scene->useImages(MainMenu::images());
     scene->addChild(menu);
     rv::Director::getInstance()->replaceScene(rv::TransitionFade::create(kFadeSeconds, scene));
 }

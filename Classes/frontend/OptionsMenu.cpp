@@ -158,19 +158,21 @@ void OptionsMenu::resetTuCB(rv::Ref*) {
 }
 
 void OptionsMenu::creditsCB(rv::Ref*) {
-    leaveTo([] { return static_cast<rv::Node*>(CreditsScreen::create()); });
+    leaveTo([] { return static_cast<rv::Node*>(CreditsScreen::create()); }, CreditsScreen::images());
 }
 
 void OptionsMenu::backCB(rv::Ref*) {
-    leaveTo([] { return static_cast<rv::Node*>(MainMenu::create()); });
+    leaveTo([] { return static_cast<rv::Node*>(MainMenu::create()); }, MainMenu::images());
 }
 
-void OptionsMenu::leaveTo(const std::function<rv::Node*()>& makeLayer) {
+void OptionsMenu::leaveTo(const std::function<rv::Node*()>& makeLayer, const std::vector<std::string>& images) {
     if (_leaving) return;
     rv::Node* layer = makeLayer();
     if (!layer) return;
     _leaving = true;
     rv::Scene* scene = rv::Scene::create();
+    // The next screen's art decodes while the fade runs (it may have been freed since it last showed).
+    scene->useImages(images);
     scene->addChild(layer);
     rv::Director::getInstance()->replaceScene(rv::TransitionFade::create(kFadeSeconds, scene));
 }

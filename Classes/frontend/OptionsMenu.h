@@ -63,7 +63,7 @@ protected:
 private:
     // Replaces the running scene with a new layer in a plain new scene, through the fade. Only the
     // first call does anything: a second tap in the same frame must not queue a second screen.
-    void leaveTo(const std::function<rv::Node*()>& makeLayer);
+    void leaveTo(const std::function<rv::Node*()>& makeLayer, const std::vector<std::string>& images);
 
     SliderBar* _musicSlider = nullptr;    // child
     SliderBar* _effectsSlider = nullptr;  // child

@@ -519,6 +519,7 @@ void IdolRoom::backCallback(rv::Ref*) {
     // Only while browsing: with a panel open, or opening, an idol's view is open too.
     if (isPanelOpen() || selectedIdol >= 0) return;
     rv::Scene* scene = rv::Scene::create();
+    scene->useImages(MainMenu::images());
     if (MainMenu* menu = MainMenu::create()) scene->addChild(menu);
     rv::Director::getInstance()->replaceScene(rv::TransitionFade::create(1.2f, scene));
 }

@@ -2,7 +2,11 @@
 // shows and freed once no running screen draws them, and they come back when the screen does.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "CreditsScreen.h"
 #include "FrontendFixture.h"
+#include "IdolRoom.h"
 #include "MainMenu.h"
 #include "OptionsMenu.h"
 #include "engine/director/Director.h"
@@ -47,6 +51,36 @@ TEST_F(ScreenArtTest, LeavingAScreenFreesItsSheetsAndComingBackLoadsThemAgain) {
     ASSERT_NE(vine, nullptr);
     EXPECT_FALSE(vine->hasFailed());
     EXPECT_EQ(vine->getPixels().size(), size_t(vine->getPixelsWide()) * size_t(vine->getPixelsHigh()) * 4);
+}
+
+// The menu's art was freed when the menu left; each screen's way back puts the menu in a scene of
+// its own, which must decode that art ahead of it as the menu's own scene does.
+TEST_F(ScreenArtTest, EveryWayBackToTheMenuDecodesItsArtAhead) {
+    struct Way {
+        const char* screen;
+        std::function<rv::Scene*()> open;
+        std::function<void(rv::Node*)> back;
+    };
+    const Way ways[] = {
+        {"OptionsMenu", [] { return OptionsMenu::createScene(); },
+         [](rv::Node* s) { static_cast<OptionsMenu*>(s)->backCB(nullptr); }},
+        {"CreditsScreen", [] { return CreditsScreen::createScene(); },
+         [](rv::Node* s) { static_cast<CreditsScreen*>(s)->returnToMenu(); }},
+        {"IdolRoom", [] { return IdolRoom::createScene(); },
+         [](rv::Node* s) { static_cast<IdolRoom*>(s)->backCallback(nullptr); }},
+    };
+    const std::string menuOnly = "mainMenuPlantRight_Vine.png";
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.screen);
+        run(way.open());
+        runFor(0.5);
+        ASSERT_EQ(screenName(), way.screen);
+        EXPECT_FALSE(resident(menuOnly));
+        way.back(screen());
+        runFor(1.5);
+        ASSERT_EQ(screenName(), "MainMenu");
+        EXPECT_TRUE(resident(menuOnly));
+    }
 }
 
 // Builds without threads decode with one worker: the batch then runs on the calling thread and the
