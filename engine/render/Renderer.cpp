@@ -1,7 +1,5 @@
 #include "engine/render/Renderer.h"
 
-#include <cmath>
-
 #include <SDL.h>
 #include <SDL_image.h>
 
