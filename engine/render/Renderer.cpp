@@ -271,8 +271,8 @@ void Renderer::releaseDeviceTexture(Texture2D* t) {
     if (t->_deviceTexture) {
         issueFrame();
         _mustPresent = true;
+        SDL_DestroyTexture(t->_deviceTexture);
     }
-    if (t->_deviceTexture) SDL_DestroyTexture(t->_deviceTexture);
     t->_deviceTexture = nullptr;
     t->_device = nullptr;
     t->_dirty = true;
