@@ -383,11 +383,7 @@ bool Texture2D::ensureLoaded() {
         _failed = true;
         return false;
     }
-    _opaque = d.opaque;
-    _contentX0 = d.contentX0, _contentY0 = d.contentY0, _contentX1 = d.contentX1, _contentY1 = d.contentY1;
-    _cells = std::move(d.cells);
-    _pixels = std::move(d.pixels);
-    _dirty = true;
+    adopt(std::move(d));
     return true;
 }
 
