@@ -106,6 +106,13 @@ void measureContent(Texture2D::Decoded& d) {
     d.opaque = opaque;
     d.contentX0 = x0, d.contentY0 = y0, d.contentX1 = x1, d.contentY1 = y1;
 }
+
+// The error for an image beyond kMaxSide on a side.
+std::string tooLarge(uint32_t w, uint32_t h) {
+    const std::string limit = std::to_string(Texture2D::kMaxSide);
+    return "image of " + std::to_string(w) + " x " + std::to_string(h) + " is larger than " + limit + " x " + limit +
+           "; refused";
+}
 }  // namespace
 
 // --- PixelBuffer ----------------------------------------------------------------------------
@@ -182,8 +189,7 @@ bool Texture2D::readHeaderSize(const uint8_t* b, size_t n, int* width, int* heig
         return false;
     }
     if (w > uint32_t(kMaxSide) || h > uint32_t(kMaxSide)) {
-        *error = "image of " + std::to_string(w) + " x " + std::to_string(h) + " is larger than " +
-                 std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide) + "; refused";
+        *error = tooLarge(w, h);
         return false;
     }
     *width = int(w);
@@ -206,8 +212,7 @@ Texture2D::Decoded Texture2D::decode(const std::vector<uint8_t>& bytes) {
         return out;
     }
     if (decoded->w > kMaxSide || decoded->h > kMaxSide) {
-        out.error = "image of " + std::to_string(decoded->w) + " x " + std::to_string(decoded->h) +
-                    " is larger than " + std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide) + "; refused";
+        out.error = tooLarge(uint32_t(decoded->w), uint32_t(decoded->h));
         SDL_FreeSurface(decoded);
         return out;
     }
