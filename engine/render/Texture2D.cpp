@@ -261,8 +261,10 @@ Texture2D* Texture2D::createWithFile(const std::string& path, const std::string&
     // The header is all that is read now: enough for the size every frame and sprite needs.
     std::vector<uint8_t> header(64 * 1024);
     size_t n = 0;
+    bool whole = false;  // the file ended within what was read
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         n = std::fread(header.data(), 1, header.size(), f);
+        whole = n < header.size() && !std::ferror(f);
         std::fclose(f);
     } else {
         logE(TAG, "cannot open image file: " + nameForLog);
@@ -277,9 +279,11 @@ Texture2D* Texture2D::createWithFile(const std::string& path, const std::string&
         return nullptr;
     }
     if (w == 0 || h == 0) {
-        // A format whose header is not read here: decode it now to learn its size.
+        // A format whose header is not read here: decode it now to learn its size, from the bytes
+        // in hand when they are the whole file.
         prepareDecoders();
-        Decoded d = decodeFile(path);
+        header.resize(n);
+        Decoded d = whole ? decode(header) : decodeFile(path);
         if (!d.error.empty()) {
             logE(TAG, d.error + ": " + nameForLog);
             return nullptr;
