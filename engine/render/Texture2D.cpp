@@ -278,28 +278,28 @@ Texture2D* Texture2D::createWithFile(const std::string& path, const std::string&
         logE(TAG, error + ": " + nameForLog);
         return nullptr;
     }
-    if (w == 0 || h == 0) {
+    const bool decodeNow = w == 0 || h == 0;
+    Decoded d;
+    if (decodeNow) {
         // A format whose header is not read here: decode it now to learn its size, from the bytes
         // in hand when they are the whole file.
         prepareDecoders();
         header.resize(n);
-        Decoded d = whole ? decode(header) : decodeFile(path);
+        d = whole ? decode(header) : decodeFile(path);
         if (!d.error.empty()) {
             logE(TAG, d.error + ": " + nameForLog);
             return nullptr;
         }
-        auto* t = new Texture2D();
-        t->adopt(std::move(d));
-        t->_path = path;
-        t->_fileBacked = true;
-        t->autorelease();
-        return t;
     }
     auto* t = new Texture2D();
-    t->_width = w;
-    t->_height = h;
-    t->_contentX1 = w;
-    t->_contentY1 = h;
+    if (decodeNow) {
+        t->adopt(std::move(d));
+    } else {
+        t->_width = w;
+        t->_height = h;
+        t->_contentX1 = w;
+        t->_contentY1 = h;
+    }
     t->_path = path;
     t->_fileBacked = true;
     t->autorelease();
