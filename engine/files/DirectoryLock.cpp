@@ -18,7 +18,7 @@ DirectoryLock::Result DirectoryLock::tryAcquire(const std::string& dir) {
     Result result;
 #ifdef __EMSCRIPTEN__
     result.status = Status::Acquired;
-    result.lock.reset(new DirectoryLock(-1, path));
+    result.lock.reset(new DirectoryLock(-1));
 #else
     // Close-on-exec: a program the game might start must not keep the folder locked after the
     // game has gone.
@@ -41,7 +41,7 @@ DirectoryLock::Result DirectoryLock::tryAcquire(const std::string& dir) {
         return result;
     }
     result.status = Status::Acquired;
-    result.lock.reset(new DirectoryLock(fd, path));
+    result.lock.reset(new DirectoryLock(fd));
 #endif
     return result;
 }

@@ -34,13 +34,10 @@ public:
     DirectoryLock(const DirectoryLock&) = delete;
     DirectoryLock& operator=(const DirectoryLock&) = delete;
 
-    const std::string& lockFilePath() const { return _path; }
-
 private:
-    DirectoryLock(int fd, std::string path) : _fd(fd), _path(std::move(path)) {}
+    explicit DirectoryLock(int fd) : _fd(fd) {}
 
     [[maybe_unused]] int _fd = -1;  // -1 in an emscripten build
-    std::string _path;
 };
 
 }  // namespace rv

@@ -64,7 +64,6 @@ public:
     // the new folder.
     DirectoryLock::Status lockWritablePath(std::string& error);
     bool holdsWritableLock() const { return _writableLock != nullptr; }
-    void unlockWritablePath() { _writableLock.reset(); }
 
     // Property lists. A missing or malformed file gives an empty map (logged); a root that is
     // not a dictionary also gives an empty map.

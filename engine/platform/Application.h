@@ -106,7 +106,7 @@ private:
     bool _inBackground = false;
     bool _quitRequested = false;
     int _quitSignal = 0;  // the signal that asked the run to end, if any
-    bool _ran = false;  // run() got past opening its output
+    bool _ran = false;  // launch() got past opening its output
     double _hostTime = 0.0;
     std::chrono::steady_clock::time_point _frameStart;
     int _nextObserverId = 1;

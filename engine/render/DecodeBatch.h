@@ -30,8 +30,6 @@ public:
     // Blocks until every entry is decoded.
     void wait();
     bool isDone() const { return _finished.load() == _paths.size(); }
-    size_t size() const { return _paths.size(); }
-    int getWorkerCount() const { return _workers; }
 
     // The worker count meant by "one per core".
     static int defaultWorkerCount();

@@ -1,7 +1,5 @@
 #include "engine/render/Renderer.h"
 
-#include <cmath>
-
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -65,8 +63,8 @@ struct Renderer::Frame {
     bool issued = false;
 
     bool sameAs(const Frame& o) const {
-        return clear.r == o.clear.r && clear.g == o.clear.g && clear.b == o.clear.b && clear.a == o.clear.a &&
-               calls == o.calls && indices == o.indices && vertices.size() == o.vertices.size() &&
+        return clear == o.clear && calls == o.calls && indices == o.indices &&
+               vertices.size() == o.vertices.size() &&
                std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0;
     }
     void reset(const Color4B& c) {
@@ -273,8 +271,8 @@ void Renderer::releaseDeviceTexture(Texture2D* t) {
     if (t->_deviceTexture) {
         issueFrame();
         _mustPresent = true;
+        SDL_DestroyTexture(t->_deviceTexture);
     }
-    if (t->_deviceTexture) SDL_DestroyTexture(t->_deviceTexture);
     t->_deviceTexture = nullptr;
     t->_device = nullptr;
     t->_dirty = true;

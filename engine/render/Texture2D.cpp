@@ -106,6 +106,13 @@ void measureContent(Texture2D::Decoded& d) {
     d.opaque = opaque;
     d.contentX0 = x0, d.contentY0 = y0, d.contentX1 = x1, d.contentY1 = y1;
 }
+
+// The error for an image beyond kMaxSide on a side.
+std::string tooLarge(uint32_t w, uint32_t h) {
+    const std::string limit = std::to_string(Texture2D::kMaxSide);
+    return "image of " + std::to_string(w) + " x " + std::to_string(h) + " is larger than " + limit + " x " + limit +
+           "; refused";
+}
 }  // namespace
 
 // --- PixelBuffer ----------------------------------------------------------------------------
@@ -182,8 +189,7 @@ bool Texture2D::readHeaderSize(const uint8_t* b, size_t n, int* width, int* heig
         return false;
     }
     if (w > uint32_t(kMaxSide) || h > uint32_t(kMaxSide)) {
-        *error = "image of " + std::to_string(w) + " x " + std::to_string(h) + " is larger than " +
-                 std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide) + "; refused";
+        *error = tooLarge(w, h);
         return false;
     }
     *width = int(w);
@@ -206,8 +212,7 @@ Texture2D::Decoded Texture2D::decode(const std::vector<uint8_t>& bytes) {
         return out;
     }
     if (decoded->w > kMaxSide || decoded->h > kMaxSide) {
-        out.error = "image of " + std::to_string(decoded->w) + " x " + std::to_string(decoded->h) +
-                    " is larger than " + std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide) + "; refused";
+        out.error = tooLarge(uint32_t(decoded->w), uint32_t(decoded->h));
         SDL_FreeSurface(decoded);
         return out;
     }
@@ -256,8 +261,10 @@ Texture2D* Texture2D::createWithFile(const std::string& path, const std::string&
     // The header is all that is read now: enough for the size every frame and sprite needs.
     std::vector<uint8_t> header(64 * 1024);
     size_t n = 0;
+    bool whole = false;  // the file ended within what was read
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         n = std::fread(header.data(), 1, header.size(), f);
+        whole = n < header.size() && !std::ferror(f);
         std::fclose(f);
     } else {
         logE(TAG, "cannot open image file: " + nameForLog);
@@ -271,26 +278,28 @@ Texture2D* Texture2D::createWithFile(const std::string& path, const std::string&
         logE(TAG, error + ": " + nameForLog);
         return nullptr;
     }
-    if (w == 0 || h == 0) {
-        // A format whose header is not read here: decode it now to learn its size.
+    const bool decodeNow = w == 0 || h == 0;
+    Decoded d;
+    if (decodeNow) {
+        // A format whose header is not read here: decode it now to learn its size, from the bytes
+        // in hand when they are the whole file.
         prepareDecoders();
-        Decoded d = decodeFile(path);
+        header.resize(n);
+        d = whole ? decode(header) : decodeFile(path);
         if (!d.error.empty()) {
             logE(TAG, d.error + ": " + nameForLog);
             return nullptr;
         }
-        auto* t = new Texture2D();
-        t->adopt(std::move(d));
-        t->_path = path;
-        t->_fileBacked = true;
-        t->autorelease();
-        return t;
     }
     auto* t = new Texture2D();
-    t->_width = w;
-    t->_height = h;
-    t->_contentX1 = w;
-    t->_contentY1 = h;
+    if (decodeNow) {
+        t->adopt(std::move(d));
+    } else {
+        t->_width = w;
+        t->_height = h;
+        t->_contentX1 = w;
+        t->_contentY1 = h;
+    }
     t->_path = path;
     t->_fileBacked = true;
     t->autorelease();
@@ -383,11 +392,7 @@ bool Texture2D::ensureLoaded() {
         _failed = true;
         return false;
     }
-    _opaque = d.opaque;
-    _contentX0 = d.contentX0, _contentY0 = d.contentY0, _contentX1 = d.contentX1, _contentY1 = d.contentY1;
-    _cells = std::move(d.cells);
-    _pixels = std::move(d.pixels);
-    _dirty = true;
+    adopt(std::move(d));
     return true;
 }
 

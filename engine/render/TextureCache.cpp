@@ -1,9 +1,7 @@
 #include "engine/render/TextureCache.h"
 
-
 #include <algorithm>
 
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/DecodeBatch.h"

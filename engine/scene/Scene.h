@@ -19,7 +19,6 @@ public:
     // texture cache's workers now, so a scene declared before its transition shows without a
     // pause, and they are freed when the scene stops running and no other scene uses them.
     void useImages(const std::vector<std::string>& names);
-    const std::vector<std::string>& getUsedImages() const { return _usedImages; }
 
     void onEnter() override;
     void onExit() override;

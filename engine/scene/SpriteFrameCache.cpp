@@ -36,43 +36,34 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName, con
     load(plistName, &textureFileName);
 }
 
-bool SpriteFrameCache::readSheet(const std::string& plistName, const std::string* textureFileName,
-                                 PendingSheet& out) {
-    if (_loadedSheets.count(plistName)) return false;
+void SpriteFrameCache::load(const std::string& plistName, const std::string* textureFileName) {
+    if (_loadedSheets.count(plistName)) return;
     FileUtils* fu = FileUtils::getInstance();
     std::string path = fu->fullPathForFilename(plistName);
-    if (path.empty()) return false;  // FileUtils logs the missing name
-    out.root = fu->getValueMapFromFile(path);
-    if (out.root.empty()) {
+    if (path.empty()) return;  // FileUtils logs the missing name
+    ValueMap root = fu->getValueMapFromFile(path);
+    if (root.empty()) {
         logE(TAG, "sheet " + plistName + " is empty or unreadable");
-        return false;
+        return;
     }
     std::string texName;
     if (textureFileName && !textureFileName->empty()) {
         texName = *textureFileName;
     } else {
-        texName = SpriteSheetParser::textureFileName(out.root);
+        texName = SpriteSheetParser::textureFileName(root);
         if (texName.empty()) texName = withPngExtension(plistName);
     }
     // A texture beside the plist wins over one found elsewhere through the search paths.
     std::string besidePlist = directoryOf(path) + texName;
-    out.textureName = texName.find('/') == std::string::npos && fu->isFileExist(besidePlist) ? besidePlist : texName;
-    return true;
-}
-
-void SpriteFrameCache::finishSheet(const std::string& plistName, const PendingSheet& sheet) {
-    Texture2D* texture = TextureCache::current()->addImage(sheet.textureName);
+    const std::string textureName =
+        texName.find('/') == std::string::npos && fu->isFileExist(besidePlist) ? besidePlist : texName;
+    Texture2D* texture = TextureCache::current()->addImage(textureName);
     if (!texture) {
-        logE(TAG, "sheet " + plistName + ": image " + sheet.textureName + " missing; its frames show a placeholder");
+        logE(TAG, "sheet " + plistName + ": image " + textureName + " missing; its frames show a placeholder");
         texture = Texture2D::getPlaceholder();
     }
-    addSpriteFramesWithDictionary(sheet.root, texture, plistName);
+    addSpriteFramesWithDictionary(root, texture, plistName);
     _loadedSheets.insert(plistName);
-}
-
-void SpriteFrameCache::load(const std::string& plistName, const std::string* textureFileName) {
-    PendingSheet sheet;
-    if (readSheet(plistName, textureFileName, sheet)) finishSheet(plistName, sheet);
 }
 
 void SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::pair<std::string, std::string>>& sheets) {

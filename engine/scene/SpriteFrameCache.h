@@ -42,13 +42,6 @@ public:
 
 private:
     SpriteFrameCache() = default;
-    struct PendingSheet {
-        ValueMap root;
-        std::string textureName;  // the name or path to give the texture cache
-    };
-    // Reads the plist and decides its image; false when there is nothing to load.
-    bool readSheet(const std::string& plistName, const std::string* textureFileName, PendingSheet& out);
-    void finishSheet(const std::string& plistName, const PendingSheet& sheet);
     void load(const std::string& plistName, const std::string* textureFileName);
 
     std::unordered_map<std::string, RefPtr<SpriteFrame>> _frames;
