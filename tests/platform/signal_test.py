@@ -16,19 +16,11 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import xvfb  # noqa: E402
-from polling import poll  # noqa: E402
+from polling import poll, trace_lines  # noqa: E402
 
 # Generous: a sanitizer build under load. A game that ignores the signal never ends at all.
 EXIT_WITHIN = 60
 failures = []
-
-
-def trace_lines(path):
-    try:
-        with open(path) as f:
-            return [l.rstrip("\n").split(" ", 1)[1] for l in f if " " in l]
-    except FileNotFoundError:
-        return []
 
 
 def run_case(game, work, mode, sig, env):
