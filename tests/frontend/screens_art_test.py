@@ -9,7 +9,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screens"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import screen_image  # noqa: E402
+from game_scene_play import LESSONS_OFF, SAVE_HEAD  # noqa: E402
 
 game = sys.argv[1]
 failures = 0
@@ -80,10 +82,7 @@ quit
 with tempfile.TemporaryDirectory() as work:
     # A returning player: the lessons are off, so the board is the game's own.
     with open(os.path.join(work, "playerdata.plist"), "w") as f:
-        f.write('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
-                '<key>tutorialsActive</key><false/><key>showSingleClickTutorial</key><false/>'
-                '<key>showDoubleClickTutorial</key><false/><key>showCoinClickTutorial</key><false/>'
-                '</dict></plist>\n')
+        f.write(SAVE_HEAD + LESSONS_OFF + "</dict></plist>\n")
     events = run(work, "flow", ["--seed", "3"], FLOW)
     scenes = [e[2] for e in events if len(e) > 2 and e[1] == "scene"]
     expect(scenes == ["TalveskLogoPage", "MainMenu", "GameLayer", "MainMenu", "IdolRoom"], f"scenes {scenes}")
