@@ -13,6 +13,11 @@ TYPES = {'.wasm': 'application/wasm', '.js': 'text/javascript', '.html': 'text/h
          '.txt': 'text/plain; charset=utf-8'}
 
 
+def read(path):
+    with open(path, 'rb') as f:
+        return f.read()
+
+
 class Handler(http.server.SimpleHTTPRequestHandler):
     # One compressed copy per file and modification time: the big files are compressed once.
     cache = {}
@@ -40,16 +45,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header('Cache-Control', 'no-cache')
             self.end_headers()
             return
-        with open(path, 'rb') as f:
-            body = f.read()
         encoding = None
         if 'gzip' in self.headers.get('Accept-Encoding', ''):
             with self.lock:
                 hit = self.cache.get(path)
                 if not hit or hit[0] != stamp:
-                    hit = (stamp, gzip.compress(body, 9, mtime=0))
+                    hit = (stamp, gzip.compress(read(path), 9, mtime=0))
                     self.cache[path] = hit
             body, encoding = hit[1], 'gzip'
+        else:
+            body = read(path)
         self.send_response(200)
         self.send_header('Content-Type', TYPES.get(os.path.splitext(path)[1], 'application/octet-stream'))
         self.send_header('Content-Length', str(len(body)))

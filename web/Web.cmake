@@ -28,7 +28,7 @@ foreach(dir ${game_dirs})
     target_include_directories(ruvanta PRIVATE ${dir})
   endif()
 endforeach()
-target_compile_definitions(ruvanta PRIVATE RV_DEFAULT_ASSET_ROOT="/assets" RUVANTA_DEFAULT_ASSETS="/assets"
+target_compile_definitions(ruvanta PRIVATE RV_DEFAULT_ASSET_ROOT="/assets"
   RUVANTA_VERSION="${PROJECT_VERSION}")
 target_compile_options(ruvanta PRIVATE -Wall -Wextra -O2 -sUSE_SDL=0)
 target_link_libraries(ruvanta PRIVATE

@@ -11,6 +11,7 @@
 
 usage: system_bench.py BUILD [launch|memory|idle ...]
 """
+import contextlib
 import os
 import plistlib
 import shutil
@@ -21,6 +22,9 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "support"))
+import xvfb  # noqa: E402
+
 RUNS = 9
 # What the logo page and the main menu draw: the launch's one decode batch.
 LAUNCH_IMAGES = ["blackFill.png", "Talvesk.png", "mainMenuPlantLeft.png", "mainMenuPlantRight_Vine.png",
@@ -69,19 +73,12 @@ def launch(build):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-class Display:
-    def __enter__(self):
-        self.num = 90 + os.getpid() % 100
-        self.proc = subprocess.Popen(["Xvfb", f":{self.num}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
-        env = dict(os.environ, DISPLAY=f":{self.num}")
+@contextlib.contextmanager
+def display_env():
+    with xvfb.display("1280x1024x24") as name:
+        env = dict(os.environ, DISPLAY=name)
         env.pop("WAYLAND_DISPLAY", None)
-        return env
-
-    def __exit__(self, *exc):
-        self.proc.terminate()
-        self.proc.wait()
+        yield env
 
 
 def cpu_seconds(pid):
@@ -95,7 +92,7 @@ def memory(build):
     folder = tempfile.mkdtemp(prefix="ruvanta-sysbench-")
     try:
         quiet_save(folder, game)
-        with Display() as env:
+        with display_env() as env:
             proc = subprocess.Popen([game, "--mute", "--seed", "3", "--writable-dir", folder,
                                      "--script", os.path.join(HERE, "play.script"), "--trace", folder + "/trace"],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
@@ -123,7 +120,7 @@ def idle(build):
         script = os.path.join(folder, "skip-intro")
         with open(script, "w") as f:
             f.write("wait 1\ntap 384 512\n")
-        with Display() as env:
+        with display_env() as env:
             proc = subprocess.Popen([game, "--mute", "--seed", "1", "--writable-dir", folder, "--script", script,
                                      "--seconds", "30"],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)

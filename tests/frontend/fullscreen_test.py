@@ -19,7 +19,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import xvfb  # noqa: E402
-from polling import fail, wait_for  # noqa: E402
+from polling import fail, trace_lines, wait_for  # noqa: E402
 
 SKIP = 77
 SCREEN_W, SCREEN_H = 1280, 1024
@@ -103,11 +103,7 @@ def main():
                                          stderr=subprocess.DEVNULL)
 
             def lines():
-                try:
-                    with open(trace) as f:
-                        return [l.rstrip("\n").split(" ", 1)[1] for l in f if " " in l]
-                except FileNotFoundError:
-                    return []
+                return trace_lines(trace)
 
             def touches():
                 return [tuple(float(v) for v in l.split()[3:5]) for l in lines() if l.startswith("touch began")]

@@ -4,11 +4,14 @@ menu, a board (lost to three wrong taps), home, the idol room, the options and t
 shot on the frame they become the running scene and a little later. No shot may hold the
 placeholder's magenta, and the trace no missing frame, missing image or placeholder line."""
 import os
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screens"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import screen_image  # noqa: E402
+from game_scene_play import LESSONS_OFF, SAVE_HEAD  # noqa: E402
 
 game = sys.argv[1]
 failures = 0
@@ -21,41 +24,8 @@ def expect(cond, what):
         failures += 1
 
 
-def png_pixels(path):
-    """(width, height, rows of RGB(A) bytes) of an 8-bit RGB or RGBA, non-interlaced PNG."""
-    data = open(path, "rb").read()
-    pos, idat, width = 8, b"", 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, ctype = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and ctype in (2, 6), (depth, ctype)
-            bpp = 4 if ctype == 6 else 3
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw, stride, rows, prev = zlib.decompress(idat), width * bpp, [], bytearray(width * bpp)
-    for y in range(height):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prev = line
-    return width, height, bpp, rows
-
-
 def magenta_pixels(path):
-    w, h, bpp, rows = png_pixels(path)
-    return sum(1 for row in rows for x in range(0, w * bpp, bpp) if row[x] == 255 and row[x + 1] == 0 and row[x + 2] == 255)
+    return screen_image.Image(path).count(lambda r, g, b: r == 255 and g == 0 and b == 255)
 
 
 def run(work, name, args, script):
@@ -112,10 +82,7 @@ quit
 with tempfile.TemporaryDirectory() as work:
     # A returning player: the lessons are off, so the board is the game's own.
     with open(os.path.join(work, "playerdata.plist"), "w") as f:
-        f.write('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
-                '<key>tutorialsActive</key><false/><key>showSingleClickTutorial</key><false/>'
-                '<key>showDoubleClickTutorial</key><false/><key>showCoinClickTutorial</key><false/>'
-                '</dict></plist>\n')
+        f.write(SAVE_HEAD + LESSONS_OFF + "</dict></plist>\n")
     events = run(work, "flow", ["--seed", "3"], FLOW)
     scenes = [e[2] for e in events if len(e) > 2 and e[1] == "scene"]
     expect(scenes == ["TalveskLogoPage", "MainMenu", "GameLayer", "MainMenu", "IdolRoom"], f"scenes {scenes}")

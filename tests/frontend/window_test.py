@@ -15,7 +15,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import xvfb  # noqa: E402
-from polling import fail, wait_for  # noqa: E402
+from polling import fail, trace_lines, wait_for  # noqa: E402
 
 SKIP = 77
 
@@ -69,11 +69,7 @@ def main():
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
             def lines():
-                try:
-                    with open(trace) as f:
-                        return [l.rstrip("\n").split(" ", 1)[1] for l in f if " " in l]
-                except FileNotFoundError:
-                    return []
+                return trace_lines(trace)
 
             wait_for(lambda: "scene OptionsMenu" in lines(), 30, "the options")
             found = subprocess.run(["xdotool", "search", "--name", "Ruvanta"], env=env, capture_output=True,

@@ -13,31 +13,14 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import xvfb  # noqa: E402
+from polling import poll, trace_lines  # noqa: E402
 
 # Generous: a sanitizer build under load. A game that ignores the signal never ends at all.
 EXIT_WITHIN = 60
 failures = []
-
-
-def trace_lines(path):
-    try:
-        with open(path) as f:
-            return [l.rstrip("\n").split(" ", 1)[1] for l in f if " " in l]
-    except FileNotFoundError:
-        return []
-
-
-def wait_for(pred, seconds):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if pred():
-            return True
-        time.sleep(0.05)
-    return False
 
 
 def run_case(game, work, mode, sig, env):
@@ -57,7 +40,7 @@ def run_case(game, work, mode, sig, env):
         else:
             def ready():
                 return "scene MainMenu" in trace_lines(trace)
-        if not wait_for(ready, 120):
+        if not poll(ready, 120):
             failures.append(name + ": the game did not get going")
             return
         proc.send_signal(sig)

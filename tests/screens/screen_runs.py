@@ -8,15 +8,9 @@ import json
 import os
 import subprocess
 
+from game_scene_play import LESSONS_OFF, SAVE_HEAD
 from screen_image import Image
 
-SAVE_HEAD = """<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-"""
-LESSONS_OFF = """<key>tutorialsActive</key><false/><key>showSingleClickTutorial</key><false/>
-<key>showDoubleClickTutorial</key><false/><key>showCoinClickTutorial</key><false/>
-"""
 SEED = 5
 PANEL_Y = 400  # the idol room's panel centre, design points
 PANEL_SIZE = (660, 320)  # "dialogWindow.png"

@@ -88,16 +88,16 @@ async function startGame(page, con, url) {
   await con.waitTrace('scene', 'MainMenu', 30);
 }
 
-async function readSaveFromIndexedDB(page) {
-  return page.evaluate(() => new Promise((resolve) => {
+async function readSaveFromIndexedDB(page, file = '/persist/playerdata.plist') {
+  return page.evaluate((file) => new Promise((resolve) => {
     const open = indexedDB.open('/persist');
     open.onerror = () => resolve(null);
     open.onsuccess = () => {
-      const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/persist/playerdata.plist');
+      const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(file);
       get.onerror = () => resolve(null);
       get.onsuccess = () => resolve(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
     };
-  }));
+  }), file);
 }
 
 function plistInt(text, key) {
@@ -229,13 +229,7 @@ async function corruptSaveAndScript(browser, base) {
     const quitAt = run.trace('save').pop();
     check(quitAt !== undefined && Math.abs(Number(quitAt.split(' ')[0]) - 1) < 0.1,
       'the fetched script ran: quit after its wait 1 saved at ' + quitAt);
-    const kept = await page.evaluate(() => new Promise((resolve) => {
-      const open = indexedDB.open('/persist');
-      open.onsuccess = () => {
-        const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/persist/playerdata.plist.bad');
-        get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
-      };
-    }));
+    const kept = await readSaveFromIndexedDB(page, '/persist/playerdata.plist.bad');
     check(kept === '<plist><dict><key>gold', 'the moved-aside save keeps its bytes in IndexedDB');
     check(run.errors.length === 0, 'no page error with a corrupt save: ' + run.errors.join(' | '));
   } finally {
