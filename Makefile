@@ -3,25 +3,31 @@ JOBS ?= $(shell nproc)
 BUILD ?= build/release
 TEST_BUILD ?= build/asan
 WEB_OUT ?= build/web
+# The game's static FFmpeg (scripts/build-ffmpeg-native.sh: built once into ~/.cache/ruvanta and
+# reused by every build folder and worktree; the `ffmpeg` step builds it or finds it cached).
+FFMPEG = -DRUVANTA_FFMPEG_PREFIX="$$(scripts/build-ffmpeg-native.sh --prefix)"
 
-.PHONY: deps play build test bench fuzz assets clean web serve-web
+.PHONY: deps ffmpeg play build test bench fuzz assets clean web serve-web
 
 deps:
 	@scripts/install-deps.sh
 
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ffmpeg: deps
+	@scripts/build-ffmpeg-native.sh >/dev/null
+
+build: ffmpeg
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(FFMPEG)
 	cmake --build $(BUILD) -j$(JOBS)
 
 play: build
 	@scripts/play.sh $(BUILD)
 
-assets: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+assets: ffmpeg
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(FFMPEG)
 	cmake --build $(BUILD) -j$(JOBS) --target assets
 
-test: deps
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRUVANTA_SANITIZE=ON
+test: ffmpeg
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRUVANTA_SANITIZE=ON $(FFMPEG)
 	cmake --build $(TEST_BUILD) -j$(JOBS)
 	@# The browser test needs the page built (assets from this build); where the browser's
 	@# packages cannot be installed the test reports itself skipped.

@@ -11,6 +11,10 @@
 # worktree or a second `make web` reuses it. JOBS (default: nproc) sets the parallelism.
 set -euo pipefail
 
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+. "$here/debian-sources.sh"
+cache_root="$debian_cache_root"
+
 # Source package versions: part of the cache key. The security suite's zlib and libpng are not
 # always on the mirror, so the versions are pinned to what bookworm itself serves.
 sources=(
@@ -21,15 +25,13 @@ sources=(
   "libpng1.6=1.6.39-2+deb12u5"
   "zlib=1:1.2.13.dfsg-1"
   "tinyxml2=9.0.0+dfsg-3.1"
-  "ffmpeg=7:5.1.9-0+deb12u1"
+  "$debian_ffmpeg_source"
   "libogg=1.3.5-3"
   "libvorbis=1.3.7-1"
 )
 
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-cache_root="${XDG_CACHE_HOME:-$HOME/.cache}/ruvanta"
 emcc_version="$(emcc --version 2>/dev/null | head -1 || echo none)"
-key="$( { printf '%s\n' "${sources[@]}"; echo "$emcc_version"; cat "${BASH_SOURCE[0]}"; } \
+key="$( { printf '%s\n' "${sources[@]}"; echo "$emcc_version"; cat "${BASH_SOURCE[0]}" "$here/debian-sources.sh"; } \
         | sha256sum | cut -c1-12)"
 prefix="$cache_root/wasm-libs-$key"
 
@@ -61,38 +63,8 @@ say "building into $prefix ($jobs jobs); log: $log"
 started=$(date +%s)
 
 # --- sources ------------------------------------------------------------------------------
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-src_list=/etc/apt/sources.list.d/ruvanta-wasm-src.sources
-if [ ! -f "$src_list" ]; then
-  say "adding a deb-src entry ($src_list)"
-  $sudo tee "$src_list" >/dev/null <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-  $sudo apt-get update -qq -o DPkg::Lock::Timeout=300 >>"$log" 2>&1
-fi
-command -v dpkg-source >/dev/null || $sudo apt-get install -y -qq -o DPkg::Lock::Timeout=300 dpkg-dev >>"$log" 2>&1
-# The downloaded source packages are kept beside the builds, so a failed build retries offline.
-downloads="$cache_root/sources"
-mkdir -p "$downloads" "$work/src"
-(
-  cd "$downloads"
-  if ! apt-get source --download-only -qq "${sources[@]}" >>"$log" 2>&1; then
-    $sudo apt-get update -qq -o DPkg::Lock::Timeout=300 >>"$log" 2>&1
-    apt-get source --download-only -qq "${sources[@]}" >>"$log" 2>&1
-  fi
-  cd "$work/src"
-  for s in "${sources[@]}"; do
-    name=${s%%=*} version=${s#*=}
-    version=${version#*:}  # the epoch is not part of file names
-    dpkg-source -x --no-check "$downloads/${name}_${version}.dsc" >>"$log" 2>&1
-  done
-)
-srcdir() { find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -1; }
+fetch_debian_sources "$work/src" "${sources[@]}"
+srcdir() { debian_srcdir "$work/src" "$1"; }
 
 # --- build steps --------------------------------------------------------------------------
 cmake_lib() { # name source-dir cmake-args...
@@ -212,23 +184,12 @@ build_vorbis() {
   say "vorbis: $(( $(date +%s) - t0 )) s"
 }
 
-build_ffmpeg() {
-  # Only what the intro needs: MP4 container, H.264 video, scaling to RGBA.
-  local dir t0=$(date +%s)
-  dir="$(srcdir ffmpeg)"
-  mkdir -p "$work/build-ffmpeg"
-  (
-    cd "$work/build-ffmpeg"
-    emconfigure "$dir/configure" --prefix="$stage" --enable-cross-compile --target-os=none \
-      --arch=x86_32 --cc=emcc --cxx=em++ --ar=emar --ranlib=emranlib --nm=emnm \
-      --enable-static --disable-shared --disable-programs --disable-doc --disable-debug \
-      --disable-asm --disable-pthreads --disable-network --disable-autodetect \
-      --disable-avdevice --disable-avfilter --disable-postproc --disable-swresample \
-      --disable-everything --enable-demuxer=mov --enable-decoder=h264 --enable-parser=h264 \
-      --enable-protocol=file --enable-swscale
-    make -j"$jobs"
-    make install
-  ) >>"$log" 2>&1
+build_wasm_ffmpeg() {
+  local t0=$(date +%s)
+  build_ffmpeg "$work/build-ffmpeg" "$stage" "$jobs" \
+    emconfigure "$(srcdir ffmpeg)/configure" --enable-cross-compile --target-os=none \
+    --arch=x86_32 --cc=emcc --cxx=em++ --ar=emar --ranlib=emranlib --nm=emnm \
+    --disable-asm --disable-pthreads || return 1
   say "ffmpeg: $(( $(date +%s) - t0 )) s"
 }
 
@@ -236,7 +197,7 @@ build_ffmpeg() {
 # SDL2_ttf need SDL2 installed first.
 build_zlib
 build_sdl2 & sdl_pid=$!
-build_ffmpeg & ff_pid=$!
+build_wasm_ffmpeg & ff_pid=$!
 (build_png; build_freetype; build_tinyxml2; build_ogg; build_vorbis) & small_pid=$!
 wait $small_pid
 wait $sdl_pid

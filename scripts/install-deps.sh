@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config python3 clang libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libtinyxml2-dev zlib1g-dev
-  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev nasm dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libvorbis-dev libogg-dev
   libcairo2-dev libpango1.0-dev libpng-dev libimagequant-dev ffmpeg fonts-dejavu-core fonts-leckerli-one
