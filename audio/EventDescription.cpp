@@ -1,5 +1,6 @@
 #include "audio/EventDescription.h"
 
+#include "audio/SoundStream.h"
 #include "audio/StudioSystem.h"
 #include "engine/base/Log.h"
 
@@ -28,22 +29,35 @@ FMOD_RESULT EventDescription::isOneshot(bool* oneshot) const {
 }
 
 FMOD_RESULT EventDescription::loadSampleData() {
+    reportBrokenStream();
     if (!_sound->isEncoded()) return FMOD_OK;
+    if (_sound->frames() > uint64_t(kStreamAboveSeconds) * _sound->sampleRate) {
+        _sound = rvaudio::streamSound(_sound);
+        return FMOD_OK;
+    }
     std::string error;
     if (auto decoded = rvaudio::decodeSound(_sound, &error)) {
         _sound = std::move(decoded);
         return FMOD_OK;
     }
+    becomeSilent(error);
+    return FMOD_OK;
+}
+
+void EventDescription::reportBrokenStream() {
+    if (_sound->stream && _sound->stream->failed()) becomeSilent(_sound->stream->error());
+}
+
+void EventDescription::becomeSilent(const std::string& why) {
     char path[256] = "";
     getPath(path, int(sizeof path), nullptr);
-    rv::logE("rv_audio", std::string("event ") + (path[0] ? path : "(no path)") + " stays silent: " + error);
+    rv::logE("rv_audio", std::string("event ") + (path[0] ? path : "(no path)") + " stays silent: " + why);
     // An empty sound: the event plays nothing, and the stream is not decoded again for every
     // instance.
     auto silent = std::make_shared<rvaudio::Sound>();
     silent->sampleRate = _sound->sampleRate;
     silent->loop = _sound->loop;
     _sound = std::move(silent);
-    return FMOD_OK;
 }
 
 FMOD_RESULT EventDescription::createInstance(EventInstance** instance) {

@@ -23,19 +23,29 @@ public:
     // A new stopped instance, owned by the studio system until it is released and has stopped.
     // Loads the sample data first (below).
     FMOD_RESULT createInstance(EventInstance** instance);
-    // Decodes a compressed sound once, on the main thread, so that no voice ever waits for it.
-    // A stream that does not decode logs one line and leaves the event silent; FMOD_OK either way,
-    // as a missing sound never stops the game.
+    // Makes a compressed sound playable, once. A short one is decoded whole here; a long one (a
+    // music loop) becomes a stream the mixer decodes as it plays, so starting it costs nothing
+    // and a run that stops early never decodes the rest. A stream that does not decode logs one
+    // line and leaves the event silent (a streamed one when the mixer meets the fault: what had
+    // not decoded plays as silence for the event's stated length); FMOD_OK either way, as a
+    // missing sound never stops the game.
     FMOD_RESULT loadSampleData();
 
     // Ours: the sound, shared with the voices playing it. Still compressed (no samples) until
     // loadSampleData() has run.
     const std::shared_ptr<const rvaudio::Sound>& sound() const { return _sound; }
 
+    // Sounds longer than this many seconds are streamed.
+    static constexpr uint32_t kStreamAboveSeconds = 1;
+
 private:
     friend class System;
     EventDescription(System& system, const FMOD_GUID& id, std::shared_ptr<const rvaudio::Sound> sound)
         : _system(system), _id(id), _sound(std::move(sound)) {}
+
+    // A stream the mixer found broken: says so once and leaves the event silent from now on.
+    void reportBrokenStream();
+    void becomeSilent(const std::string& why);
 
     System& _system;
     FMOD_GUID _id;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/SoundStream.h"
+
 namespace rvaudio {
 
 Mixer::Mixer(uint32_t sampleRate, int maxVoices) : _sampleRate(sampleRate), _maxVoices(std::max(1, maxVoices)) {}
@@ -20,7 +22,7 @@ const Mixer::Voice* Mixer::find(VoiceId id) const {
 }
 
 Mixer::VoiceId Mixer::play(std::shared_ptr<const Sound> sound, float volume) {
-    if (!sound || sound->samples.empty() || sound->sampleRate == 0) return 0;
+    if (!sound || sound->isEncoded() || sound->frames() == 0 || sound->sampleRate == 0) return 0;
     std::lock_guard lock(_mutex);
     if (int(_voices.size()) >= _maxVoices) {
         auto oldest = std::find_if(_voices.begin(), _voices.end(), [](const Voice& v) { return !v.sound->loop; });
@@ -93,9 +95,20 @@ uint64_t Mixer::framesMixed() const {
 }
 
 bool Mixer::render(Voice& voice, float gain0, float gain1, float* acc, int frames) {
-    const std::vector<int16_t>& s = voice.sound->samples;
-    const double n = double(s.size());
-    const bool loop = voice.sound->loop;
+    const Sound& sound = *voice.sound;
+    const size_t total = sound.frames();
+    const double n = double(total);
+    const bool loop = sound.loop;
+    // A streamed sound decodes as far as this block reaches (one sample beyond, for the
+    // interpolation); what it cannot decode plays as silence, so the voice keeps its length.
+    const int16_t* s = sound.samples.data();
+    size_t ready = total;
+    if (sound.stream) {
+        const double reach = voice.position + double(frames) * voice.step + 2.0;
+        ready = sound.stream->decodeTo(reach >= n ? total : size_t(reach));
+        s = sound.stream->data();
+    }
+    auto at = [s, ready](size_t i) { return i < ready ? s[i] : int16_t(0); };
     const float dg = frames > 0 ? (gain1 - gain0) / float(frames) : 0.0f;
     float gain = gain0;
     double pos = voice.position;
@@ -104,17 +117,17 @@ bool Mixer::render(Voice& voice, float gain0, float gain1, float* acc, int frame
         // output equals the sound's own samples, which the loop tests rely on).
         size_t i = size_t(pos);
         for (int f = 0; f < frames; ++f, gain += dg) {
-            if (i >= s.size()) {
+            if (i >= total) {
                 if (!loop) {
                     voice.position = n;
                     return false;
                 }
                 i = 0;
             }
-            acc[f] += float(s[i++]) * gain;
+            acc[f] += float(at(i++)) * gain;
         }
         voice.position = double(i);
-        return loop || i < s.size();
+        return loop || i < total;
     }
     for (int f = 0; f < frames; ++f, gain += dg) {
         if (pos >= n) {
@@ -126,8 +139,9 @@ bool Mixer::render(Voice& voice, float gain0, float gain1, float* acc, int frame
         }
         const size_t i = size_t(pos);
         const double frac = pos - double(i);
-        const size_t j = i + 1 < s.size() ? i + 1 : (loop ? 0 : i);
-        acc[f] += float(s[i] + (s[j] - s[i]) * frac) * gain;
+        const size_t j = i + 1 < total ? i + 1 : (loop ? 0 : i);
+        const int16_t si = at(i), sj = at(j);
+        acc[f] += float(si + (sj - si) * frac) * gain;
         pos += voice.step;
     }
     voice.position = pos;

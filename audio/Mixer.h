@@ -27,6 +27,8 @@ public:
     // new voice is refused and play() returns 0).
     Mixer(uint32_t sampleRate, int maxVoices);
 
+    // `sound` holds its samples or a stream (decoded here as the blocks reach it); a sound still
+    // compressed, or empty, is refused (0).
     VoiceId play(std::shared_ptr<const Sound> sound, float volume);
     void stop(VoiceId id);
     // Linear gain, 0 = silent. A change ramps over one block, so volume steps do not click.

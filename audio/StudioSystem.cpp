@@ -234,6 +234,8 @@ FMOD_RESULT System::update() {
     // Walk backwards: markStopped moves the last entry into the freed place.
     for (size_t i = _playing.size(); i-- > 0;) {
         EventInstance* instance = _playing[i];
+        // The mixer may have found a streamed sound broken; the main thread says so.
+        instance->_description.reportBrokenStream();
         if (m.isPlaying(instance->_voice)) continue;
         instance->_voice = 0;
         markStopped(instance);
