@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 #include "audio/Bank.h"
 #include "audio/BankReader.h"
@@ -100,13 +101,14 @@ FMOD_RESULT System::loadBankFile(const char* filename, FMOD_STUDIO_LOAD_BANK_FLA
         rv::logE(kTag, "bank " + path + " rejected: larger than the bank size limit");
         return FMOD_ERR_FILE_BAD;
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    // Not zeroed first: the read fills it, and the bank is read at every launch.
+    const auto bytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(size));
     in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    if (!in.read(reinterpret_cast<char*>(bytes.get()), size)) {
         rv::logE(kTag, "cannot read bank file " + path);
         return FMOD_ERR_FILE_NOTFOUND;
     }
-    return addBank(bytes.data(), bytes.size(), path, bank);
+    return addBank(bytes.get(), static_cast<size_t>(size), path, bank);
 }
 
 FMOD_RESULT System::loadBankMemory(const char* buffer, int length, FMOD_STUDIO_LOAD_BANK_FLAGS, Bank** bank) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 #include "BankFixtures.h"
 
@@ -18,6 +20,27 @@ const std::vector<FixtureEvent> kEvents = {
 
 void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+// The bank checksum is the zip/PNG CRC-32: published check values, at lengths that end on and
+// off the eight-byte steps, and from an odd start in memory.
+TEST(BankChecksum, MatchesTheStandardCrc32) {
+    const struct {
+        std::string text;
+        uint32_t crc;
+    } kCases[] = {
+        {"", 0x00000000u},
+        {"a", 0xE8B7BE43u},
+        {"123456789", 0xCBF43926u},
+        {"12345678", 0x9AE0DAAFu},
+        {"The quick brown fox jumps over the lazy dog", 0x414FA339u},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        std::vector<uint8_t> bytes(c.text.size() + 1);
+        std::copy(c.text.begin(), c.text.end(), bytes.begin() + 1);
+        EXPECT_EQ(rvaudio::crc32(bytes.data() + 1, c.text.size()), c.crc);
+    }
 }
 
 TEST(BankReader, ReadsBackWhatTheWriterWrote) {
