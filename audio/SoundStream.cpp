@@ -52,13 +52,19 @@ struct SoundStream::Decoder {
     }
 };
 
-SoundStream::SoundStream(std::shared_ptr<const Sound> encoded) : _encoded(std::move(encoded)) {}
+SoundStream::SoundStream(std::shared_ptr<const Sound> encoded)
+    : _encoded(std::move(encoded)), _frames(_encoded->encodedFrames), _loop(_encoded->loop) {}
 
 SoundStream::~SoundStream() = default;
 
-void SoundStream::fail(const char* why) {
+void SoundStream::finish() {
     _decoder.reset();
+    _encoded.reset();
     _finished = true;
+}
+
+void SoundStream::fail(const char* why) {
+    finish();
     _error = why;
     _failed.store(true, std::memory_order_release);
 }
@@ -90,7 +96,7 @@ bool SoundStream::open() {
 void SoundStream::append(const int16_t* chunk, size_t n) {
     const size_t at = _samples.size();
     _samples.insert(_samples.end(), chunk, chunk + n);
-    if (_encoded->loop) return;
+    if (_loop) return;
     const size_t total = frames();
     const size_t ramp = std::min(kRamp, total / 2);
     for (size_t i = at; i < at + n; ++i) {
@@ -116,8 +122,7 @@ size_t SoundStream::decodeTo(size_t count) {
             if (_samples.size() != want) {
                 fail("the stream is shorter than the bank says");
             } else {
-                _finished = true;
-                _decoder.reset();
+                finish();
             }
             break;
         }

@@ -19,14 +19,15 @@ namespace rvaudio {
 
 class SoundStream {
 public:
-    // `encoded` holds the Ogg Vorbis stream (isEncoded()); the stream keeps it alive.
+    // `encoded` holds the Ogg Vorbis stream (isEncoded()); the stream keeps it alive until the
+    // whole sound is decoded.
     explicit SoundStream(std::shared_ptr<const Sound> encoded);
     ~SoundStream();
     SoundStream(const SoundStream&) = delete;
     SoundStream& operator=(const SoundStream&) = delete;
 
     // The length the bank states: what the stream must decode to, and how long it plays.
-    uint32_t frames() const { return _encoded->encodedFrames; }
+    uint32_t frames() const { return _frames; }
     // Decodes until at least `count` samples (at most frames()) are ready, or the stream fails.
     // Reaching frames() also checks that the stream ends there. Returns the samples ready.
     size_t decodeTo(size_t count);
@@ -43,10 +44,13 @@ public:
 private:
     struct Decoder;
     bool open();
+    void finish();
     void fail(const char* why);
     void append(const int16_t* chunk, size_t n);
 
-    std::shared_ptr<const Sound> _encoded;
+    std::shared_ptr<const Sound> _encoded;  // released with the decoder
+    const uint32_t _frames;
+    const bool _loop;
     std::unique_ptr<Decoder> _decoder;  // open while decoding; freed once the end is checked
     std::vector<int16_t> _samples;
     bool _finished = false;
