@@ -102,7 +102,7 @@ FMOD_RESULT System::loadBankFile(const char* filename, FMOD_STUDIO_LOAD_BANK_FLA
         return FMOD_ERR_FILE_BAD;
     }
     // Not zeroed first: the read fills it, and the bank is read at every launch.
-    const auto bytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(size));
+    const std::unique_ptr<uint8_t[]> bytes(new uint8_t[static_cast<size_t>(size)]);
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(bytes.get()), size)) {
         rv::logE(kTag, "cannot read bank file " + path);
