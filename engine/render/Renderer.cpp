@@ -51,8 +51,8 @@ SDL_BlendMode toSDLBlend(const BlendFunc& f) {
 }
 }  // namespace
 
-// A frame kept back until present(): it is drawn into the canvas over the frame shown before,
-// only where the two differ.
+// A frame kept back until present(): it is drawn over the frame shown before, only where the two
+// differ.
 struct Renderer::Frame {
     struct Call {
         SDL_Texture* texture;
@@ -64,7 +64,7 @@ struct Renderer::Frame {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<Call> calls;
-    bool issued = false;  // in the canvas already
+    bool issued = false;  // drawn already
 
     void reset(const Color4B& c, const PixelRect& clipRect) {
         clear = c;
@@ -241,11 +241,11 @@ bool Renderer::ensureCanvas() {
         SDL_DestroyTexture(_canvas);
         _canvas = nullptr;
     }
-    if (w <= 0 || h <= 0) return false;
+    if (w <= 0 || h <= 0 || _canvasFailed) return false;
     _canvas = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!_canvas) {
         // Without a canvas every frame is drawn whole, straight into the window.
-        if (!_canvasFailed) logW(TAG, std::string("no canvas to keep frames in: ") + SDL_GetError());
+        logW(TAG, std::string("no canvas to keep frames in: ") + SDL_GetError());
         _canvasFailed = true;
         return false;
     }
