@@ -1,7 +1,9 @@
 #include "engine/render/PartialPresent.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace rv {
@@ -19,6 +21,13 @@ bool hasWord(const char* list, const char* name) {
         if (starts && ends) return true;
     }
     return false;
+}
+
+// Set by the error handler while rectangles are shown: Xlib hands its callback no context.
+std::atomic<bool> refused{false};
+int noteRefusal(void*, void*) {
+    refused = true;
+    return 0;
 }
 
 bool rasterisesOnTheCpu() {
@@ -43,7 +52,11 @@ PartialPresent PartialPresent::probe() {
     auto queryContext = reinterpret_cast<QueryContext>(SDL_GL_GetProcAddress("glXQueryContext"));
     auto extensions = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
     auto copy = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
-    if (!display || !drawable || !context || !queryContext || !extensions || !copy) return p;
+    // Xlib is loaded with the GL library; its error handler is swapped while rectangles are shown.
+    auto setErrorHandler = reinterpret_cast<SetErrorHandler>(dlsym(RTLD_DEFAULT, "XSetErrorHandler"));
+    auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "XSync"));
+    if (!display || !drawable || !context || !queryContext || !extensions || !copy || !setErrorHandler || !sync)
+        return p;
     void* dpy = display();
     void* ctx = context();
     if (!dpy || !ctx || !drawable() || !rasterisesOnTheCpu()) return p;
@@ -55,17 +68,26 @@ PartialPresent PartialPresent::probe() {
     p._display = display;
     p._drawable = drawable;
     p._copy = copy;
+    p._setErrorHandler = setErrorHandler;
+    p._sync = sync;
     return p;
 }
 
-void PartialPresent::show(const std::vector<PixelRect>& rects, int outputHeight) const {
-    if (!_copy) return;
+bool PartialPresent::show(const std::vector<PixelRect>& rects, int outputHeight) const {
+    if (!_copy) return false;
     void* dpy = _display();
     const unsigned long drawable = _drawable();
-    if (!dpy || !drawable) return;
+    if (!dpy || !drawable) return false;
+    // A window resized by its manager between drawing and showing makes the rectangles fall
+    // outside its buffer; the display's error must not end the game (Xlib's default handler does).
+    refused = false;
+    ErrorHandler previous = _setErrorHandler(noteRefusal);
     // GL counts rows from the bottom.
     for (const PixelRect& r : rects)
         if (!r.empty()) _copy(dpy, drawable, r.x0, outputHeight - r.y1, r.x1 - r.x0, r.y1 - r.y0);
+    _sync(dpy, 0);
+    _setErrorHandler(previous);
+    return !refused;
 }
 
 }  // namespace rv

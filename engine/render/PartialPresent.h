@@ -16,16 +16,22 @@ public:
     static PartialPresent probe();
 
     bool available() const { return _copy != nullptr; }
-    // Rectangles in pixels, y down from the top of an output `outputHeight` pixels tall.
-    void show(const std::vector<PixelRect>& rects, int outputHeight) const;
+    // Rectangles in pixels, y down from the top of an output `outputHeight` pixels tall. False
+    // when the display refused them (the window changed size under them): show a whole frame.
+    bool show(const std::vector<PixelRect>& rects, int outputHeight) const;
 
 private:
     using GetDisplay = void* (*)();
     using GetDrawable = unsigned long (*)();
     using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
+    using ErrorHandler = int (*)(void*, void*);
+    using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+    using Sync = int (*)(void*, int);
     GetDisplay _display = nullptr;
     GetDrawable _drawable = nullptr;
     CopySubBuffer _copy = nullptr;
+    SetErrorHandler _setErrorHandler = nullptr;
+    Sync _sync = nullptr;
 };
 
 }  // namespace rv

@@ -286,6 +286,7 @@ bool Renderer::compose() {
     }
     const Size out = getOutputSize();
     const PixelRect whole{0, 0, int(out.width), int(out.height)};
+    _composedSize = whole;
     _changed.assign(1, whole);
     // A frame drawn before a texture changed or went away may name it: it cannot be compared with.
     if (_mustRedraw) _history.clear();
@@ -598,13 +599,18 @@ bool Renderer::present() {
         _frame = std::move(next);
         _frame->reset(_history.front()->clear, _clip);
         if (_keep == Keep::BackBuffer) {
-            // The back buffer stays as it is, for the next frame to draw over.
+            // The back buffer stays as it is, for the next frame to draw over. A window that changed
+            // size since the frame was drawn gets a whole frame the usual way, and the next frame is
+            // drawn whole into its new buffer.
             SDL_RenderFlush(_renderer);
             const Size out = getOutputSize();
             if (_mustPresent) _changed.assign(1, PixelRect{0, 0, int(out.width), int(out.height)});
-            _partial->show(_changed, int(out.height));
-            _mustPresent = false;
-            return true;
+            if (int(out.width) == _composedSize.x1 && int(out.height) == _composedSize.y1 &&
+                _partial->show(_changed, int(out.height))) {
+                _mustPresent = false;
+                return true;
+            }
+            _mustRedraw = true;
         }
         if (_canvas && SDL_GetRenderTarget(_renderer) == _canvas) {
             SDL_SetRenderTarget(_renderer, nullptr);

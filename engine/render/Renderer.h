@@ -134,6 +134,7 @@ private:
     Keep _keep = Keep::Unknown;
     std::unique_ptr<PartialPresent> _partial;
     std::vector<PixelRect> _changed;  // by the frame composed last
+    PixelRect _composedSize;          // of the output it was composed for
     bool _deferred = false;
     bool _mustPresent = true;
     // The canvas does not hold the frame shown (new, resized, or a texture under it changed).
