@@ -9,11 +9,17 @@
 
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Log.h"
+#include "engine/render/PartialPresent.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/Texture2D.h"
 
 namespace rv {
 namespace {
 constexpr const char* TAG = "render";
+// More rectangles cost more passes over the frame's quads; fewer redraw more pixels between changes.
+constexpr size_t kMaxDamageRects = 8;
+// Frames kept after they were shown (the one the next frame is compared with, and one to reuse).
+constexpr size_t kKeptFrames = 2;
 
 SDL_BlendFactor toSDLFactor(uint32_t gl, bool* ok) {
     switch (gl) {
@@ -45,34 +51,38 @@ SDL_BlendMode toSDLBlend(const BlendFunc& f) {
 }
 }  // namespace
 
-// A frame kept back until present(): the same frame as the one on screen is not drawn again.
+// A frame kept back until present(): it is drawn over the frame shown before, only where the two
+// differ.
 struct Renderer::Frame {
     struct Call {
         SDL_Texture* texture;
         SDL_BlendMode mode;
         size_t firstVertex, vertexCount, firstIndex, indexCount;
-        bool operator==(const Call& o) const {
-            return texture == o.texture && mode == o.mode && firstVertex == o.firstVertex &&
-                   vertexCount == o.vertexCount && firstIndex == o.firstIndex && indexCount == o.indexCount;
-        }
     };
     Color4B clear;
+    PixelRect clip;  // empty: none
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<Call> calls;
-    bool issued = false;
+    bool issued = false;  // drawn already
 
-    bool sameAs(const Frame& o) const {
-        return clear == o.clear && calls == o.calls && indices == o.indices &&
-               vertices.size() == o.vertices.size() &&
-               std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0;
-    }
-    void reset(const Color4B& c) {
+    void reset(const Color4B& c, const PixelRect& clipRect) {
         clear = c;
+        clip = clipRect;
         vertices.clear();
         indices.clear();
         calls.clear();
         issued = false;
+    }
+    // Every quad in drawing order, with the call it belongs to.
+    void quads(std::vector<DrawnQuad>* out, std::vector<size_t>* callOf) const {
+        out->clear();
+        callOf->clear();
+        for (size_t c = 0; c < calls.size(); ++c)
+            for (size_t q = 0; q + 4 <= calls[c].vertexCount; q += 4) {
+                out->push_back({calls[c].texture, int(calls[c].mode), &vertices[calls[c].firstVertex + q]});
+                callOf->push_back(c);
+            }
     }
 };
 
@@ -94,7 +104,6 @@ bool Renderer::open(const RendererConfig& config) {
     _config = config;
     _batch = std::make_unique<Batch>();
     _frame = std::make_unique<Frame>();
-    _shown = std::make_unique<Frame>();
     _batch->vertices.reserve(4 * 1024);
     _batch->indices.reserve(6 * 1024);
     if (config.headless) {
@@ -160,6 +169,7 @@ Renderer::~Renderer() {
         t->_device = nullptr;
         t->_dirty = true;
     }
+    if (_canvas) SDL_DestroyTexture(_canvas);
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
 }
@@ -175,12 +185,17 @@ void Renderer::setClip(const Rect& pixels) {
     flush();
     if (!_renderer) return;
     if (pixels.size.width <= 0.f || pixels.size.height <= 0.f) {
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        return;
+        _clip = PixelRect{};
+    } else {
+        const int x = int(std::lround(pixels.origin.x)), y = int(std::lround(pixels.origin.y));
+        _clip = PixelRect{x, y, x + int(std::lround(pixels.size.width)), y + int(std::lround(pixels.size.height))};
     }
-    const SDL_Rect clip{int(std::lround(pixels.origin.x)), int(std::lround(pixels.origin.y)),
-                        int(std::lround(pixels.size.width)), int(std::lround(pixels.size.height))};
-    SDL_RenderSetClipRect(_renderer, &clip);
+    applyClip(_clip);
+}
+
+void Renderer::applyClip(const PixelRect& clip) {
+    const SDL_Rect r{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
+    SDL_RenderSetClipRect(_renderer, clip.empty() ? nullptr : &r);
 }
 
 Size Renderer::getOutputSize() const {
@@ -196,7 +211,7 @@ void Renderer::beginFrame(const Color4B& c) {
     _batch->vertices.clear();
     _batch->indices.clear();
     _outputHeight = getOutputSize().height;
-    _frame->reset(c);
+    _frame->reset(c, _clip);
     if (!_deferred) issueClear(c);
 }
 
@@ -216,21 +231,133 @@ void Renderer::issueCall(SDL_Texture* tex, int blendMode, const SDL_Vertex* v, i
     SDL_RenderGeometry(_renderer, tex, v, nv, idx, ni);
 }
 
-void Renderer::issueFrame() {
-    Frame& f = *_frame;
-    if (!_deferred || f.issued) return;
+bool Renderer::ensureCanvas() {
+    const Size out = getOutputSize();
+    const int w = int(out.width), h = int(out.height);
+    if (_canvas) {
+        int cw = 0, ch = 0;
+        SDL_QueryTexture(_canvas, nullptr, nullptr, &cw, &ch);
+        if (cw == w && ch == h) return true;
+        SDL_DestroyTexture(_canvas);
+        _canvas = nullptr;
+    }
+    if (w <= 0 || h <= 0 || _canvasFailed) return false;
+    _canvas = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!_canvas) {
+        // Without a canvas every frame is drawn whole, straight into the window.
+        logW(TAG, std::string("no canvas to keep frames in: ") + SDL_GetError());
+        _canvasFailed = true;
+        return false;
+    }
+    SDL_SetTextureBlendMode(_canvas, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(_canvas, SDL_ScaleModeNearest);
+    _mustRedraw = true;
+    return true;
+}
+
+void Renderer::issueWhole(const Frame& f) {
     issueClear(f.clear);
     for (const Frame::Call& c : f.calls)
         issueCall(c.texture, c.mode, f.vertices.data() + c.firstVertex, int(c.vertexCount),
                   f.indices.data() + c.firstIndex, int(c.indexCount));
+}
+
+// Brings what is drawn into (the window's back buffer, or the canvas) from the frame it holds to
+// the frame being drawn: where nothing changed the pixels are already right, so only the damaged
+// rectangles are cleared and drawn again, each with the quads over it. Returns false when nothing
+// differed.
+bool Renderer::compose() {
+    Frame& f = *_frame;
+    if (!_deferred || f.issued) return true;
     f.issued = true;
+    if (_keep == Keep::Unknown) {
+        _partial = std::make_unique<PartialPresent>(PartialPresent::probe());
+        _keep = _partial->available() ? Keep::BackBuffer : Keep::Canvas;
+    }
+    // Whether the pixels about to be drawn over hold the frame shown last.
+    bool holdsLast = false;
+    if (_keep == Keep::BackBuffer) {
+        SDL_SetRenderTarget(_renderer, nullptr);
+        holdsLast = true;
+    } else if (ensureCanvas() && SDL_SetRenderTarget(_renderer, _canvas) == 0) {
+        holdsLast = true;
+    } else {
+        SDL_SetRenderTarget(_renderer, nullptr);
+    }
+    const Size out = getOutputSize();
+    const PixelRect whole{0, 0, int(out.width), int(out.height)};
+    _composedSize = whole;
+    _changed.assign(1, whole);
+    // A frame drawn before a texture changed or went away may name it: it cannot be compared with.
+    if (_mustRedraw) _history.clear();
+    _mustRedraw = false;
+    const Frame* held = holdsLast && !_history.empty() ? _history.front().get() : nullptr;
+    applyClip(f.clip);
+    if (!held || held->clear != f.clear || !(held->clip == f.clip)) {
+        issueWhole(f);
+        return true;
+    }
+    std::vector<DrawnQuad> before, after;
+    std::vector<size_t> beforeCall, afterCall;
+    held->quads(&before, &beforeCall);
+    f.quads(&after, &afterCall);
+    const std::vector<PixelRect> damage = frameDamage(before, after, whole, kMaxDamageRects);
+    if (damage.empty()) {
+        _changed.clear();
+        return false;
+    }
+    long long area = 0;
+    for (const PixelRect& r : damage) area += r.area();
+    // Mostly changed: one pass over everything costs less than many clipped ones.
+    if (area * 10 > whole.area() * 6) {
+        issueWhole(f);
+        return true;
+    }
+    _changed = damage;
+    const PixelRect clip = f.clip.empty() ? whole : f.clip.intersect(whole);
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    for (const PixelRect& r : damage) {
+        const SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_RenderSetClipRect(_renderer, &rect);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, f.clear.r, f.clear.g, f.clear.b, f.clear.a);
+        SDL_RenderFillRect(_renderer, &rect);
+        const PixelRect inside = r.intersect(clip);
+        if (inside.empty()) continue;
+        const SDL_Rect drawn{inside.x0, inside.y0, inside.x1 - inside.x0, inside.y1 - inside.y0};
+        SDL_RenderSetClipRect(_renderer, &drawn);
+        // The quads over this rectangle, in order, one call per run of the same call.
+        for (size_t q = 0; q < after.size();) {
+            const size_t call = afterCall[q];
+            vertices.clear();
+            indices.clear();
+            for (; q < after.size() && afterCall[q] == call; ++q) {
+                if (!quadBounds(after[q], whole).intersects(inside)) continue;
+                const int base = int(vertices.size());
+                vertices.insert(vertices.end(), after[q].corners, after[q].corners + 4);
+                const int idx[6] = {base, base + 1, base + 2, base + 1, base + 3, base + 2};
+                indices.insert(indices.end(), idx, idx + 6);
+            }
+            if (!indices.empty())
+                issueCall(f.calls[call].texture, f.calls[call].mode, vertices.data(), int(vertices.size()),
+                          indices.data(), int(indices.size()));
+        }
+    }
+    applyClip(f.clip);
+    return true;
 }
 
 void Renderer::setDeferred(bool deferred) {
     flush();
-    issueFrame();
+    compose();
+    if (!deferred && _renderer) {
+        SDL_SetRenderTarget(_renderer, nullptr);
+        applyClip(_clip);
+    }
     _deferred = deferred;
     _mustPresent = true;
+    _mustRedraw = true;
 }
 
 bool Renderer::bindTexture(Texture2D* t) {
@@ -261,7 +388,9 @@ bool Renderer::bindTexture(Texture2D* t) {
     // The device holds its own copy now; a file-backed texture can always be decoded again.
     if (t->isFileBacked()) t->_pixels = PixelBuffer();
     ++_uploads;
+    // Quads drawn with this texture look the same to the frame comparison but show other pixels.
     _mustPresent = true;
+    _mustRedraw = true;
     return true;
 }
 
@@ -269,8 +398,10 @@ void Renderer::releaseDeviceTexture(Texture2D* t) {
     if (_batch && _batch->open && _batch->texture == t) flush();
     // A frame kept back may name this texture: draw it while the texture still exists.
     if (t->_deviceTexture) {
-        issueFrame();
+        compose();
+        // The frame shown names it: a texture made later at the same address must not match it.
         _mustPresent = true;
+        _mustRedraw = true;
         SDL_DestroyTexture(t->_deviceTexture);
     }
     t->_deviceTexture = nullptr;
@@ -453,11 +584,39 @@ void Renderer::flush() {
 bool Renderer::present() {
     flush();
     if (_deferred) {
-        // The frame on screen already shows exactly this: leave it there.
-        if (!_mustPresent && !_frame->issued && _frame->sameAs(*_shown)) return false;
-        issueFrame();
-        std::swap(_frame, _shown);
-        _frame->reset(_shown->clear);
+        const bool early = _frame->issued;
+        // What the window shows already is exactly this frame: leave it there.
+        if (!compose() && !early && !_mustPresent) return false;
+        // The frame goes to the front; the oldest kept one is reused for the next.
+        std::unique_ptr<Frame> next;
+        if (_history.size() >= kKeptFrames) {
+            next = std::move(_history.back());
+            _history.pop_back();
+        } else {
+            next = std::make_unique<Frame>();
+        }
+        _history.insert(_history.begin(), std::move(_frame));
+        _frame = std::move(next);
+        _frame->reset(_history.front()->clear, _clip);
+        if (_keep == Keep::BackBuffer) {
+            // The back buffer stays as it is, for the next frame to draw over. A window that changed
+            // size since the frame was drawn gets a whole frame the usual way, and the next frame is
+            // drawn whole into its new buffer.
+            SDL_RenderFlush(_renderer);
+            const Size out = getOutputSize();
+            if (_mustPresent) _changed.assign(1, PixelRect{0, 0, int(out.width), int(out.height)});
+            if (int(out.width) == _composedSize.x1 && int(out.height) == _composedSize.y1 &&
+                _partial->show(_changed, int(out.height))) {
+                _mustPresent = false;
+                return true;
+            }
+            _mustRedraw = true;
+        }
+        if (_canvas && SDL_GetRenderTarget(_renderer) == _canvas) {
+            SDL_SetRenderTarget(_renderer, nullptr);
+            SDL_RenderSetClipRect(_renderer, nullptr);
+            SDL_RenderCopy(_renderer, _canvas, nullptr, nullptr);
+        }
     }
     SDL_RenderPresent(_renderer);
     _mustPresent = false;
@@ -466,7 +625,7 @@ bool Renderer::present() {
 
 std::vector<uint8_t> Renderer::readPixels(int* width, int* height) {
     flush();
-    issueFrame();
+    compose();
     Size out = getOutputSize();
     int w = int(out.width), h = int(out.height);
     std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);

@@ -16,6 +16,7 @@
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/render/BlendFunc.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/RendererConfig.h"
 #include "engine/render/Vertex.h"
 
@@ -27,6 +28,7 @@ struct SDL_Vertex;
 namespace rv {
 
 class Texture2D;
+class PartialPresent;
 struct AffineTransform;
 
 class Renderer {
@@ -59,13 +61,24 @@ public:
     // Flushes and shows the frame; false when the frame was left out because it is exactly the one
     // on screen (deferred mode only).
     bool present();
-    // Deferred: draw calls are kept until present(), which leaves out a frame equal to the one
-    // already shown (nothing moved), so a still screen costs no drawing. Reading pixels, a new
-    // upload or a released texture draw the kept frame. Off by default (tests and benchmarks time
-    // the drawing itself).
+    // Deferred: draw calls are kept until present(), which draws over the frame shown only the
+    // rectangles where the two differ (a quad moved, changed, came or went) and leaves out a frame
+    // equal to it, so a still screen costs no drawing and a small animation little. Reading
+    // pixels, a new upload or a released texture draw the kept frame. Off by default (tests and
+    // benchmarks time the drawing itself).
     void setDeferred(bool deferred);
-    // The next present() shows its frame even if unchanged (the window was exposed or resized).
-    void invalidate() { _mustPresent = true; }
+    // The next present() shows its frame even if unchanged and draws it whole (the window was
+    // exposed or resized).
+    void invalidate() {
+        _mustPresent = true;
+        _mustRedraw = true;
+    }
+    // Deferred: the rectangles of output pixels the last composed frame drew again (the whole
+    // output when it was drawn whole; none when nothing changed).
+    const std::vector<PixelRect>& getRedrawnRects() const { return _changed; }
+    // Deferred: whether frames are kept in the window's back buffer (shown a rectangle at a time)
+    // rather than in a canvas; known after the first frame.
+    bool keepsFramesInBackBuffer() const { return _keep == Keep::BackBuffer; }
 
     // Draw calls and quads since beginFrame (tests and the benchmark read them).
     int getDrawCallCount() const { return _drawCalls; }
@@ -94,7 +107,11 @@ private:
     void issueClear(const Color4B& color);
     void issueCall(SDL_Texture* texture, int blendMode, const SDL_Vertex* vertices, int vertexCount,
                    const int* indices, int indexCount);
-    void issueFrame();
+    struct Frame;
+    bool compose();
+    void issueWhole(const Frame& frame);
+    bool ensureCanvas();
+    void applyClip(const PixelRect& clip);
     bool drawContentOnly(Texture2D* texture, const BlendFunc& blend, const Vertex (&quad)[4]);
     void emitQuad(Texture2D* texture, const BlendFunc& blend, const Vertex (&quad)[4]);
 
@@ -108,11 +125,23 @@ private:
 
     struct Batch;
     std::unique_ptr<Batch> _batch;
-    struct Frame;
     std::unique_ptr<Frame> _frame;  // being drawn
-    std::unique_ptr<Frame> _shown;  // on screen
+    // Frames shown, the latest first.
+    std::vector<std::unique_ptr<Frame>> _history;
+    // Where the last frame's pixels are kept for the next one to draw over: the window's back
+    // buffer, shown a rectangle at a time (CPU rasterisers), else a canvas copied to the window.
+    enum class Keep { Unknown, BackBuffer, Canvas };
+    Keep _keep = Keep::Unknown;
+    std::unique_ptr<PartialPresent> _partial;
+    std::vector<PixelRect> _changed;  // by the frame composed last
+    PixelRect _composedSize;          // of the output it was composed for
     bool _deferred = false;
     bool _mustPresent = true;
+    // The canvas does not hold the frame shown (new, resized, or a texture under it changed).
+    bool _mustRedraw = true;
+    SDL_Texture* _canvas = nullptr;
+    bool _canvasFailed = false;
+    PixelRect _clip;  // empty: none
     std::vector<Texture2D*> _uploaded;
     int _drawCalls = 0;
     int _quads = 0;
