@@ -2,6 +2,7 @@
 // play starts, the foreground framing, the two title layers, the swaying plants, the hanging vines
 // and the shimmering light rays. Full-screen layers are 768 x 1024 and stacked at the screen
 // centre; the sheet trims their clear parts away.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -356,7 +357,10 @@ void lightRays(cairo_t* cr, int w, int h, int frame) {
         cairo_line_to(cr, w + std::cos(a - spread) * 900, std::sin(a - spread) * 900);
         cairo_line_to(cr, w + std::cos(a + spread) * 900, std::sin(a + spread) * 900);
         cairo_close_path(cr);
-        cairo_pattern_t* g = cairo_pattern_create_radial(w, 0, 0, w, 0, std::hypot(w, h));
+        // Each ray fades out before it leaves the frame (the left or the bottom edge, whichever it
+        // meets first): a ray still lit there would end in a hard line across the picture.
+        const double reach = std::min(w / -std::cos(a + spread), h / std::sin(a - spread));
+        cairo_pattern_t* g = cairo_pattern_create_radial(w, 0, 0, w, 0, reach);
         cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.88, 0.6, alpha * 2);
         cairo_pattern_add_color_stop_rgba(g, 0.7, 1, 0.8, 0.5, alpha);
         cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.8, 0.5, 0);
