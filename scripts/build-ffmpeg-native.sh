@@ -21,14 +21,7 @@ key="$( { echo "$debian_ffmpeg_source"; echo "$tools"; cat "${BASH_SOURCE[0]}" "
         | sha256sum | cut -c1-12)"
 prefix="$debian_cache_root/ffmpeg-native-$key"
 
-if [ "${1:-}" = "--prefix" ]; then
-  echo "$prefix"
-  exit 0
-fi
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
+done_or_continue "$prefix" "${1:-}"
 
 say() { echo "build-ffmpeg-native: $*" >&2; }
 # Without nasm FFmpeg's configure refuses to build its x86 assembly, and the C fallback decodes

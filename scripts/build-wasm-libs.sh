@@ -35,14 +35,7 @@ key="$( { printf '%s\n' "${sources[@]}"; echo "$emcc_version"; cat "${BASH_SOURC
         | sha256sum | cut -c1-12)"
 prefix="$cache_root/wasm-libs-$key"
 
-if [ "${1:-}" = "--prefix" ]; then
-  echo "$prefix"
-  exit 0
-fi
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
+done_or_continue "$prefix" "${1:-}"
 
 command -v emcc >/dev/null || { echo "build-wasm-libs: emcc not found (run scripts/install-web-deps.sh)" >&2; exit 1; }
 jobs="${JOBS:-$(nproc)}"

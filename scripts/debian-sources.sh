@@ -11,6 +11,15 @@ debian_cache_root="${XDG_CACHE_HOME:-$HOME/.cache}/ruvanta"
 # intro alike.
 debian_ffmpeg_source="ffmpeg=7:5.1.9-0+deb12u1"
 
+# done_or_continue PREFIX [ARG]: with ARG --prefix, or when PREFIX holds a finished build, prints
+# PREFIX and ends the calling script; otherwise returns, for the caller to build into PREFIX.
+done_or_continue() {
+  if [ "${2:-}" = "--prefix" ] || [ -f "$1/.complete" ]; then
+    echo "$1"
+    exit 0
+  fi
+}
+
 # fetch_debian_sources DEST NAME=VERSION...: downloads the source packages (once, kept in the
 # cache's sources/ so a failed build retries offline) and unpacks each into DEST.
 fetch_debian_sources() {
