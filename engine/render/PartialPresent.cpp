@@ -23,9 +23,23 @@ bool hasWord(const char* list, const char* name) {
     return false;
 }
 
-// Set by the error handler while rectangles are shown: Xlib hands its callback no context.
+// The start of Xlib's error event (XErrorEvent), as far as it is read here.
+struct XError {
+    int type;
+    void* display;
+    unsigned long resource;
+    unsigned long serial;
+};
+
+// While rectangles are shown: the first request they sent, the handler that was in place before,
+// and whether one of them was refused. Xlib hands its callback no context of its own.
+std::atomic<unsigned long> firstRequest{0};
 std::atomic<bool> refused{false};
-int noteRefusal(void*, void*) {
+int (*outerHandler)(void*, void*) = nullptr;
+
+int noteRefusal(void* display, void* event) {
+    // Errors of requests sent before ours (by SDL, by the driver) go where they always went.
+    if (static_cast<const XError*>(event)->serial < firstRequest) return outerHandler ? outerHandler(display, event) : 0;
     refused = true;
     return 0;
 }
@@ -55,7 +69,9 @@ PartialPresent PartialPresent::probe() {
     // Xlib is loaded with the GL library; its error handler is swapped while rectangles are shown.
     auto setErrorHandler = reinterpret_cast<SetErrorHandler>(dlsym(RTLD_DEFAULT, "XSetErrorHandler"));
     auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "XSync"));
-    if (!display || !drawable || !context || !queryContext || !extensions || !copy || !setErrorHandler || !sync)
+    auto nextRequest = reinterpret_cast<NextRequest>(dlsym(RTLD_DEFAULT, "XNextRequest"));
+    if (!display || !drawable || !context || !queryContext || !extensions || !copy || !setErrorHandler || !sync ||
+        !nextRequest)
         return p;
     void* dpy = display();
     void* ctx = context();
@@ -70,6 +86,7 @@ PartialPresent PartialPresent::probe() {
     p._copy = copy;
     p._setErrorHandler = setErrorHandler;
     p._sync = sync;
+    p._nextRequest = nextRequest;
     return p;
 }
 
@@ -80,13 +97,15 @@ bool PartialPresent::show(const std::vector<PixelRect>& rects, int outputHeight)
     if (!dpy || !drawable) return false;
     // A window resized by its manager between drawing and showing makes the rectangles fall
     // outside its buffer; the display's error must not end the game (Xlib's default handler does).
+    _sync(dpy, 0);  // earlier requests' errors first, to their own handler
     refused = false;
-    ErrorHandler previous = _setErrorHandler(noteRefusal);
+    firstRequest = _nextRequest(dpy);
+    outerHandler = _setErrorHandler(noteRefusal);
     // GL counts rows from the bottom.
     for (const PixelRect& r : rects)
         if (!r.empty()) _copy(dpy, drawable, r.x0, outputHeight - r.y1, r.x1 - r.x0, r.y1 - r.y0);
     _sync(dpy, 0);
-    _setErrorHandler(previous);
+    _setErrorHandler(outerHandler);
     return !refused;
 }
 

@@ -27,11 +27,13 @@ private:
     using ErrorHandler = int (*)(void*, void*);
     using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
     using Sync = int (*)(void*, int);
+    using NextRequest = unsigned long (*)(void*);
     GetDisplay _display = nullptr;
     GetDrawable _drawable = nullptr;
     CopySubBuffer _copy = nullptr;
     SetErrorHandler _setErrorHandler = nullptr;
     Sync _sync = nullptr;
+    NextRequest _nextRequest = nullptr;
 };
 
 }  // namespace rv

@@ -18,6 +18,8 @@ namespace {
 constexpr const char* TAG = "render";
 // More rectangles cost more passes over the frame's quads; fewer redraw more pixels between changes.
 constexpr size_t kMaxDamageRects = 8;
+// Partial presents refused in a row (not just a window resized once) before giving them up.
+constexpr int kPartialRefusalsToGiveUp = 30;
 // Frames kept after they were shown (the one the next frame is compared with, and one to reuse).
 constexpr size_t kKeptFrames = 2;
 
@@ -608,9 +610,15 @@ bool Renderer::present() {
             if (int(out.width) == _composedSize.x1 && int(out.height) == _composedSize.y1 &&
                 _partial->show(_changed, int(out.height))) {
                 _mustPresent = false;
+                _partialRefusals = 0;
                 return true;
             }
             _mustRedraw = true;
+            // A display that keeps refusing rectangles gets whole frames from now on.
+            if (++_partialRefusals == kPartialRefusalsToGiveUp) {
+                logW(TAG, "the display keeps refusing partial frames: showing whole frames through a canvas");
+                _keep = Keep::Canvas;
+            }
         }
         if (_canvas && SDL_GetRenderTarget(_renderer) == _canvas) {
             SDL_SetRenderTarget(_renderer, nullptr);

@@ -135,6 +135,7 @@ private:
     std::unique_ptr<PartialPresent> _partial;
     std::vector<PixelRect> _changed;  // by the frame composed last
     PixelRect _composedSize;          // of the output it was composed for
+    int _partialRefusals = 0;
     bool _deferred = false;
     bool _mustPresent = true;
     // The canvas does not hold the frame shown (new, resized, or a texture under it changed).
