@@ -99,13 +99,15 @@ void formatMemory(Session& s) {
                          {"ETC2 RGBA8 EAC", 0x9278, 16},
                          {"ASTC 4x4", 0x93B0, 16}};
     const int side = 2048;
-    std::printf("resident growth for one %dx%d texture (RGBA8 would be %.1f MiB), after upload / after a draw:\n",
+    std::printf("resident growth for one %dx%d texture (RGBA8 would be %.1f MiB): after SDL_CreateTexture / after "
+                "glCompressedTexImage2D / after a draw / after SDL_DestroyTexture:\n",
                 side, side, side * side * 4 / 1048576.0);
     for (const F& f : formats) {
+        const double before = residentMiB();
         SDL_Texture* t = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side, side);
         SDL_RenderFlush(s.renderer);
         s.gl.finish();
-        const double before = residentMiB();
+        const double created = residentMiB() - before;
         std::vector<uint8_t> blocks(size_t(side / 4) * (side / 4) * f.blockBytes, 0);
         SDL_GL_BindTexture(t, nullptr, nullptr);
         s.gl.error();
@@ -117,11 +119,12 @@ void formatMemory(Session& s) {
         const double uploaded = residentMiB() - before;
         drawn(s, t, SDL_BLENDMODE_BLEND);
         const double afterDraw = residentMiB() - before;
-        std::printf("  %-16s blocks %5.1f MiB: +%5.1f / +%5.1f MiB%s\n", f.name, side * double(side) / 16 * f.blockBytes / 1048576.0,
-                    uploaded, afterDraw, err ? " (GL error)" : "");
         SDL_DestroyTexture(t);
         SDL_RenderFlush(s.renderer);
         s.gl.finish();
+        std::printf("  %-16s blocks %4.1f MiB: %+5.1f / %+5.1f / %+5.1f / %+5.1f MiB%s\n", f.name,
+                    side * double(side) / 16 * f.blockBytes / 1048576.0, created, uploaded, afterDraw,
+                    residentMiB() - before, err ? " (GL error)" : "");
     }
 }
 

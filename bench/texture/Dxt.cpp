@@ -177,7 +177,6 @@ void encodeAlpha(const uint8_t px[16][4], uint8_t out[8]) {
         const uint64_t bits6 = alphaIndices(px, pal6, &err6);
         if (err6 < err8) a0 = b0, a1 = b1, bits = bits6;
     }
-    if (a0 == a1) bits = 0;
     out[0] = a0, out[1] = a1;
     for (int k = 0; k < 6; ++k) out[2 + k] = uint8_t(bits >> (8 * k));
 }

@@ -74,6 +74,15 @@ Image cropOver(const Image& src, int x, int y, int w, int h, uint8_t grey) {
     return out;
 }
 
+Image difference(const Image& a, const Image& b, int gain) {
+    Image out = a;
+    for (size_t i = 0; i < out.rgba.size(); i += 4) {
+        for (int c = 0; c < 3; ++c) out.rgba[i + c] = uint8_t(std::min(255, std::abs(a.rgba[i + c] - b.rgba[i + c]) * gain));
+        out.rgba[i + 3] = 255;
+    }
+    return out;
+}
+
 Image sideBySide(const std::vector<Image>& parts, int zoom) {
     Image out;
     for (const Image& p : parts) out.w += p.w * zoom + 4, out.h = std::max(out.h, p.h * zoom);

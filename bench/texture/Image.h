@@ -26,6 +26,8 @@ Psnr psnr(const Image& a, const Image& b);
 // The rectangle (clamped to the image) composited over an opaque grey, as the eye would judge it
 // on the dark menu.
 Image cropOver(const Image& src, int x, int y, int w, int h, uint8_t grey);
+// |a - b| per channel times `gain`, opaque: where an encoder's error sits.
+Image difference(const Image& a, const Image& b, int gain);
 // Images side by side, each scaled by `zoom` (nearest), separated by a 4-pixel white gap.
 Image sideBySide(const std::vector<Image>& parts, int zoom);
 

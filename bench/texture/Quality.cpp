@@ -102,15 +102,17 @@ int runQuality(const std::string& art, const std::string& out) {
         std::printf("\n");
         for (const Crop& c : kCrops) {
             if (name != c.image) continue;
-            std::vector<Image> parts{cropOver(image, c.x, c.y, c.w, c.h, 40)};
+            const Image original = cropOver(image, c.x, c.y, c.w, c.h, 40);
+            std::vector<Image> parts{original};
             for (const Encoded& e : results)
                 if (e.name != "squish-range") parts.push_back(cropOver(e.decoded, c.x, c.y, c.w, c.h, 40));
+            parts.push_back(difference(original, parts[1], 8));
             savePng(sideBySide(parts, 2), out + "/crop_" + c.label + ".png");
         }
     }
     std::printf("all %.1f megapixels, one thread:", megapixels);
     for (auto& [name, t] : totalSeconds) std::printf("  %s %.0f ms (%.0f MP/s)", name.c_str(), t * 1e3, megapixels / t);
-    std::printf("\ncrops in %s: original | ours | squish-cluster | mesa, over grey 40, zoom 2\n", out.c_str());
+    std::printf("\ncrops in %s: original | ours | squish-cluster | mesa | ours minus original x 8, over grey 40, zoom 2\n", out.c_str());
     return 0;
 }
 
