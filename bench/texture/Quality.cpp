@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include <zlib.h>
+
 #include "DeviceTexture.h"
 #include "Dxt.h"
 #include "Image.h"
@@ -60,6 +62,7 @@ int runQuality(const std::string& art, const std::string& out) {
     std::printf("%-28s %9s %4s  %-22s %-22s %-22s %-22s\n", "image", "size", "fmt", "ours dB rgb/a (ms)",
                 "squish-range", "squish-cluster", "mesa (upload ms)");
     double megapixels = 0;
+    size_t blockBytes = 0, deflatedBytes = 0;
     std::map<std::string, double> totalSeconds;
     for (const std::string& name : menuImages()) {
         const Image image = loadImage(art + "/" + name);
@@ -72,6 +75,13 @@ int runQuality(const std::string& art, const std::string& out) {
             std::vector<uint8_t> blocks;
             const double t = timed([&] { blocks = dxt::encode(f, image.rgba.data(), image.w, image.h); });
             results.push_back({"ours", decoded(f, blocks, image.w, image.h), t});
+            // What a file of these blocks would weigh on disk, deflated as a PNG is.
+            uLongf packed = compressBound(uLong(blocks.size()));
+            std::vector<uint8_t> zipped(packed);
+            if (compress2(zipped.data(), &packed, blocks.data(), uLong(blocks.size()), 9) == Z_OK) {
+                blockBytes += blocks.size();
+                deflatedBytes += packed;
+            }
         }
 #ifdef RV_HAVE_SQUISH
         for (int fit : {squish::kColourRangeFit, squish::kColourClusterFit}) {
@@ -112,7 +122,8 @@ int runQuality(const std::string& art, const std::string& out) {
     }
     std::printf("all %.1f megapixels, one thread:", megapixels);
     for (auto& [name, t] : totalSeconds) std::printf("  %s %.0f ms (%.0f MP/s)", name.c_str(), t * 1e3, megapixels / t);
-    std::printf("\ncrops in %s: original | ours | squish-cluster | mesa | ours minus original x 8, over grey 40, zoom 2\n", out.c_str());
+    std::printf("\nour blocks: %.1f MiB, deflated (zlib 9) %.1f MiB\n", blockBytes / 1048576.0, deflatedBytes / 1048576.0);
+    std::printf("crops in %s: original | ours | squish-cluster | mesa | ours minus original x 8, over grey 40, zoom 2\n", out.c_str());
     return 0;
 }
 
