@@ -166,6 +166,24 @@ int runCaps() {
     Uploaded m5 = upload(s.renderer, s.gl, alpha, Path::MESA);
     reportDraw(s, "DXT5, compressed by Mesa", m5, decodeOf(s.gl, m5.texture, false));
     SDL_DestroyTexture(m5.texture);
+    {
+        // The same without resetting the unpack row length after an SDL_UpdateTexture of another width.
+        Image wide = testImage(false, 0);
+        wide.w = kSide + 38;
+        wide.rgba.assign(size_t(wide.w) * wide.h * 4, 128);
+        Uploaded other = upload(s.renderer, s.gl, wide, Path::RGBA8);
+        SDL_Texture* t = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+        SDL_GL_BindTexture(t, nullptr, nullptr);
+        s.gl.texImage2D(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, alpha.rgba.data());
+        SDL_GL_UnbindTexture(t);
+        Uploaded reset = upload(s.renderer, s.gl, alpha, Path::MESA);
+        std::printf("  DXT5 by Mesa after a %d-wide SDL_UpdateTexture, row length not reset: PSNR %.1f dB against the pixels "
+                    "(%.1f with it reset)\n", wide.w, psnr(alpha, decodeOf(s.gl, t, false)).rgb,
+                    psnr(alpha, decodeOf(s.gl, reset.texture, false)).rgb);
+        SDL_DestroyTexture(reset.texture);
+        SDL_DestroyTexture(t);
+        SDL_DestroyTexture(other.texture);
+    }
 
     // SDL's later calls on a texture it believes is RGBA8.
     s.gl.error();

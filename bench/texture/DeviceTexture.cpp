@@ -84,8 +84,12 @@ Uploaded upload(SDL_Renderer* r, const Gl& gl, const Image& image, Path path, SD
     const auto t0 = std::chrono::steady_clock::now();
     if (path == Path::OURS)
         gl.compressedTexImage2D(GL_TEXTURE_2D, 0, glFormat, image.w, image.h, 0, GLsizei(blocks.size()), blocks.data());
-    else
+    else {
+        // SDL_UpdateTexture leaves its row length in the unpack state: any earlier upload of
+        // another width would shear these rows.
+        gl.pixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         gl.texImage2D(GL_TEXTURE_2D, 0, GLint(glFormat), image.w, image.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    }
     gl.finish();
     u.uploadSeconds = since(t0);
     const GLenum err = gl.error();

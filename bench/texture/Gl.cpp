@@ -20,6 +20,7 @@ bool Gl::load() {
     ok = fetch(getString, "glGetString") && ok;
     ok = fetch(getError, "glGetError") && ok;
     ok = fetch(finish, "glFinish") && ok;
+    ok = fetch(pixelStorei, "glPixelStorei") && ok;
     return ok;
 }
 

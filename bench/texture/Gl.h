@@ -16,6 +16,7 @@ struct Gl {
     const GLubyte*(APIENTRY* getString)(GLenum) = nullptr;
     GLenum(APIENTRY* getError)() = nullptr;
     void(APIENTRY* finish)() = nullptr;
+    void(APIENTRY* pixelStorei)(GLenum, GLint) = nullptr;
 
     // False (with a line on stderr) when the context lacks any of them.
     bool load();

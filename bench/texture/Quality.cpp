@@ -120,7 +120,7 @@ int runQuality(const std::string& art, const std::string& out) {
             savePng(sideBySide(parts, 2), out + "/crop_" + c.label + ".png");
         }
     }
-    std::printf("all %.1f megapixels, one thread:", megapixels);
+    std::printf("all %.1f megapixels (ours and Mesa on one thread, libsquish on OMP_NUM_THREADS):", megapixels);
     for (auto& [name, t] : totalSeconds) std::printf("  %s %.0f ms (%.0f MP/s)", name.c_str(), t * 1e3, megapixels / t);
     std::printf("\nour blocks: %.1f MiB, deflated (zlib 9) %.1f MiB\n", blockBytes / 1048576.0, deflatedBytes / 1048576.0);
     std::printf("crops in %s: original | ours | squish-cluster | mesa | ours minus original x 8, over grey 40, zoom 2\n", out.c_str());
