@@ -20,7 +20,7 @@ def main():
     game = os.path.join(build, "ruvanta")
     folder = tempfile.mkdtemp(prefix="ruvanta-rss-")
     system_bench.quiet_save(folder, game)
-    samples = []
+    samples, hwm = [], []
     with system_bench.display_env() as env:
         start = time.perf_counter()
         proc = subprocess.Popen([game, "--mute", "--seed", "3", "--writable-dir", folder, "--script",
@@ -29,13 +29,15 @@ def main():
         while proc.poll() is None:
             try:
                 with open(f"/proc/{proc.pid}/status") as f:
-                    rss = next(int(l.split()[1]) for l in f if l.startswith("VmRSS:"))
-                samples.append((time.perf_counter() - start, rss / 1024))
-            except (OSError, StopIteration):
+                    fields = {l.split(":")[0]: l.split()[1] for l in f if l.startswith(("VmRSS:", "VmHWM:"))}
+                samples.append((time.perf_counter() - start, int(fields["VmRSS"]) / 1024))
+                hwm.append((time.perf_counter() - start, int(fields["VmHWM"]) / 1024))
+            except (OSError, KeyError, ValueError):
                 pass
             time.sleep(0.02)
     t, peak = max(samples, key=lambda s: s[1])
-    print(f"{label}: peak {peak:.0f} MiB at {t:.2f} s;", end="")
+    print(f"{label}: peak {peak:.0f} MiB at {t:.2f} s (VmHWM last seen {hwm[-1][1]:.0f} at {hwm[-1][0]:.2f} s, "
+          f"first above {peak + 2:.0f} at {next((f'{s:.2f} s' for s, h in hwm if h > peak + 2), 'never')});", end="")
     # The level at each whole second: the screens' steady sizes and the transients between.
     for second in range(0, int(samples[-1][0]) + 1, 2):
         near = [r for (s, r) in samples if second <= s < second + 2]
