@@ -51,7 +51,7 @@ Uploaded upload(SDL_Renderer* r, const Gl& gl, const Image& image, Path path, SD
     Uploaded u;
     u.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, access, image.w, image.h);
     if (!u.texture) {
-        std::fprintf(stderr, "texture_bench: SDL_CreateTexture %dx%d: %s\n", image.w, image.h, SDL_GetError());
+        std::fprintf(stderr, "texture_study: SDL_CreateTexture %dx%d: %s\n", image.w, image.h, SDL_GetError());
         return u;
     }
     SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
@@ -75,7 +75,7 @@ Uploaded upload(SDL_Renderer* r, const Gl& gl, const Image& image, Path path, SD
     }
     float texw = 0, texh = 0;
     if (SDL_GL_BindTexture(u.texture, &texw, &texh) != 0) {
-        std::fprintf(stderr, "texture_bench: SDL_GL_BindTexture: %s\n", SDL_GetError());
+        std::fprintf(stderr, "texture_study: SDL_GL_BindTexture: %s\n", SDL_GetError());
         SDL_DestroyTexture(u.texture);
         u.texture = nullptr;
         return u;
@@ -95,7 +95,7 @@ Uploaded upload(SDL_Renderer* r, const Gl& gl, const Image& image, Path path, SD
     const GLenum err = gl.error();
     SDL_GL_UnbindTexture(u.texture);
     if (err != GL_NO_ERROR) {
-        std::fprintf(stderr, "texture_bench: %s upload of %dx%d failed: GL error 0x%x\n", pathName(path), image.w, image.h, err);
+        std::fprintf(stderr, "texture_study: %s upload of %dx%d failed: GL error 0x%x\n", pathName(path), image.w, image.h, err);
         SDL_DestroyTexture(u.texture);
         u.texture = nullptr;
         return u;

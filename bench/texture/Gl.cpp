@@ -7,7 +7,7 @@ namespace texbench {
 template <typename F>
 static bool fetch(F& f, const char* name) {
     f = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
-    if (!f) std::fprintf(stderr, "texture_bench: no GL entry point %s\n", name);
+    if (!f) std::fprintf(stderr, "texture_study: no GL entry point %s\n", name);
     return f != nullptr;
 }
 

@@ -14,13 +14,13 @@ Image loadImage(const std::string& path) {
     Image out;
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) {
-        std::fprintf(stderr, "texture_bench: cannot read %s: %s\n", path.c_str(), IMG_GetError());
+        std::fprintf(stderr, "texture_study: cannot read %s: %s\n", path.c_str(), IMG_GetError());
         return out;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
     if (!rgba) {
-        std::fprintf(stderr, "texture_bench: cannot convert %s: %s\n", path.c_str(), SDL_GetError());
+        std::fprintf(stderr, "texture_study: cannot convert %s: %s\n", path.c_str(), SDL_GetError());
         return out;
     }
     out.w = rgba->w, out.h = rgba->h;
@@ -36,7 +36,7 @@ bool savePng(const Image& image, const std::string& path) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.w, image.h, 32,
                                                         image.w * 4, SDL_PIXELFORMAT_RGBA32);
     const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) std::fprintf(stderr, "texture_bench: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+    if (!ok) std::fprintf(stderr, "texture_study: cannot write %s: %s\n", path.c_str(), SDL_GetError());
     if (s) SDL_FreeSurface(s);
     return ok;
 }

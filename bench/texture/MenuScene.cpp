@@ -31,13 +31,13 @@ SheetFrame findFrame(const std::string& folder, const std::string& plist, const 
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const size_t at = text.find("<key>" + name + "</key>");
     if (at == std::string::npos) {
-        std::fprintf(stderr, "texture_bench: no frame %s in %s\n", name.c_str(), plist.c_str());
+        std::fprintf(stderr, "texture_study: no frame %s in %s\n", name.c_str(), plist.c_str());
         return f;
     }
     int x, y, w, h, ox, oy, ow, oh;
     if (std::sscanf(valueAfter(text, at, "frame").c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h) != 4 ||
         std::sscanf(valueAfter(text, at, "sourceColorRect").c_str(), "{{%d,%d},{%d,%d}}", &ox, &oy, &ow, &oh) != 4) {
-        std::fprintf(stderr, "texture_bench: unreadable frame %s in %s\n", name.c_str(), plist.c_str());
+        std::fprintf(stderr, "texture_study: unreadable frame %s in %s\n", name.c_str(), plist.c_str());
         return f;
     }
     f = {true, float(x), float(y), float(w), float(h), float(ox), float(oy)};

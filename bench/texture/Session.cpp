@@ -10,16 +10,16 @@ namespace texbench {
 
 bool Session::open(int w, int h) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "texture_bench: SDL video: %s\n", SDL_GetError());
+        std::fprintf(stderr, "texture_study: SDL video: %s\n", SDL_GetError());
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window = SDL_CreateWindow("texture_bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_OPENGL);
+    window = SDL_CreateWindow("texture_study", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_OPENGL);
     if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     SDL_RendererInfo info{};
     if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::strcmp(info.name, "opengl") != 0) {
-        std::fprintf(stderr, "texture_bench: no opengl renderer: %s\n", SDL_GetError());
+        std::fprintf(stderr, "texture_study: no opengl renderer: %s\n", SDL_GetError());
         return false;
     }
     return gl.load();

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Runs texture_bench's rss and draw modes for each texture path, alternated (so a change in the
+"""Runs texture_study's rss and draw modes for each texture path, alternated (so a change in the
 machine's load hits every path alike), each in a fresh process under Xvfb, and prints every run
 and the medians.   usage: run_study.py BUILD [ROUNDS] [SECONDS]"""
 import os
@@ -12,7 +12,7 @@ PATHS = ["rgba8", "dxt-ours", "dxt-mesa"]
 
 
 def run(build, args):
-    bench = os.path.join(build, "bench", "texture", "texture_bench")
+    bench = os.path.join(build, "bench", "texture", "texture_study")
     art = os.path.join(build, "Resources", "SD")
     cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", bench] + args[:2] + [art] + args[2:]
     out = subprocess.run(cmd, capture_output=True, text=True, check=True).stdout.strip()

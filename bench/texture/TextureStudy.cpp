@@ -1,10 +1,10 @@
 // Would compressed textures (S3TC / DXT) shrink the menu's resident size on this GL, and at what
 // cost? One program, one question per mode, each run in its own process so the resident figures
 // of one path do not carry into another:
-//   texture_bench caps
-//   texture_bench rss     PATH ART_FOLDER        (PATH: rgba8 | dxt-ours | dxt-mesa)
-//   texture_bench draw    PATH ART_FOLDER [SECONDS]
-//   texture_bench quality ART_FOLDER OUT_FOLDER
+//   texture_study caps
+//   texture_study rss     PATH ART_FOLDER        (PATH: rgba8 | dxt-ours | dxt-mesa)
+//   texture_study draw    PATH ART_FOLDER [SECONDS]
+//   texture_study quality ART_FOLDER OUT_FOLDER
 // bench/texture/run_study.py alternates the paths and gives medians; README.md holds the figures.
 #include <malloc.h>
 
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         return runDraw(path, argv[3], argc == 5 ? std::atof(argv[4]) : 3.0);
     if (mode == "quality" && argc == 4) return runQuality(argv[2], argv[3]);
     std::fprintf(stderr,
-                 "usage: texture_bench caps | rss PATH ART | draw PATH ART [SECONDS] | quality ART OUT\n"
+                 "usage: texture_study caps | rss PATH ART | draw PATH ART [SECONDS] | quality ART OUT\n"
                  "       PATH: rgba8 | dxt-ours | dxt-mesa\n");
     return 2;
 }
