@@ -94,6 +94,9 @@ struct Renderer::Batch {
     Texture2D* texture = nullptr;
     BlendFunc blend;
     bool open = false;
+    // Texture coordinates of the whole image to those of its stored rectangle: u' = (u w - x) / sw.
+    bool mapped = false;
+    double fullW = 1, fullH = 1, storedX = 0, storedY = 0, storedW = 1, storedH = 1;
 };
 
 std::unique_ptr<Renderer> Renderer::create(const RendererConfig& config) {
@@ -367,17 +370,20 @@ bool Renderer::bindTexture(Texture2D* t) {
     if (t->_deviceTexture && !t->_dirty) return true;
     if (t->getPixelsWide() <= 0 || t->getPixelsHigh() <= 0) return false;
     if (!t->ensureLoaded()) return false;
+    // The device holds the stored rectangle only; emitQuad maps texture coordinates into it.
+    int sx, sy, sw, sh;
+    t->getStoredRect(&sx, &sy, &sw, &sh);
+    if (sw <= 0 || sh <= 0) return false;
     if (t->_deviceTexture) {
         int w = 0, h = 0;
         SDL_QueryTexture(t->_deviceTexture, nullptr, nullptr, &w, &h);
-        if (w != t->getPixelsWide() || h != t->getPixelsHigh()) {
+        if (w != sw || h != sh) {
             SDL_DestroyTexture(t->_deviceTexture);
             t->_deviceTexture = nullptr;
         }
     }
     if (!t->_deviceTexture) {
-        t->_deviceTexture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                              t->getPixelsWide(), t->getPixelsHigh());
+        t->_deviceTexture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sw, sh);
         if (!t->_deviceTexture) {
             logE(TAG, "cannot create a device texture for " + t->getPath() + ": " + SDL_GetError());
             return false;
@@ -385,7 +391,7 @@ bool Renderer::bindTexture(Texture2D* t) {
         if (!t->_device) _uploaded.push_back(t);
         t->_device = this;
     }
-    SDL_UpdateTexture(t->_deviceTexture, nullptr, t->_pixels.data(), t->getPixelsWide() * 4);
+    SDL_UpdateTexture(t->_deviceTexture, nullptr, t->_pixels.data(), sw * 4);
     t->_dirty = false;
     // The device holds its own copy now; a file-backed texture can always be decoded again.
     if (t->isFileBacked()) t->_pixels = PixelBuffer();
@@ -530,6 +536,14 @@ void Renderer::emitQuad(Texture2D* texture, const BlendFunc& blend, const Vertex
         b.texture = texture;
         b.blend = blend;
         b.open = true;
+        b.mapped = false;
+        if (texture) {
+            int sx, sy, sw, sh;
+            texture->getStoredRect(&sx, &sy, &sw, &sh);
+            b.mapped = sx != 0 || sy != 0 || sw != texture->getPixelsWide() || sh != texture->getPixelsHigh();
+            b.fullW = texture->getPixelsWide(), b.fullH = texture->getPixelsHigh();
+            b.storedX = sx, b.storedY = sy, b.storedW = sw, b.storedH = sh;
+        }
     }
     int base = int(b.vertices.size());
     for (const Vertex& c : v) {
@@ -539,6 +553,11 @@ void Renderer::emitQuad(Texture2D* texture, const BlendFunc& blend, const Vertex
         s.color = SDL_Color{c.color.r, c.color.g, c.color.b, c.color.a};
         s.tex_coord.x = c.texCoord.x;
         s.tex_coord.y = c.texCoord.y;
+        if (b.mapped) {
+            // In double, so the one rounding is to the float the device reads.
+            s.tex_coord.x = float((double(c.texCoord.x) * b.fullW - b.storedX) / b.storedW);
+            s.tex_coord.y = float((double(c.texCoord.y) * b.fullH - b.storedY) / b.storedH);
+        }
         b.vertices.push_back(s);
     }
     // bl, br, tl / br, tr, tl

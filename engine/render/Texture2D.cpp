@@ -107,6 +107,31 @@ void measureContent(Texture2D::Decoded& d) {
     d.contentX0 = x0, d.contentY0 = y0, d.contentX1 = x1, d.contentY1 = y1;
 }
 
+// Keeps only the stored rectangle of a decoded image: its content box and the clear ring around
+// it (where the image has one), which linear filtering reads at the content's edge. Nothing
+// visible at all keeps one clear pixel, so the device still has a texture to sample.
+//
+// Only when that saves a quarter of the image and 128 KiB or more: mapping texture coordinates
+// into the box moves where the device's filter weights round, which can change a scaled pixel by
+// a level, and the sheets' thin margins or a small particle's are not worth that.
+void keepStoredRect(Texture2D::Decoded& d) {
+    d.storedW = d.width, d.storedH = d.height;
+    if (d.width <= 0 || d.height <= 0) return;
+    int x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+    if (d.contentX1 > d.contentX0 && d.contentY1 > d.contentY0) {
+        x0 = std::max(0, d.contentX0 - 1), y0 = std::max(0, d.contentY0 - 1);
+        x1 = std::min(d.width, d.contentX1 + 1), y1 = std::min(d.height, d.contentY1 + 1);
+    }
+    const int64_t wholeBytes = int64_t(d.width) * d.height * 4, keptBytes = int64_t(x1 - x0) * (y1 - y0) * 4;
+    if (keptBytes * 4 > wholeBytes * 3 || wholeBytes - keptBytes < 128 * 1024) return;
+    d.storedX = x0, d.storedY = y0, d.storedW = x1 - x0, d.storedH = y1 - y0;
+    const size_t rowBytes = size_t(d.storedW) * 4, fullRow = size_t(d.width) * 4;
+    std::vector<uint8_t> kept(rowBytes * size_t(d.storedH));
+    const uint8_t* src = d.pixels.data() + size_t(y0) * fullRow + size_t(x0) * 4;
+    for (int y = 0; y < d.storedH; ++y) std::memcpy(&kept[size_t(y) * rowBytes], src + size_t(y) * fullRow, rowBytes);
+    d.pixels = PixelBuffer(std::move(kept));
+}
+
 // The error for an image beyond kMaxSide on a side.
 std::string tooLarge(uint32_t w, uint32_t h) {
     const std::string limit = std::to_string(Texture2D::kMaxSide);
@@ -231,6 +256,7 @@ Texture2D::Decoded Texture2D::decode(const std::vector<uint8_t>& bytes) {
     out.height = rgba->h;
     out.pixels = PixelBuffer::adoptSurface(rgba);
     measureContent(out);
+    keepStoredRect(out);
     return out;
 }
 
@@ -297,8 +323,8 @@ Texture2D* Texture2D::createWithFile(const std::string& path, const std::string&
     } else {
         t->_width = w;
         t->_height = h;
-        t->_contentX1 = w;
-        t->_contentY1 = h;
+        t->_contentX1 = t->_storedW = w;
+        t->_contentY1 = t->_storedH = h;
     }
     t->_path = path;
     t->_fileBacked = true;
@@ -347,6 +373,7 @@ void Texture2D::adopt(Decoded d) {
     _height = d.height;
     _opaque = d.opaque;
     _contentX0 = d.contentX0, _contentY0 = d.contentY0, _contentX1 = d.contentX1, _contentY1 = d.contentY1;
+    _storedX = d.storedX, _storedY = d.storedY, _storedW = d.storedW, _storedH = d.storedH;
     _cells = std::move(d.cells);
     _pixels = std::move(d.pixels);
     _dirty = true;
@@ -362,6 +389,7 @@ void Texture2D::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     _height = height;
     _opaque = false;
     _contentX0 = _contentY0 = 0, _contentX1 = width, _contentY1 = height;
+    _storedX = _storedY = 0, _storedW = width, _storedH = height;
     _cells.clear();
     _pixels = PixelBuffer(std::move(rgba));
     _fileBacked = false;

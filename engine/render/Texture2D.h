@@ -2,6 +2,12 @@
 // An image: RGBA8 pixels, straight (not premultiplied) alpha, rows top to bottom, and the device
 // copy (an SDL texture) the Renderer makes the first time the texture is drawn.
 //
+// A decoded image keeps only its stored rectangle: the box outside which every alpha is 0, grown
+// by one pixel on each side where the image has one. The rest is transparent and needs no bytes;
+// sizes, frames and texture coordinates still speak of the whole image, and the Renderer maps
+// them into the stored box. The clear ring around the content is what filtering at the content's
+// edge reads, so everything drawn is what the whole image would draw.
+//
 // One copy of each image stays in memory. A texture read from a file knows its size from the
 // file's header and decodes its pixels only when they are needed (drawn, or decoded ahead by the
 // texture cache); once the device holds them the pixels are freed, and whatever needs them again
@@ -56,7 +62,8 @@ public:
     struct Decoded {
         int width = 0;
         int height = 0;
-        PixelBuffer pixels;
+        PixelBuffer pixels;  // the stored rectangle's, storedW * storedH * 4 bytes
+        int storedX = 0, storedY = 0, storedW = 0, storedH = 0;
         std::string error;  // empty on success
         // What the pixels hold, found while decoding: every alpha 255, and the smallest
         // rectangle (pixels, top left origin, end exclusive) outside which every alpha is 0.
@@ -101,10 +108,16 @@ public:
     }
     // The cells of Decoded::cells; empty while unknown.
     const std::vector<uint8_t>& getContentCells() const { return _cells; }
+    // The part of the image the pixels in memory and the device copy hold (pixels, top left
+    // origin); the whole image until a file is decoded, and always for textures made from pixels.
+    void getStoredRect(int* x, int* y, int* w, int* h) const {
+        *x = _storedX, *y = _storedY, *w = _storedW, *h = _storedH;
+    }
     bool isPlaceholder() const { return _placeholder; }
 
-    // The pixels, decoding the file first when they are not in memory (empty when that fails).
-    // Prefer reading the frame back from the renderer: this may cost a decode.
+    // The pixels of the stored rectangle, rows of its width, decoding the file first when they are
+    // not in memory (empty when that fails). Prefer reading the frame back from the renderer:
+    // this may cost a decode.
     const PixelBuffer& getPixels();
     // True when the pixels or the device copy are here, or a decode ahead is under way.
     bool isResident() const { return !_pixels.empty() || _deviceTexture || _pending; }
@@ -150,6 +163,7 @@ private:
     bool _dirty = true;
     bool _opaque = false;
     int _contentX0 = 0, _contentY0 = 0, _contentX1 = 0, _contentY1 = 0;
+    int _storedX = 0, _storedY = 0, _storedW = 0, _storedH = 0;
     std::vector<uint8_t> _cells;
 };
 

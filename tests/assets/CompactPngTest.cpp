@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -90,6 +92,61 @@ TEST(CompactPng, ReadsBackAsDrawnInWhicheverEncodingFits) {
         worst = std::max(worst, std::abs(int(a[3]) - int(b[3])));
       }
     EXPECT_LE(worst, c.maxChannelError);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Reads a PNG back as the game would see it, into an Image.
+Image readBack(const std::string& path, int w, int h) {
+  cairo_surface_t* back = cairo_image_surface_create_from_png(path.c_str());
+  Image read(w, h);
+  if (cairo_surface_status(back) == CAIRO_STATUS_SUCCESS) {
+    cairo_t* cr = read.context();
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, back, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+  }
+  cairo_surface_destroy(back);
+  return read;
+}
+
+// A sheet's frames are quantised where they were first laid out and then moved: every moved block
+// reads back exactly as the unmoved picture's file holds it, and nothing shows elsewhere.
+TEST(CompactPng, MovedBlocksReadBackExactlyAsTheWholePictureWrote) {
+  const Drawn cases[] = {
+      {"glow", glow, true, 0},
+      {"noise", noise, false, 0},
+  };
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("moved_png_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  // The quadrants on the diagonal, swapped and set side by side with a clear gap.
+  const std::vector<BlockMove> moves = {{{0, 0, 64, 64}, 70, 2}, {{64, 64, 64, 64}, 2, 2}};
+  for (const Drawn& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image img(128, 128);
+    c.paint(img);
+    const std::string whole = (dir / "whole.png").string(), moved = (dir / "moved.png").string();
+    bool quantised = !c.palette;
+    ASSERT_TRUE(img.writeCompactPng(whole));
+    ASSERT_TRUE(img.writeCompactPng(moved, moves, 140, 70, &quantised));
+    EXPECT_EQ(quantised, c.palette);
+    Image a = readBack(whole, 128, 128), b = readBack(moved, 140, 70);
+    int wrong = 0, shown = 0;
+    for (int y = 0; y < 70; ++y)
+      for (int x = 0; x < 140; ++x) {
+        unsigned char pb[4], pa[4] = {0, 0, 0, 0};
+        b.rgba(x, y, pb);
+        for (const BlockMove& m : moves)
+          if (x >= m.toX && y >= m.toY && x < m.toX + m.from.w && y < m.toY + m.from.h)
+            a.rgba(m.from.x + x - m.toX, m.from.y + y - m.toY, pa);
+        wrong += std::memcmp(pa, pb, 4) != 0;
+        shown += pb[3] != 0;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(shown, 1000);
+    // A block that does not fit where it goes is refused.
+    EXPECT_FALSE(img.writeCompactPng(moved, {{{0, 0, 64, 64}, 100, 0}}, 140, 70));
   }
   std::filesystem::remove_all(dir);
 }

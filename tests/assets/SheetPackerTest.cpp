@@ -26,6 +26,8 @@ void fill(Image& img, int x, int y, int w, int h, double r, double g, double b) 
 
 }  // namespace
 
+using Packer = std::optional<std::vector<Placement>> (*)(const std::vector<PackItem>&, int&, int&);
+
 TEST(SheetPacker, PlacesEveryItemInsideTheSheetWithoutOverlap) {
   const std::vector<std::vector<PackItem>> cases = {
       {{"a", 126, 108}},
@@ -33,9 +35,11 @@ TEST(SheetPacker, PlacesEveryItemInsideTheSheetWithoutOverlap) {
       std::vector<PackItem>(40, PackItem{"tile", 126, 108}),
       {{"tall", 900, 1600}, {"wide", 1000, 300}, {"small", 30, 30}},
   };
+  for (Packer packer : {&SheetPacker::pack, &SheetPacker::packShelves})
   for (const auto& items : cases) {
+    SCOPED_TRACE(packer == &SheetPacker::pack ? "tight" : "shelves");
     int w = 0, h = 0;
-    auto placed = SheetPacker::pack(items, w, h);
+    auto placed = packer(items, w, h);
     ASSERT_TRUE(placed) << items.size() << " items";
     EXPECT_EQ(w % 4, 0);
     EXPECT_EQ(h % 4, 0);
@@ -60,9 +64,36 @@ TEST(SheetPacker, PlacesEveryItemInsideTheSheetWithoutOverlap) {
 }
 
 TEST(SheetPacker, RefusesWhatCannotFitInTheLargestSheet) {
-  int w = 0, h = 0;
-  EXPECT_FALSE(SheetPacker::pack({{"too wide", 2100, 10}}, w, h));
-  EXPECT_FALSE(SheetPacker::pack(std::vector<PackItem>(5, PackItem{"screen", 768, 1024}), w, h));
+  for (Packer packer : {&SheetPacker::pack, &SheetPacker::packShelves}) {
+    int w = 0, h = 0;
+    EXPECT_FALSE(packer({{"too wide", 2100, 10}}, w, h));
+    EXPECT_FALSE(packer(std::vector<PackItem>(5, PackItem{"screen", 768, 1024}), w, h));
+  }
+}
+
+// The menu's sheets, by frame size: shelves in a power-of-two box leave a quarter of the right vine
+// and of the first rays sheet empty; the tight packer must waste little more than the padding, and
+// give the same sheet every time.
+TEST(SheetPacker, PacksTheMenuSheetsTightAndAlwaysTheSame) {
+  std::vector<PackItem> vine(12, PackItem{"vine", 768, 280});
+  for (int i = 0; i < 6; ++i) vine.push_back({"plant", 236 + i, 250});
+  const std::vector<std::vector<PackItem>> cases = {vine, std::vector<PackItem>(9, PackItem{"ray", 460, 660})};
+  for (const auto& items : cases) {
+    long long padded = 0;
+    for (const auto& i : items) padded += 1LL * (i.width + 2 * SheetPacker::kPadding) * (i.height + 2 * SheetPacker::kPadding);
+    int w = 0, h = 0, w2 = 0, h2 = 0;
+    auto placed = SheetPacker::pack(items, w, h);
+    ASSERT_TRUE(placed);
+    EXPECT_LE(1LL * w * h, padded * 105 / 100) << w << " x " << h;
+    auto again = SheetPacker::pack(items, w2, h2);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(w2, w);
+    EXPECT_EQ(h2, h);
+    for (size_t i = 0; i < items.size(); ++i) {
+      EXPECT_EQ((*again)[i].x, (*placed)[i].x);
+      EXPECT_EQ((*again)[i].y, (*placed)[i].y);
+    }
+  }
 }
 
 TEST(SheetPacker, TrimsFramesAndRecordsTheOffsetFromTheUntrimmedCentre) {
@@ -72,7 +103,7 @@ TEST(SheetPacker, TrimsFramesAndRecordsTheOffsetFromTheUntrimmedCentre) {
   frames.push_back({"corner.png", Image(10, 8)});
   fill(frames[0].image, 6, 1, 2, 2, 1, 0, 0);
   frames.push_back({"empty.png", Image(6, 4)});
-  Image texture;
+  SheetTexture texture;
   std::string error;
   auto plist = buildSheet(frames, "t.png", texture, error);
   ASSERT_TRUE(plist) << error;
@@ -85,8 +116,8 @@ TEST(SheetPacker, TrimsFramesAndRecordsTheOffsetFromTheUntrimmedCentre) {
   EXPECT_NE(plist->find("<key>realTextureFileName</key>"), std::string::npos);
   // The kept pixels land in the texture: the first frame's block is the only red there.
   int red = 0;
-  for (int y = 0; y < texture.height(); ++y)
-    for (int x = 0; x < texture.width(); ++x) {
+  for (int y = 0; y < texture.height; ++y)
+    for (int x = 0; x < texture.width; ++x) {
       unsigned char px[4];
       texture.rgba(x, y, px);
       red += px[0] == 255 && px[3] == 255;

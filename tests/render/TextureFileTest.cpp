@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
+
 #include "RenderFixture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
@@ -153,6 +155,125 @@ TEST_F(TextureFileTest, AQuadCroppedToItsContentDrawsWhatTheWholeQuadDraws) {
     EXPECT_TRUE(near(at(53, 10), 200, 40, 10));  // its bottom right
     EXPECT_TRUE(near(at(32, 32), 0, 0, 0));
     EXPECT_EQ(renderer->getQuadCount(), 1);  // one sprite, however many parts it went out as
+}
+
+// A 256 x 256 image whose only visible pixels are a patterned 50 x 40 box at (150, 20), with soft
+// edges, and whose clear pixels carry colour (filtering at the content's edge mixes it in).
+std::vector<uint8_t> boxedPicture(bool visible = true) {
+    std::vector<uint8_t> px(256 * 256 * 4);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            uint8_t* p = &px[size_t(y * 256 + x) * 4];
+            p[0] = uint8_t(x * 5 + y), p[1] = uint8_t(y * 7), p[2] = uint8_t((x ^ y) * 3);
+            const bool inside = visible && x >= 150 && x < 200 && y >= 20 && y < 60;
+            const bool edge = x == 150 || x == 199 || y == 20 || y == 59;
+            p[3] = inside ? (edge ? 90 : 255) : 0;
+        }
+    return px;
+}
+
+void writePixelsPng(const std::string& path, std::vector<uint8_t> px, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+}
+
+// Only the content box and its clear ring are kept in memory and on the device; the sprite still
+// speaks of the whole image, so it draws exactly what the whole image (made from the same pixels,
+// kept whole) draws, however it is placed, scaled, turned or cut.
+TEST_F(TextureFileTest, AnImageKeepsOnlyItsContentBoxAndDrawsAsTheWholeImage) {
+    const std::string path = dir / "boxed.png";
+    writePixelsPng(path, boxedPicture(), 256, 256);
+    Texture2D* file = cache.addImage(path);
+    ASSERT_NE(file, nullptr);
+    RefPtr<Texture2D> whole(Texture2D::createWithPixels(256, 256, boxedPicture()));
+    EXPECT_EQ(file->getPixels().size(), size_t(52 * 42 * 4));
+    int sx, sy, sw, sh;
+    file->getStoredRect(&sx, &sy, &sw, &sh);
+    EXPECT_EQ(sx, 149);
+    EXPECT_EQ(sy, 19);
+    EXPECT_EQ(sw, 52);
+    EXPECT_EQ(sh, 42);
+    EXPECT_EQ(file->getPixelsWide(), 256);
+    EXPECT_EQ(file->getPixelsHigh(), 256);
+
+    struct Case {
+        const char* name;
+        Rect rect;  // of the texture, in pixels; empty for all of it
+        float x, y, scale, rotation;
+        bool flipped;
+    };
+    const Case cases[] = {
+        {"the whole image, small", Rect(), 20, 10, 0.2f, 0, false},
+        {"the content at one to one", Rect(140, 10, 70, 60), 32, 32, 1, 0, false},
+        {"a cut through the content, enlarged", Rect(160, 30, 30, 20), 31.3f, 30.7f, 1.7f, 0, false},
+        {"turned and shrunk", Rect(145, 15, 60, 50), 32.4f, 31.1f, 0.83f, 33, false},
+        {"flipped, a quarter turn", Rect(140, 10, 70, 60), 32, 32, 0.9f, 90, true},
+        {"beside the content: nothing", Rect(0, 100, 60, 60), 32, 32, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> frames[2];
+        Texture2D* textures[2] = {file, whole.get()};
+        for (int i = 0; i < 2; ++i) {
+            RefPtr<Sprite> s(c.rect.size.width > 0 ? Sprite::createWithTexture(textures[i], c.rect)
+                                                   : Sprite::createWithTexture(textures[i]));
+            s->setPosition(c.x, c.y);
+            s->setScale(c.scale);
+            s->setRotation(c.rotation);
+            s->setFlippedX(c.flipped);
+            drawRoot(s.get());
+            frames[i] = frame;
+        }
+        ASSERT_EQ(frames[0].size(), frames[1].size());
+        // Every pixel the stored box draws is the whole image's. Turned, the whole image also
+        // draws a fringe the box leaves out: a quad is cut at the content's edge, and beyond it
+        // the filter still reaches half a texel in (as before the box was kept alone).
+        size_t differing = 0, drawnByWhole = 0, drawnByBox = 0;
+        for (size_t k = 0; k < frames[0].size(); k += 4) {
+            const bool box = frames[0][k] | frames[0][k + 1] | frames[0][k + 2];
+            const bool all = frames[1][k] | frames[1][k + 1] | frames[1][k + 2];
+            drawnByBox += box, drawnByWhole += all;
+            differing += box && std::memcmp(&frames[0][k], &frames[1][k], 4) != 0;
+        }
+        EXPECT_EQ(differing, 0u);
+        EXPECT_GE(drawnByBox, drawnByWhole * 9 / 10);
+        if (c.rect.origin.x != 0 && c.rect.origin.y < 100) {
+            EXPECT_GT(drawnByBox, 100u);  // the comparison saw content
+        } else if (c.rect.origin.y >= 100) {
+            EXPECT_EQ(drawnByWhole, 0u);
+        }
+    }
+}
+
+// The margins are worth leaving out only when they are large: a sheet with thin ones keeps the
+// whole image; one with nothing visible keeps a single clear pixel and draws nothing.
+TEST_F(TextureFileTest, ThinMarginsKeepTheWholeImageAndAnEmptyOneKeepsAPixel) {
+    const std::string thin = dir / "thin.png", empty = dir / "empty.png";
+    writePng(thin, 256, 256, 255, 8);  // 7 % margins
+    writePixelsPng(empty, boxedPicture(false), 256, 256);
+    const struct {
+        std::string path;
+        int x, y, w, h;
+    } cases[] = {{thin, 0, 0, 256, 256}, {empty, 0, 0, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Texture2D* t = cache.addImage(c.path);
+        ASSERT_NE(t, nullptr);
+        RefPtr<Sprite> s(Sprite::createWithTexture(t));
+        s->setPosition(32, 32);
+        s->setScale(0.2f);
+        drawRoot(s.get());
+        int sx, sy, sw, sh;
+        t->getStoredRect(&sx, &sy, &sw, &sh);
+        EXPECT_EQ(sx, c.x);
+        EXPECT_EQ(sy, c.y);
+        EXPECT_EQ(sw, c.w);
+        EXPECT_EQ(sh, c.h);
+        EXPECT_FALSE(t->hasFailed());
+    }
+    EXPECT_TRUE(near(at(32, 32), 0, 0, 0));  // the empty image left the clear colour
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ std::optional<BmFont> BmFontWriter::render(const BmFontStyle& style, const std::
     }
 
     int w = 0, h = 0;
-    auto placed = SheetPacker::pack(items, w, h);
+    // Shelves: the page is small, and another arrangement would re-dither every glyph.
+    auto placed = SheetPacker::packShelves(items, w, h);
     if (!placed) {
         error = "glyphs do not fit one page";
         cairo_destroy(cr);

@@ -162,7 +162,19 @@ bool writePalettePng(const std::string& path, const Palette& p, int width, int h
 }  // namespace
 
 bool Image::writeCompactPng(const std::string& path, bool* quantised) const {
+    return writeCompactPng(path, {{{0, 0, width_, height_}, 0, 0}}, width_, height_, quantised);
+}
+
+bool Image::writeCompactPng(const std::string& path, const std::vector<BlockMove>& moves, int width, int height,
+                            bool* quantised) const {
     if (quantised) *quantised = false;
+    for (const BlockMove& m : moves)
+        if (m.from.x < 0 || m.from.y < 0 || m.from.x + m.from.w > width_ || m.from.y + m.from.h > height_ ||
+            m.toX < 0 || m.toY < 0 || m.toX + m.from.w > width || m.toY + m.from.h > height)
+            return false;
+    const bool identity = moves.size() == 1 && moves[0].from.x == 0 && moves[0].from.y == 0 &&
+                          moves[0].from.w == width_ && moves[0].from.h == height_ && width == width_ &&
+                          height == height_;
     std::vector<unsigned char> rgba(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
     cairo_surface_flush(surface_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);
@@ -172,12 +184,32 @@ bool Image::writeCompactPng(const std::string& path, bool* quantised) const {
         const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
         for (int x = 0; x < width_; ++x, to += 4) toStraightRgba(row[x], to);
     }
-    if (auto palette = quantise(rgba, width_, height_)) {
-        if (!writePalettePng(path, *palette, width_, height_)) return false;
-        if (quantised) *quantised = true;
-        return true;
+    auto palette = quantise(rgba, width_, height_);
+    if (!palette) {
+        if (identity) return writePng(path);
+        Image moved(width, height);
+        for (const BlockMove& m : moves) moved.blit(*this, m.from, m.toX, m.toY);
+        return moved.writePng(path);
     }
-    return writePng(path);
+    if (!identity) {
+        // Clear: the first fully transparent colour, else whatever the top left corner got.
+        unsigned char clear = palette->indices.empty() ? 0 : palette->indices[0];
+        for (size_t i = 0; i < palette->alpha.size(); ++i)
+            if (palette->alpha[i] == 0) {
+                clear = static_cast<unsigned char>(i);
+                break;
+            }
+        std::vector<unsigned char> indices(static_cast<size_t>(width) * static_cast<size_t>(height), clear);
+        for (const BlockMove& m : moves)
+            for (int row = 0; row < m.from.h; ++row)
+                std::memcpy(&indices[static_cast<size_t>(m.toY + row) * width + m.toX],
+                            &palette->indices[static_cast<size_t>(m.from.y + row) * width_ + m.from.x],
+                            static_cast<size_t>(m.from.w));
+        palette->indices = std::move(indices);
+    }
+    if (!writePalettePng(path, *palette, width, height)) return false;
+    if (quantised) *quantised = true;
+    return true;
 }
 
 }  // namespace artgen

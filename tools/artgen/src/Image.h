@@ -4,11 +4,18 @@
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
 namespace artgen {
 
 struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
+};
+
+// A block of one picture copied to (toX, toY) of another.
+struct BlockMove {
+    PixelRect from;
+    int toX = 0, toY = 0;
 };
 
 class Image {
@@ -41,6 +48,11 @@ class Image {
     // libimagequant's quality 85-98, which no one can tell from the original on these paintings and
     // is a third of the bytes; the truecolor PNG otherwise. `quantised` says which was written.
     bool writeCompactPng(const std::string& path, bool* quantised = nullptr) const;
+    // The same for a width x height picture made of `moves`' blocks of this image (clear
+    // elsewhere), with the palette and the dither found on this image as it stands: each block's
+    // pixels come out exactly as this image's file would hold them, wherever the block goes.
+    bool writeCompactPng(const std::string& path, const std::vector<BlockMove>& moves, int width, int height,
+                         bool* quantised = nullptr) const;
 
   private:
     cairo_surface_t* surface_ = nullptr;

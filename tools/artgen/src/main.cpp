@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
             copy.blit(drawn.at(f.name), {0, 0, f.width, f.height}, 0, 0);
             frames.push_back({f.name, std::move(copy)});
         }
-        Image texture;
+        SheetTexture texture;
         auto plist = buildSheet(frames, sheet.container, texture, error);
         if (!plist) return fail(error);
         if (!writeText(out / sheet.name, *plist)) return fail("cannot write sheet " + sheet.name);
