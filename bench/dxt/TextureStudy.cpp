@@ -5,7 +5,7 @@
 //   texture_study rss     PATH ART_FOLDER        (PATH: rgba8 | dxt-ours | dxt-mesa)
 //   texture_study draw    PATH ART_FOLDER [SECONDS]
 //   texture_study quality ART_FOLDER OUT_FOLDER
-// bench/texture/run_study.py alternates the paths and gives medians; README.md holds the figures.
+// bench/dxt/run_study.py alternates the paths and gives medians; README.md holds the figures.
 #include <malloc.h>
 
 #include <algorithm>
