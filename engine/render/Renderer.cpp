@@ -278,6 +278,8 @@ bool Renderer::compose() {
     if (_keep == Keep::Unknown) {
         _partial = std::make_unique<PartialPresent>(PartialPresent::probe());
         _keep = _partial->available() ? Keep::BackBuffer : Keep::Canvas;
+        logI(TAG, _keep == Keep::BackBuffer ? "frames are kept in the window's back buffer and shown in parts"
+                                            : "frames are kept in a canvas copied to the window");
     }
     // Whether the pixels about to be drawn over hold the frame shown last.
     bool holdsLast = false;
