@@ -49,6 +49,21 @@ void noise(Image& img) {
   cairo_surface_mark_dirty(img.surface());
 }
 
+// Reads a PNG back as the game would see it, into an Image.
+Image readBack(const std::string& path, int w, int h) {
+  cairo_surface_t* back = cairo_image_surface_create_from_png(path.c_str());
+  Image read(w, h);
+  if (cairo_surface_status(back) == CAIRO_STATUS_SUCCESS) {
+    cairo_t* cr = read.context();
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, back, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+  }
+  cairo_surface_destroy(back);
+  return read;
+}
+
 TEST(CompactPng, ReadsBackAsDrawnInWhicheverEncodingFits) {
   const Drawn cases[] = {
       {"glow", glow, true, 24},
@@ -72,15 +87,8 @@ TEST(CompactPng, ReadsBackAsDrawnInWhicheverEncodingFits) {
     std::fclose(f);
     EXPECT_EQ(head[25] == 3, c.palette);  // IHDR colour type 3: palette
 
-    cairo_surface_t* back = cairo_image_surface_create_from_png(path.c_str());
-    ASSERT_EQ(cairo_surface_status(back), CAIRO_STATUS_SUCCESS);
-    Image read(128, 128);
-    cairo_t* cr = read.context();
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, back, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(back);
+    // A file that does not read back leaves the picture blank, which the comparison below fails.
+    Image read = readBack(path, 128, 128);
     int worst = 0;
     for (int y = 0; y < 128; ++y)
       for (int x = 0; x < 128; ++x) {
@@ -96,20 +104,6 @@ TEST(CompactPng, ReadsBackAsDrawnInWhicheverEncodingFits) {
   std::filesystem::remove_all(dir);
 }
 
-// Reads a PNG back as the game would see it, into an Image.
-Image readBack(const std::string& path, int w, int h) {
-  cairo_surface_t* back = cairo_image_surface_create_from_png(path.c_str());
-  Image read(w, h);
-  if (cairo_surface_status(back) == CAIRO_STATUS_SUCCESS) {
-    cairo_t* cr = read.context();
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, back, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-  }
-  cairo_surface_destroy(back);
-  return read;
-}
 
 // A sheet's frames are quantised where they were first laid out and then moved: every moved block
 // reads back exactly as the unmoved picture's file holds it, and nothing shows elsewhere.
