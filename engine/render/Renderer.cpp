@@ -125,6 +125,18 @@ bool Renderer::open(const RendererConfig& config) {
             return false;
         }
         videoUp = true;
+        if (!config.headless) {
+            // A display that cannot be reached makes SDL fall back to a driver without one: the game
+            // would run in a window nobody can see.
+            const char* driver = SDL_GetCurrentVideoDriver();
+            if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+                logE(TAG, std::string("cannot open a window: no display could be reached (SDL fell back to its ") +
+                              driver + " driver)");
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                videoUp = false;
+                return false;
+            }
+        }
         if (!config.forceSoftware && SDL_GL_LoadLibrary(nullptr) != 0) {
             logW(TAG, std::string("no OpenGL library: ") + SDL_GetError());
         }
