@@ -165,6 +165,27 @@ cairo_pattern_t* goldPattern(double x, double y, double w, double h) {
     return g;
 }
 
+void goldDisc(cairo_t* cr, double cx, double cy, double r) {
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_pattern_t* g = goldPattern(cx - r, cy - r, 2 * r, 2 * r);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    set(cr, kGoldDark);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
+void castShadow(cairo_t* cr, const cairo_path_t* path, double dx, double dy, double alpha) {
+    cairo_save(cr);
+    cairo_translate(cr, dx, dy);
+    cairo_append_path(cr, path);
+    set(cr, {0, 0, 0}, alpha);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 void glow(cairo_t* cr, double cx, double cy, double r, RGB c, double alpha) {
     cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
     cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, alpha);

@@ -53,6 +53,13 @@ void blocks(cairo_t* cr, Rng& rng, double x, double y, double w, double h, doubl
 void moss(cairo_t* cr, Rng& rng, double cx, double cy, double r, int clumps);
 // A gold gradient over the box (for fills).
 cairo_pattern_t* goldPattern(double x, double y, double w, double h);
+// A disc of radius r filled with the gold gradient over its box, rimmed dark: the face of a coin
+// or a medallion. Leaves no current path.
+void goldDisc(cairo_t* cr, double cx, double cy, double r);
+// The shadow a shape casts, drawn before the shape itself: the current path (normally the shape)
+// and `path` moved by (dx, dy), filled together in black at `alpha`. Leaves no current path; the
+// caller still owns `path`.
+void castShadow(cairo_t* cr, const cairo_path_t* path, double dx, double dy, double alpha);
 // Radial glow of `c`, fully `alpha` at the centre, clear at radius r.
 void glow(cairo_t* cr, double cx, double cy, double r, RGB c, double alpha);
 // A leaf of length len at (x, y) pointing along angle (radians).

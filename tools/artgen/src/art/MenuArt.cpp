@@ -165,15 +165,7 @@ void door(cairo_t* cr, int w, int h) {
     }
     set(cr, kStoneDark, 0.55);
     cairo_fill(cr);
-    cairo_new_path(cr);
-    cairo_arc(cr, sx, sy, 44, 0, 2 * M_PI);
-    cairo_pattern_t* g = goldPattern(sx - 44, sy - 44, 88, 88);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    set(cr, kGoldDark);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    goldDisc(cr, sx, sy, 44);
     cairo_new_path(cr);
     cairo_arc(cr, sx, sy, 26, 0, 2 * M_PI);
     set(cr, kGoldDark, 0.7);
@@ -256,12 +248,7 @@ void titleStone(cairo_t* cr, int, int) {
     cairo_line_to(cr, cx - 330, cy);
     cairo_close_path(cr);
     cairo_path_t* p = cairo_copy_path(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 4, 8);
-    cairo_append_path(cr, p);
-    set(cr, {0, 0, 0}, 0.5);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    castShadow(cr, p, 4, 8, 0.5);
     cairo_append_path(cr, p);
     stoneFill(cr, rng, cx - 330, cy - 50, 660, 108, hex(0x9C8264));
     bevel(cr, 4, cx - 330, cy - 50, 660, 108);

@@ -138,12 +138,7 @@ void platform(cairo_t* cr, int w, int h, int shape, bool top) {
     cairo_close_path(cr);
     cairo_path_t* outline = cairo_copy_path(cr);
     // Shadow cast into the pit beyond the lip.
-    cairo_save(cr);
-    cairo_translate(cr, 0, -10);
-    cairo_append_path(cr, outline);
-    set(cr, {0, 0, 0}, 0.45);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    castShadow(cr, outline, 0, -10, 0.45);
     cairo_new_path(cr);
     cairo_append_path(cr, outline);
     cairo_clip(cr);

@@ -266,15 +266,7 @@ void dialogWindow(cairo_t* cr, int w, int h) {
 }
 
 void coinIcon(cairo_t* cr, double cx, double cy, double r) {
-    cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    cairo_pattern_t* g = goldPattern(cx - r, cy - r, 2 * r, 2 * r);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    set(cr, kGoldDark);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    goldDisc(cr, cx, cy, r);
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, r * 0.68, 0, 2 * M_PI);
     cairo_set_line_width(cr, 2);
@@ -297,12 +289,7 @@ void notepad(cairo_t* cr, int w, int h, bool coin) {
     for (double x = right - 4; x > left + 4; x -= 30) cairo_line_to(cr, x, h - 14 + rng.range(-4, 4));
     cairo_close_path(cr);
     cairo_path_t* p = cairo_copy_path(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 4, 6);
-    cairo_append_path(cr, p);
-    set(cr, {0, 0, 0}, 0.4);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    castShadow(cr, p, 4, 6, 0.4);
     cairo_new_path(cr);
     cairo_append_path(cr, p);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
