@@ -38,9 +38,10 @@ uint64_t hashQuad(const DrawnQuad& q) {
 // Positions of each quad of a frame by hash, in increasing order.
 class QuadIndex {
 public:
-    explicit QuadIndex(const std::vector<DrawnQuad>& quads) : _quads(quads) {
-        _at.reserve(quads.size());
-        for (size_t i = 0; i < quads.size(); ++i) _at[hashQuad(quads[i])].push_back(i);
+    // Indexes quads[from, to).
+    QuadIndex(const std::vector<DrawnQuad>& quads, size_t from, size_t to) : _quads(quads) {
+        _at.reserve(to - from);
+        for (size_t i = from; i < to; ++i) _at[hashQuad(quads[i])].push_back(i);
     }
     // The first position at or after `from` holding a quad equal to `q`, or npos.
     size_t find(const DrawnQuad& q, size_t from) const {
@@ -152,9 +153,13 @@ std::vector<PixelRect> frameDamage(const std::vector<DrawnQuad>& before, const s
         any = true;
     };
     // Matched greedily in order: on a mismatch, skip whichever side reaches its next match sooner.
-    const QuadIndex beforeAt(before), afterAt(after);
-    size_t i = 0, j = 0;
-    while (i < before.size() && j < after.size()) {
+    // Most of a frame is the frame before: the same quads lead and trail both, and only what lies
+    // between needs matching.
+    size_t i = 0, j = 0, endBefore = before.size(), endAfter = after.size();
+    while (i < endBefore && j < endAfter && sameQuad(before[i], after[j])) ++i, ++j;
+    while (endBefore > i && endAfter > j && sameQuad(before[endBefore - 1], after[endAfter - 1])) --endBefore, --endAfter;
+    const QuadIndex beforeAt(before, i, endBefore), afterAt(after, j, endAfter);
+    while (i < endBefore && j < endAfter) {
         if (sameQuad(before[i], after[j])) {
             ++i, ++j;
             continue;
@@ -169,8 +174,8 @@ std::vector<PixelRect> frameDamage(const std::vector<DrawnQuad>& before, const s
             while (j < k) damage(after[j++]);
         }
     }
-    while (i < before.size()) damage(before[i++]);
-    while (j < after.size()) damage(after[j++]);
+    while (i < endBefore) damage(before[i++]);
+    while (j < endAfter) damage(after[j++]);
     if (!any) return {};
 
     std::vector<PixelRect> rects = grid.rects();

@@ -97,7 +97,6 @@ bool PartialPresent::show(const std::vector<PixelRect>& rects, int outputHeight)
     if (!dpy || !drawable) return false;
     // A window resized by its manager between drawing and showing makes the rectangles fall
     // outside its buffer; the display's error must not end the game (Xlib's default handler does).
-    _sync(dpy, 0);  // earlier requests' errors first, to their own handler
     refused = false;
     firstRequest = _nextRequest(dpy);
     outerHandler = _setErrorHandler(noteRefusal);

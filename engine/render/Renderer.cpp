@@ -334,6 +334,8 @@ bool Renderer::compose() {
     }
     _changed = damage;
     const PixelRect clip = f.clip.empty() ? whole : f.clip.intersect(whole);
+    std::vector<PixelRect> bounds(after.size());
+    for (size_t q = 0; q < after.size(); ++q) bounds[q] = quadBounds(after[q], whole);
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     for (const PixelRect& r : damage) {
@@ -352,7 +354,7 @@ bool Renderer::compose() {
             vertices.clear();
             indices.clear();
             for (; q < after.size() && afterCall[q] == call; ++q) {
-                if (!quadBounds(after[q], whole).intersects(inside)) continue;
+                if (!bounds[q].intersects(inside)) continue;
                 const int base = int(vertices.size());
                 vertices.insert(vertices.end(), after[q].corners, after[q].corners + 4);
                 const int idx[6] = {base, base + 1, base + 2, base + 1, base + 3, base + 2};
