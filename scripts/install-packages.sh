@@ -13,5 +13,7 @@ echo "installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another install may hold the package lock (a second checkout building at the same time): wait for it.
+lock=(-o DPkg::Lock::Timeout=600)
+$sudo apt-get update -qq "${lock[@]}"
+$sudo apt-get install -y -qq --no-install-recommends "${lock[@]}" "${missing[@]}"
