@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the C libraries the game links (SDL2, SDL2_image, SDL2_ttf, freetype, libpng, zlib,
-# tinyxml2, libogg, libvorbis, FFmpeg) static for WebAssembly from Debian's source packages, with Debian's emscripten.
+# Builds the C libraries the game links (SDL2, SDL2_image, SDL2_ttf, freetype, libpng, libwebp,
+# zlib, tinyxml2, libogg, libvorbis, FFmpeg) static for WebAssembly from Debian's source packages, with Debian's emscripten.
 # emscripten's own "ports" would download from the internet, which Debian's frozen cache forbids.
 #
 #   scripts/build-wasm-libs.sh           build (if not cached) and print the install prefix
@@ -23,6 +23,7 @@ sources=(
   "libsdl2-ttf=2.20.1+dfsg-2"
   "freetype=2.12.1+dfsg-5+deb12u4"
   "libpng1.6=1.6.39-2+deb12u5"
+  "libwebp=1.2.4-0.2+deb12u1"
   "zlib=1:1.2.13.dfsg-1"
   "tinyxml2=9.0.0+dfsg-3.1"
   "$debian_ffmpeg_source"
@@ -102,6 +103,15 @@ build_png() {
     -DZLIB_LIBRARY="$stage/lib/libz.a" -DZLIB_INCLUDE_DIR="$stage/include"
 }
 
+build_webp() {
+  # The decoder and encoder library only (the game decodes; the encoder's objects are never
+  # linked in), on one thread, without SIMD: the wasm stays at the original wasm 1.0 features.
+  cmake_lib webp "$(srcdir libwebp)" -DWEBP_ENABLE_SIMD=OFF -DWEBP_USE_THREAD=OFF \
+    -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF \
+    -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF \
+    -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF -DWEBP_BUILD_WEBP_JS=OFF
+}
+
 build_freetype() {
   # With its zlib switched off freetype compiles a private copy whose symbols clash with zlib's.
   cmake_lib freetype "$(srcdir freetype)" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
@@ -115,12 +125,13 @@ build_tinyxml2() {
 
 build_sdl2_image() {
   local off=()
-  for f in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do
+  for f in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF XCF XPM XV; do
     off+=("-DSDL2IMAGE_$f=OFF")
   done
   cmake_lib sdl2_image "$(srcdir libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
     -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF \
-    -DSDL2IMAGE_PNG=ON "${off[@]}" -DSDL2_DIR="$stage/lib/cmake/SDL2" \
+    -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_WEBP=ON "${off[@]}" -DSDL2_DIR="$stage/lib/cmake/SDL2" \
+    -Dwebp_LIBRARY="$stage/lib/libwebp.a" -Dwebp_INCLUDE_PATH="$stage/include" \
     -DPNG_LIBRARY="$stage/lib/libpng16.a" -DPNG_PNG_INCLUDE_DIR="$stage/include" \
     -DZLIB_LIBRARY="$stage/lib/libz.a" -DZLIB_INCLUDE_DIR="$stage/include"
 }
@@ -191,7 +202,7 @@ build_wasm_ffmpeg() {
 build_zlib
 build_sdl2 & sdl_pid=$!
 build_wasm_ffmpeg & ff_pid=$!
-(build_png; build_freetype; build_tinyxml2; build_ogg; build_vorbis) & small_pid=$!
+(build_png; build_webp; build_freetype; build_tinyxml2; build_ogg; build_vorbis) & small_pid=$!
 wait $small_pid
 wait $sdl_pid
 build_sdl2_image

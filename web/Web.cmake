@@ -32,7 +32,7 @@ target_compile_definitions(ruvanta PRIVATE RV_DEFAULT_ASSET_ROOT="/assets"
   RUVANTA_VERSION="${PROJECT_VERSION}")
 target_compile_options(ruvanta PRIVATE -Wall -Wextra -O2 -sUSE_SDL=0)
 target_link_libraries(ruvanta PRIVATE
-  ${libs}/libSDL2_ttf.a ${libs}/libSDL2_image.a ${libs}/libfreetype.a ${libs}/libpng16.a
+  ${libs}/libSDL2_ttf.a ${libs}/libSDL2_image.a ${libs}/libfreetype.a ${libs}/libpng16.a ${libs}/libwebp.a
   ${libs}/libavformat.a ${libs}/libavcodec.a ${libs}/libswscale.a ${libs}/libavutil.a
   ${libs}/libvorbisfile.a ${libs}/libvorbis.a ${libs}/libogg.a
   ${libs}/libtinyxml2.a ${libs}/libz.a ${libs}/libSDL2.a)

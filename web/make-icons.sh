@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The home-screen icons: a lit stone tile from the game's own sheet on the cave's dark ground.
+# The home-screen icons: a lit stone tile from the game's own sheet on the cave's dark ground,
+# stored as 8-bit palette PNGs (a tenth of the bytes of the 16-bit truecolor ImageMagick would
+# write; the sheet itself may be WebP, which ImageMagick reads by its bytes).
 #   make-icons.sh RESOURCES OUT   writes OUT/icon-192.png and OUT/icon-512.png
 set -euo pipefail
 res=$1 out=$2
@@ -17,5 +19,5 @@ for size in 192 512; do
   convert -size ${size}x${size} xc:'#1d1712' \
     \( "$res/SD/gameSheet.png" -gravity NorthWest -crop "$tile" +repage -resize ${inner}x${inner} \) -gravity center -composite \
     \( "$res/SD/gameSheet.png" -gravity NorthWest -crop "$glow" +repage -resize ${inner}x${inner} \) -gravity center -composite \
-    "$out/icon-$size.png"
+    -depth 8 -dither None -colors 256 -define png:compression-level=9 "PNG8:$out/icon-$size.png"
 done

@@ -7,7 +7,7 @@ namespace soundgen {
 
 std::vector<EventSpec> eventTable() {
     std::vector<EventSpec> t = {
-        {"event:/MX/Main Title Loop", true, mainTitleLoop},
+        {"event:/MX/Main Title Loop", true, mainTitleLoop, true},
         {"event:/MX/Level", true, levelLoop},
         {"event:/SFX/FOLEY/RV_SFX_Block_Rise_03", false, blockRise},
         {"event:/SFX/FOLEY/RV_SFX_Coin_Appear_01_alt_Shorter", false, coinAppear},
