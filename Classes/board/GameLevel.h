@@ -141,8 +141,8 @@ private:
     int32_t revealedCoinPiece = -1;
     int32_t crackLevel = 0;
     bool gameOver = false;
-    // A strike has shrunk the coin tiles away, for the rest of the board (the Cat's reset keeps
-    // them down): a piece revealed later grows its tile back.
+    // A strike has shrunk the coin tiles away. They stay down, through the Cat's reset too, until
+    // a piece's reveal grows its own tile back.
     bool coinsDropped = false;
     std::vector<PATH_NODE> path;
     std::vector<RV_Tile*> coinPieces;  // not owned: tiles of the sheet, in cell scan order

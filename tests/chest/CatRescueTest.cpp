@@ -1,5 +1,6 @@
 // The Cat's rescue: on the first game over of a board the Cat rises, shines, the screen goes
-// white and the board starts again; a second game over on the same board ends the play.
+// white and the board starts again, its coin pieces coming back as the path reaches them; a
+// second game over on the same board ends the play.
 #include <gtest/gtest.h>
 
 #include <vector>
