@@ -1,9 +1,9 @@
 # The browser build (configured with emcmake, see scripts/build-web.sh): the engine, audio and game
-# sources linked against the wasm libraries of scripts/build-wasm-libs.sh, then the page, its
-# service worker and manifest, and the assets of a desktop build packed beside them.
+# sources linked against the wasm libraries of scripts/build-wasm-libs.sh, beside the page's own
+# files and its icons. web/publish.py then lays them out with the assets for serving.
 #   RUVANTA_WASM_LIBS   prefix printed by scripts/build-wasm-libs.sh
 #   RUVANTA_WEB_ASSETS  a desktop build's Resources folder (the asset tools run natively)
-#   RUVANTA_WEB_OUT     where the page goes (build/web)
+#   RUVANTA_WEB_OUT     where the wasm build and the page's files go (scripts/build-web.sh's stage)
 foreach(var RUVANTA_WASM_LIBS RUVANTA_WEB_ASSETS RUVANTA_WEB_OUT)
   if(NOT ${var})
     message(FATAL_ERROR "${var} is not set: build the browser version with `make web`")
@@ -38,27 +38,17 @@ target_link_libraries(ruvanta PRIVATE
   ${libs}/libtinyxml2.a ${libs}/libz.a ${libs}/libSDL2.a)
 target_link_options(ruvanta PRIVATE -O2 -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sENVIRONMENT=web
-  "-sEXPORTED_FUNCTIONS=['_main','_rv_page_hidden','_rv_page_visible']"
-  "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','addRunDependency','removeRunDependency']"
+  "-sEXPORTED_FUNCTIONS=['_main','_rv_page_hidden','_rv_page_visible','_rv_decode_ahead']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall','addRunDependency','removeRunDependency']"
   "@${CMAKE_BINARY_DIR}/web-link.rsp")
 # SDL2 built from source calls these JS helpers; the names start with "$", which the generated
 # Makefiles would mangle, so they travel in a response file.
 file(WRITE ${CMAKE_BINARY_DIR}/web-link.rsp
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']\n")
 
-# The assets, packed into one file the page fetches (its loader reports progress).
-find_program(FILE_PACKAGER file_packager.py PATHS /usr/share/emscripten/tools REQUIRED)
-add_custom_command(OUTPUT ${RUVANTA_WEB_OUT}/ruvanta.data ${RUVANTA_WEB_OUT}/ruvanta-data.js
-  COMMAND ${Python3_EXECUTABLE} ${FILE_PACKAGER} ${RUVANTA_WEB_OUT}/ruvanta.data
-          --preload ${RUVANTA_WEB_ASSETS}@/assets --js-output=${RUVANTA_WEB_OUT}/ruvanta-data.js
-          --exclude '*.LICENSE.txt'
-  DEPENDS ${RUVANTA_WEB_ASSETS}/SD/gameSheet.png
-  COMMENT "Packing the assets for the browser")
-
 # The page and its companions; icons are a sheet frame, scaled.
 file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js
   ${CMAKE_SOURCE_DIR}/web/*.webmanifest)
-list(REMOVE_ITEM page_files ${CMAKE_SOURCE_DIR}/web/ruvanta-sw.js)
 set(page_outputs)
 foreach(f ${page_files})
   get_filename_component(name ${f} NAME)
@@ -69,9 +59,5 @@ endforeach()
 add_custom_command(OUTPUT ${RUVANTA_WEB_OUT}/icon-192.png ${RUVANTA_WEB_OUT}/icon-512.png
   COMMAND ${CMAKE_SOURCE_DIR}/web/make-icons.sh ${RUVANTA_WEB_ASSETS} ${RUVANTA_WEB_OUT}
   DEPENDS ${CMAKE_SOURCE_DIR}/web/make-icons.sh ${RUVANTA_WEB_ASSETS}/SD/gameSheet.png)
-add_custom_command(OUTPUT ${RUVANTA_WEB_OUT}/ruvanta-sw.js
-  COMMAND ${CMAKE_SOURCE_DIR}/web/stamp-worker.sh ${CMAKE_SOURCE_DIR}/web/ruvanta-sw.js ${RUVANTA_WEB_OUT}
-  DEPENDS ruvanta ${CMAKE_SOURCE_DIR}/web/ruvanta-sw.js ${CMAKE_SOURCE_DIR}/web/stamp-worker.sh
-          ${RUVANTA_WEB_OUT}/ruvanta.data ${page_outputs})
-add_custom_target(web_page ALL DEPENDS ${RUVANTA_WEB_OUT}/ruvanta-sw.js
+add_custom_target(web_page ALL DEPENDS ${page_outputs}
   ${RUVANTA_WEB_OUT}/icon-192.png ${RUVANTA_WEB_OUT}/icon-512.png)

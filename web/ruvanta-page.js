@@ -1,8 +1,9 @@
 // The page around the game: options from the URL, the save folder on IndexedDB, the loading bar,
 // the "tap to start" cover (browsers only let sound start from a tap), the life cycle, and the
-// service worker that keeps every file for the next visit.
+// offer of a new version on the main menu. What is fetched when is ruvanta-loader.js's.
 'use strict';
 (function () {
+  const loader = window.RuvantaLoader;
   const params = new URLSearchParams(location.search);
   // ?args=--seed,525,--autoplay,--boards,2 : the desktop's command line, comma-separated.
   const args = (params.get('args') || '').split(',').filter((a) => a.length > 0);
@@ -12,9 +13,12 @@
   const fill = document.getElementById('fill');
   const progress = document.getElementById('progress');
   const cover = document.getElementById('cover');
+  const update = document.getElementById('update');
+  const screen = loader.firstScreen(args);
   let started = false;
   let failed = false;
-  const mb = (n) => (n / 1048576).toFixed(1) + ' MB';
+  let scene = '';
+  const mb = (n) => (n / 1e6).toFixed(1) + ' MB';
 
   function fail(text) {
     failed = true;
@@ -22,19 +26,19 @@
     console.error('ruvanta: ' + text);
   }
 
-  window.Module = {
+  loader.onProgress = (loaded, total) => {
+    const percent = total > 0 ? Math.floor((100 * loaded) / total) : 0;
+    fill.style.width = percent + '%';
+    progress.textContent = mb(loaded) + ' / ' + mb(total) + ' (' + percent + '%)';
+  };
+  loader.onFail = (e) => { if (!started) fail('cannot load the game: ' + e.message); };
+  const firstFiles = loader.start(screen);
+  firstFiles.catch((e) => fail('cannot load the game: ' + e.message));
+
+  Object.assign(window.Module, {
     canvas: document.getElementById('canvas'),
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
-    // The packer's loader reports "Downloading data... (LOADED/TOTAL)".
-    setStatus: (text) => {
-      const m = /\((\d+)\/(\d+)\)/.exec(text || '');
-      if (!m) return;
-      const loaded = Number(m[1]), total = Number(m[2]);
-      const percent = total > 0 ? Math.floor((100 * loaded) / total) : 0;
-      fill.style.width = percent + '%';
-      progress.textContent = mb(loaded) + ' / ' + mb(total) + ' (' + percent + '%)';
-    },
     preRun: [() => {
       // The save folder lives in IndexedDB; it is read back before the game starts.
       FS.mkdir('/persist');
@@ -44,6 +48,10 @@
         if (err) console.error('ruvanta: cannot read the saved files from IndexedDB: ' + err);
         Module.removeRunDependency('persist');
       });
+      // The first screen's files go in before the game may start.
+      loader.fileSystemReady();
+      Module.addRunDependency('first-files');
+      firstFiles.then(() => Module.removeRunDependency('first-files'), () => {});
       if (scriptUrl) {
         // --script names a file beside the page: fetched and handed to the game as a local file.
         Module.addRunDependency('script');
@@ -64,14 +72,35 @@
       progress.textContent = '';
       cover.dataset.ready = '1';
       console.log('ruvanta: ready');
-      // Only now: the worker stores every file, and once they are all here its requests are
-      // answered from the browser's cache instead of downloading the game a second time.
-      if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-        navigator.serviceWorker.register('ruvanta-sw.js').catch((e) => console.warn('ruvanta: no offline cache: ' + e));
-      }
+      decodeAhead(loader.firstImages(screen));
+      loader.continueInBackground();
     },
     onSaveFlushed: (path) => console.log('ruvanta: flushed ' + path),
-  };
+    // The game's running screen, by the trace's name for it.
+    onScene: (name) => {
+      scene = name;
+      offerUpdate();
+    },
+  });
+
+  // The first screens' images, decoded while the cover waits: one a task, so a tap is never kept
+  // waiting for more than one; whatever the tap comes before decodes behind the logo.
+  function decodeAhead(names) {
+    const next = () => {
+      if (started || !names.length) return;
+      Module.ccall('rv_decode_ahead', null, ['string'], [names.shift()]);
+      setTimeout(next, 0);
+    };
+    setTimeout(next, 0);
+  }
+
+  // A newer build the service worker has stored: offered while the main menu shows.
+  function offerUpdate() {
+    document.body.classList.toggle('update-ready', loader.hasUpdate() && scene === 'MainMenu');
+  }
+  loader.onUpdate = offerUpdate;
+  update.addEventListener('click', () => loader.activateUpdate());
+  update.addEventListener('touchend', (e) => { e.preventDefault(); loader.activateUpdate(); });
 
   function start() {
     if (started || failed || !cover.dataset.ready) return;

@@ -8,6 +8,7 @@
 #include "MenuScene.h"
 #include "OptionsMenu.h"
 #include "PlayerStats.h"
+#include "ScreenGate.h"
 #include "ScreenRegistry.h"
 #include "engine/scene/Animate.h"
 #include "engine/actions/CallFunc.h"
@@ -275,10 +276,15 @@ void MainMenu::replayLeftPlantAnim(float) {
     schedule([this](float dt) { replayLeftPlantAnim(dt); }, float(2.5 + 5.0 * drand48()), "replayLeftPlantAnim");
 }
 
-void MainMenu::leaveThroughDoor(const std::vector<std::string>& nextImages, std::function<rv::Scene*()> makeScene) {
+void MainMenu::leaveThroughDoor(const std::string& screen, const std::vector<std::string>& nextImages,
+                                std::function<rv::Scene*()> makeScene) {
     // The next screen's art decodes while the door opens; this scene holds it until that screen
-    // has taken it over.
-    if (auto* scene = dynamic_cast<rv::Scene*>(getParent())) scene->useImages(nextImages);
+    // has taken it over. Art still arriving is asked for first instead, and decodes when it is in.
+    if (ScreenGate::isReady(screen)) {
+        if (auto* scene = dynamic_cast<rv::Scene*>(getParent())) scene->useImages(nextImages);
+    } else {
+        ScreenGate::prefetch(screen);
+    }
     const rv::Director* director = rv::Director::getInstance();
     const rv::Size visible = director->getVisibleSize();
     const rv::Vec2 origin = director->getVisibleOrigin();
@@ -301,10 +307,13 @@ void MainMenu::leaveThroughDoor(const std::vector<std::string>& nextImages, std:
 
     // Actions are autoreleased at the end of the frame, so the zoom's own steps are made when the
     // door has finished, not now.
-    auto zoom = rv::CallFunc::create([this, makeScene] {
-        auto replace = rv::CallFunc::create([makeScene] {
-            if (rv::Scene* scene = makeScene()) rv::Director::getInstance()->replaceScene(scene);
-            else rv::logE("MainMenu", "the next screen could not be made; staying on the menu");
+    auto zoom = rv::CallFunc::create([this, screen, makeScene] {
+        auto replace = rv::CallFunc::create([this, screen, makeScene] {
+            // At the end of the zoom, or once the next screen's files have arrived.
+            ScreenGate::whenReady(this, screen, [makeScene] {
+                if (rv::Scene* scene = makeScene()) rv::Director::getInstance()->replaceScene(scene);
+                else rv::logE("MainMenu", "the next screen could not be made; staying on the menu");
+            });
         });
         runAction(rv::Sequence::create(rv::ScaleTo::create(kZoomSeconds, kZoomScale), replace, nullptr));
     });
@@ -319,17 +328,17 @@ void MainMenu::startgameCallback(rv::Ref*) {
     for (PlayerStats::IDOL& idol : stats->idols) idol.activeAtPlayStart = idol.active;
     stats->newIdolWasShown(false);
     stats->currentDifficultyLevel(stats->idols[PlayerStats::kHippo].active ? 3 : 0);
-    leaveThroughDoor(ScreenRegistry::images("game"), [] { return ScreenRegistry::create("game"); });
+    leaveThroughDoor("game", ScreenRegistry::images("game"), [] { return ScreenRegistry::create("game"); });
 }
 
 void MainMenu::relicsCallback(rv::Ref*) {
     if (_leaving) return;
     _leaving = true;
-    leaveThroughDoor(ScreenRegistry::images("idols"), [] { return ScreenRegistry::create("idols"); });
+    leaveThroughDoor("idols", ScreenRegistry::images("idols"), [] { return ScreenRegistry::create("idols"); });
 }
 
 void MainMenu::optionsCallback(rv::Ref*) {
     if (_leaving) return;
     _leaving = true;
-    leaveThroughDoor(OptionsMenu::images(), [] { return OptionsMenu::createScene(); });
+    leaveThroughDoor("options", OptionsMenu::images(), [] { return OptionsMenu::createScene(); });
 }

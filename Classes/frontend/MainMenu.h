@@ -84,7 +84,9 @@ protected:
 private:
     // The part every button shares: hide the buttons, slide the door, zoom, then replace the
     // running scene with what `makeScene` returns.
-    void leaveThroughDoor(const std::vector<std::string>& nextImages, std::function<rv::Scene*()> makeScene);
+    // `screen` names the next screen as --scene does: its files may still be arriving (ScreenGate).
+    void leaveThroughDoor(const std::string& screen, const std::vector<std::string>& nextImages,
+                          std::function<rv::Scene*()> makeScene);
     void playIntroVideo();
 
     rv::Sprite* _rightPlant = nullptr;

@@ -94,6 +94,9 @@ public:
     // autorelease pool and sets the clock to 0. For shutdown and for tests between cases.
     void reset();
 
+    // What the trace calls a scene: the description of its first child (the screen's layer).
+    static std::string sceneName(Scene* scene);
+
 private:
     Director();
     ~Director() = delete;

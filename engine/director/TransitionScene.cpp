@@ -1,5 +1,7 @@
 #include "engine/director/TransitionScene.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -37,10 +39,15 @@ void TransitionScene::finishNow() {
     Director::getInstance()->replaceScene(_inScene.get());
 }
 
+void TransitionScene::startAt(double seconds) {
+    if (isRunning() || _finished) return;
+    _elapsed = std::clamp(seconds, 0.0, double(_duration));
+}
+
 void TransitionScene::onEnter() {
     Scene::onEnter();
     Director::getInstance()->getEventDispatcher()->setTouchEnabled(false);
-    onProgress(0.f);
+    onProgress(_duration > 0.f ? float(_elapsed / _duration) : 0.f);
     if (_outScene) _outScene->onExitTransitionDidStart();
     _inScene->onEnter();
 }

@@ -21,6 +21,9 @@ public:
     void advance(float dt);
     // Jumps to the end (a scene change requested while this transition still runs).
     void finishNow();
+    // Before it runs: begins `seconds` in, as if that much had passed (a fade held at its colour
+    // while the next scene's files arrived goes on from there).
+    void startAt(double seconds);
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;

@@ -27,8 +27,9 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     FileUtils* fu = FileUtils::getInstance();
     std::string path = fu->fullPathForFilename(name);
     if (path.empty()) {
-        // FileUtils has logged the missing name already.
-        _failed.insert(name);
+        // FileUtils has logged the missing name already. One still on its way is asked for again
+        // once it has arrived.
+        if (!fu->isArriving(name)) _failed.insert(name);
         return nullptr;
     }
     if (Texture2D* t = getTextureForKey(path)) {

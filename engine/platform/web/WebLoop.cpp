@@ -9,22 +9,45 @@
 #include <emscripten/console.h>
 #include <emscripten/html5.h>
 
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
+#include "engine/director/Director.h"
 #include "engine/files/AtomicFileWriter.h"
+#include "engine/files/FileUtils.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/PlatformBackend.h"
+#include "engine/platform/web/PageArrivals.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
 
 namespace rv {
 namespace {
 // Mounted by the page on IndexedDB before main() runs.
 constexpr const char* kSaveFolder = "/persist/";
 
+// The owner of the images the page has decoded while its cover waited for the tap.
+const char kDecodedAhead = 0;
+
+// Tells the page which screen runs (it offers a waiting update on the main menu, say).
+void reportScene() {
+    static Scene* reported = nullptr;
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (!running || running == reported || running->isTransition()) return;
+    reported = running;
+    EM_ASM({ if (Module.onScene) Module.onScene(UTF8ToString($0)); }, Director::sceneName(running).c_str());
+}
+
 void stepInBrowser(void* arg) {
     auto* app = static_cast<Application*>(arg);
-    if (app->stepFrame()) return;
+    const bool goOn = app->stepFrame();
+    reportScene();
+    if (goOn) return;
     emscripten_cancel_main_loop();
     app->finish();
     emscripten_console_log((CommandLine::programName() + ": finished").c_str());
@@ -52,6 +75,7 @@ int Application::run() {
     Trace::openCallback([](const std::string& line) { emscripten_console_log(line.c_str()); });
     // No threads without cross-origin isolation: images decode on this one.
     TextureCache::current()->setDecodeWorkers(1);
+    FileUtils::getInstance()->setArrivals(std::make_unique<PageArrivals>());
     // The save folder is a copy in memory: each finished write is copied to IndexedDB at once.
     AtomicFileWriter::setAfterWrite([](const std::string& path) {
         EM_ASM({
@@ -63,6 +87,8 @@ int Application::run() {
         }, path.c_str());
     });
     if (std::optional<int> failed = launch()) return *failed;
+    // The first scene holds the images decoded ahead now, as far as it draws them.
+    TextureCache::current()->releaseImages(&kDecodedAhead);
     // SDL's own visibility handler would queue a hidden/shown pair that the next frame replays
     // after the page's handlers have already made both calls.
     emscripten_set_visibilitychange_callback(nullptr, 0, nullptr);
@@ -75,6 +101,17 @@ int Application::run() {
 }  // namespace rv
 
 extern "C" {
+// Called by the page while its cover waits for the tap, once per image (so the page stays
+// responsive between them): decodes the images the first screens draw, named as the game names
+// them, one per line, so that the tap, the logo and the menu follow with no decode in between.
+EMSCRIPTEN_KEEPALIVE void rv_decode_ahead(const char* names) {
+    std::vector<std::string> list;
+    std::istringstream in(names ? names : "");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) list.push_back(line);
+    rv::TextureCache::current()->setDecodeWorkers(1);
+    rv::TextureCache::current()->useImages(&rv::kDecodedAhead, list);
+}
 EMSCRIPTEN_KEEPALIVE void rv_page_hidden() {
     if (rv::Application* app = rv::Application::getInstance()) app->enterBackground();
 }
