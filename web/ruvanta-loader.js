@@ -3,7 +3,7 @@
 // packs of the first screen; after it, in the background, every other pack in the order a player
 // meets the screens, a screen that is asked for early first. Each pack's files are written into
 // the game's file system the moment the pack is whole, and the game asks through
-// Module.ruvantaAssets which screens are in (engine/platform/web/PageArrivals.cpp).
+// Module.assetArrivals which screens are in (engine/platform/web/PageArrivals.cpp).
 //
 // Progress counts the bytes of the files as they are stored (what the build description says),
 // the same in every browser whatever the transfer's encoding.
@@ -120,7 +120,7 @@ window.RuvantaLoader = (function () {
 
   // The game's questions (engine/platform/web/PageArrivals.cpp).
   window.Module = window.Module || {};
-  Module.ruvantaAssets = {
+  Module.assetArrivals = {
     ready: (screen) => needsOf(screen).every(packIn),
     progress: (screen) => {
       let loaded = 0, total = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The page's downloads, as the engine sees them (AssetArrivals): the page fetches the first
 // screen's files before the game starts and the rest in the background, pack by pack, and keeps
-// what has arrived in Module.ruvantaAssets; this asks it.
+// what has arrived in Module.assetArrivals; this asks it.
 #include "engine/files/AssetArrivals.h"
 
 namespace rv {
