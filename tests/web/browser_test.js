@@ -13,6 +13,7 @@
 const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
+const stored = require('./stored_save');
 
 const root = path.resolve(__dirname, '..', '..');
 const webDir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
@@ -88,23 +89,6 @@ async function startGame(page, con, url) {
   await con.waitTrace('scene', 'MainMenu', 30);
 }
 
-async function readSaveFromIndexedDB(page, file = '/persist/playerdata.plist') {
-  return page.evaluate((file) => new Promise((resolve) => {
-    const open = indexedDB.open('/persist');
-    open.onerror = () => resolve(null);
-    open.onsuccess = () => {
-      const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(file);
-      get.onerror = () => resolve(null);
-      get.onsuccess = () => resolve(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
-    };
-  }), file);
-}
-
-function plistInt(text, key) {
-  const m = new RegExp('<key>' + key + '</key>\\s*<integer>(-?\\d+)</integer>').exec(text || '');
-  return m ? Number(m[1]) : null;
-}
-
 async function setVisibility(page, state) {
   await page.evaluate((s) => {
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
@@ -151,7 +135,7 @@ async function phoneTap(browser, base) {
   await setVisibility(page, 'hidden');
   await con.waitTrace('lifecycle', 'background', 5, hiddenAt);
   await con.waitFor((l) => l === 'ruvanta: flushed /persist/playerdata.plist', 'the save flushed to IndexedDB', 10, hiddenAt);
-  const saved = await readSaveFromIndexedDB(page);
+  const saved = await stored.read(page);
   check(saved !== null && saved.includes('<key>musicVol</key>'), 'hidden: the save is in IndexedDB');
   const shownAt = con.lines.length;
   await setVisibility(page, 'visible');
@@ -184,8 +168,8 @@ async function autoplayAndReload(browser, base) {
   check(con.lines.some((l) => l.startsWith('autoplay: 2 boards')), 'autoplay completes 2 boards');
   check(con.errors.length === 0, 'no page error during autoplay: ' + con.errors.join(' | '));
   await con.waitFor((l) => l === 'ruvanta: flushed /persist/playerdata.plist', 'the save flushed', 10);
-  const stored = await readSaveFromIndexedDB(page);
-  const levels = plistInt(stored, 'totalLevelsCompleted');
+  const saved = await stored.read(page);
+  const levels = stored.int(saved, 'totalLevelsCompleted');
   check(levels >= 2, 'the save in IndexedDB counts the boards: totalLevelsCompleted ' + levels);
 
   // The second visit comes from the service worker's cache: with the network gone, too.
@@ -199,7 +183,7 @@ async function autoplayAndReload(browser, base) {
   reloaded.lines.length = 0;
   await setVisibility(page, 'hidden');
   await reloaded.waitFor((l) => l === 'ruvanta: flushed /persist/playerdata.plist', 'the save flushed', 10);
-  const kept = plistInt(await readSaveFromIndexedDB(page), 'totalLevelsCompleted');
+  const kept = stored.int(await stored.read(page), 'totalLevelsCompleted');
   check(kept === levels, 'the reloaded game saves the same progress: ' + kept);
   check(reloaded.errors.length === 0, 'no page error after the reload: ' + reloaded.errors.join(' | '));
   await page.setOfflineMode(false);
@@ -214,10 +198,7 @@ async function corruptSaveAndScript(browser, base) {
   const con = new Console(page);
   await page.goto(base, { waitUntil: 'load' });
   await con.waitFor((l) => l === 'ruvanta: ready', 'the tap-to-start cover', 60);
-  await page.evaluate(() => new Promise((resolve) => {
-    FS.writeFile('/persist/playerdata.plist', '<plist><dict><key>gold');
-    FS.syncfs(false, resolve);
-  }));
+  await stored.write(page, stored.SAVE, '<plist><dict><key>gold');
   const script = 'browser-test-script.txt';
   fs.writeFileSync(path.join(webDir, script), 'wait 1\nquit\n');
   try {
@@ -229,7 +210,7 @@ async function corruptSaveAndScript(browser, base) {
     const quitAt = run.trace('save').pop();
     check(quitAt !== undefined && Math.abs(Number(quitAt.split(' ')[0]) - 1) < 0.1,
       'the fetched script ran: quit after its wait 1 saved at ' + quitAt);
-    const kept = await readSaveFromIndexedDB(page, '/persist/playerdata.plist.bad');
+    const kept = await stored.read(page, '/persist/playerdata.plist.bad');
     check(kept === '<plist><dict><key>gold', 'the moved-aside save keeps its bytes in IndexedDB');
     check(run.errors.length === 0, 'no page error with a corrupt save: ' + run.errors.join(' | '));
   } finally {
