@@ -368,7 +368,7 @@
     // The game finished writing `path` in the save folder: everything changed there goes to
     // IndexedDB now (after the write under way, if there is one).
     written(path) {
-      if (stopped || !tabs().owner) return;
+      if (stopped || !tabs().owner || (path && !path.startsWith(FOLDER + '/'))) return;
       if (writing) {
         again = path || again || '';
         // The journal already holds this save, should the page go before its turn.

@@ -88,7 +88,7 @@ void PlayerStats::settleRecordedBoard() {
 }
 
 int32_t PlayerStats::recordedAhead(int32_t PlayerStats::*member) const {
-    if (member == &PlayerStats::_totalLevelsCompleted) return _boardRecordedAhead ? 1 : 0;
+    if (member == &PlayerStats::_totalLevelsCompleted) return boardsRecordedAhead();
     if (member == &PlayerStats::_numberOfCoinsCollected || member == &PlayerStats::_maxGoldEarned)
         return _goldRecordedAhead;
     return 0;
@@ -444,6 +444,8 @@ void PlayerStats::writeJson(rv::JsonWriter& json) const {
     json.field("currentDifficultyLevel", _currentDifficultyLevel);
     json.field("levelsCompletedThisPlay", _levelsCompletedThisPlay);
     json.field("goldEarnedThisPlay", _goldEarnedThisPlay);
+    json.field("boardsRecordedAhead", boardsRecordedAhead());
+    json.field("goldRecordedAhead", _goldRecordedAhead);
     json.field("numIdolsPurchased", _numIdolsPurchased);
     json.field("playerTurn", _playerTurn);
     json.field("numDiffLevels", _numDiffLevels);

@@ -77,6 +77,9 @@ public:
     // A board recorded ahead and not yet settled (its scene torn down mid-celebration) is
     // counted and paid now, as the file already has it.
     void settleRecordedBoard();
+    // What the save holds ahead of memory meanwhile: the board (0 or 1) and the unpaid gold.
+    int boardsRecordedAhead() const { return _boardRecordedAhead ? 1 : 0; }
+    int goldRecordedAhead() const { return _goldRecordedAhead; }
     bool isPlayerTurn() const { return _playerTurn; }
     void isPlayerTurn(bool v) { _playerTurn = v; }
     bool newIdolWasShown() const { return _newIdolShown; }

@@ -1,7 +1,7 @@
 // The browser backend. The page calls main() once its files are in place (the packed assets,
-// the save folder read back from the browser's storage, a fetched script); run() launches the game and hands
-// the frame step to the browser, which calls it once per animation frame. Nothing here blocks:
-// the browser paces the frames, and a hidden tab simply gets none.
+// the save folder read back from the browser's storage, a fetched script); run() launches the
+// game and hands the frame step to the browser, which calls it once per animation frame.
+// Nothing here blocks: the browser paces the frames, and a hidden tab simply gets none.
 //
 // The page's own handlers call rv_page_hidden / rv_page_visible, because while a tab is
 // hidden no frame runs to notice it; saving must happen in that handler, at once.
