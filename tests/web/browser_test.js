@@ -10,29 +10,13 @@
 // Exit 77 (skipped) with one line when chromium, puppeteer-core or the build is missing.
 //   browser_test.js WEB_DIR SHOT_DIR
 'use strict';
-const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const stored = require('./stored_save');
 
-const root = path.resolve(__dirname, '..', '..');
-const webDir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
+const webDir = path.resolve(process.argv[2] || path.join(__dirname, '..', '..', 'build', 'web'));
 const shotDir = path.resolve(process.argv[3] || path.join(webDir, '..', 'web-shots'));
-const chromium = '/usr/bin/chromium';
-
-function skip(why) {
-  console.log('SKIPPED: browser test: ' + why);
-  process.exit(77);
-}
-if (!fs.existsSync(chromium)) skip('no ' + chromium + ' (scripts/install-web-deps.sh installs it)');
-if (!fs.existsSync(path.join(webDir, 'ruvanta.wasm'))) skip('no browser build in ' + webDir + ' (make web)');
-const nodeDir = execFileSync(path.join(root, 'scripts', 'install-web-deps.sh'), ['--node-dir']).toString().trim();
-let puppeteer;
-try {
-  puppeteer = require(path.join(nodeDir, 'node_modules', 'puppeteer-core'));
-} catch (e) {
-  skip('puppeteer-core not installed in ' + nodeDir + ' (scripts/install-web-deps.sh)');
-}
+const { Console, check, failures, setVisibility, sleep, launch, serve } = require('./chromium')(webDir, 'browser test');
 
 const DESIGN_H = 1024;
 // The view keeps the design height (1024 points) whatever the shape of the page, and the width
@@ -43,43 +27,6 @@ function toPage(viewport, x, y) {
   const scale = viewport.height / DESIGN_H;
   return { x: x * scale, y: (DESIGN_H - y) * scale };
 }
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-let failures = 0;
-function check(cond, what) {
-  console.log((cond ? 'ok    ' : 'FAIL  ') + what);
-  if (!cond) failures++;
-  return cond;
-}
-
-// Trace lines are "T KIND DETAIL"; everything the page logs is kept, in order.
-class Console {
-  constructor(page) {
-    this.lines = [];
-    this.errors = [];
-    page.on('console', (m) => this.lines.push(m.text()));
-    page.on('pageerror', (e) => this.errors.push(String(e)));
-  }
-  trace(kind, detail) {
-    return this.lines.filter((l) => isTrace(l, kind, detail));
-  }
-  // The first line from index `after` on that pred accepts.
-  async waitFor(pred, what, seconds, after = 0) {
-    for (let t = 0; t < seconds * 10 && !this.errors.length; t++) {
-      for (let i = after; i < this.lines.length; i++) if (pred(this.lines[i])) return this.lines[i];
-      await sleep(100);
-    }
-    throw new Error('timed out waiting for ' + what + (this.errors.length ? '; page errors: ' + this.errors.join(' | ') : ''));
-  }
-  waitTrace(kind, detail, seconds, after = 0) {
-    return this.waitFor((l) => isTrace(l, kind, detail), kind + ' ' + (detail || ''), seconds, after);
-  }
-}
-
-function isTrace(line, kind, detail) {
-  const p = line.split(' ');
-  return /^\d+\.\d{3}$/.test(p[0]) && p[1] === kind && (detail === undefined || p.slice(2).join(' ').startsWith(detail));
-}
 
 async function startGame(page, con, url) {
   await page.goto(url, { waitUntil: 'load' });
@@ -87,14 +34,6 @@ async function startGame(page, con, url) {
   const vp = page.viewport();
   await page.touchscreen.tap(vp.width / 2, vp.height / 2);
   await con.waitTrace('scene', 'MainMenu', 30);
-}
-
-async function setVisibility(page, state) {
-  await page.evaluate((s) => {
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => s === 'hidden' });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, state);
 }
 
 async function phoneTap(browser, base) {
@@ -220,17 +159,8 @@ async function corruptSaveAndScript(browser, base) {
 }
 
 (async () => {
-  const server = spawn('python3', [path.join(root, 'scripts', 'serve-web.py'), webDir],
-    { env: { ...process.env, PORT: '0', SERVE_WEB_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
-  const base = await new Promise((resolve, reject) => {
-    server.stdout.on('data', (d) => {
-      const m = /at (http:\S+)/.exec(d.toString());
-      if (m) resolve(m[1]);
-    });
-    server.on('exit', (c) => reject(new Error('serve-web.py exited with ' + c)));
-  });
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: 'new',
-    args: ['--no-sandbox'] });
+  const { base, stop } = await serve();
+  const browser = await launch();
   try {
     for (const [name, run] of [['phone tap', phoneTap], ['autoplay and reload', autoplayAndReload], ['corrupt save and script', corruptSaveAndScript]].filter(([n]) => !process.env.ONLY || n === process.env.ONLY)) {
       try {
@@ -241,10 +171,10 @@ async function corruptSaveAndScript(browser, base) {
     }
   } finally {
     await browser.close();
-    server.kill();
+    stop();
   }
-  console.log(failures ? 'browser test: ' + failures + ' failed' : 'browser test: all passed; screenshots in ' + shotDir);
-  process.exit(failures ? 1 : 0);
+  console.log(failures() ? 'browser test: ' + failures() + ' failed' : 'browser test: all passed; screenshots in ' + shotDir);
+  process.exit(failures() ? 1 : 0);
 })().catch((e) => {
   console.log('FAIL  ' + e.stack);
   process.exit(1);

@@ -19,32 +19,16 @@
 // Exit 77 (skipped) with one line when chromium, puppeteer-core or the build is missing.
 //   saves_test.js WEB_DIR      (ONLY=NAME runs one case)
 'use strict';
-const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
 const stored = require('./stored_save');
 
-const root = path.resolve(__dirname, '..', '..');
-const webDir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
-const chromium = '/usr/bin/chromium';
+const webDir = path.resolve(process.argv[2] || path.join(__dirname, '..', '..', 'build', 'web'));
+const web = require('./chromium')(webDir, 'saves browser test');
+const { check, sleep, setVisibility, launch } = web;
 
-function skip(why) {
-  console.log('SKIPPED: saves browser test: ' + why);
-  process.exit(77);
-}
-if (!fs.existsSync(chromium)) skip('no ' + chromium + ' (scripts/install-web-deps.sh installs it)');
-if (!fs.existsSync(path.join(webDir, 'ruvanta.wasm'))) skip('no browser build in ' + webDir + ' (make web)');
-const nodeDir = execFileSync(path.join(root, 'scripts', 'install-web-deps.sh'), ['--node-dir']).toString().trim();
-let puppeteer;
-try {
-  puppeteer = require(path.join(nodeDir, 'node_modules', 'puppeteer-core'));
-} catch (e) {
-  skip('puppeteer-core not installed in ' + nodeDir + ' (scripts/install-web-deps.sh)');
-}
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // 600 x 800 shows the design's whole 768 points across: the script's points are the game's.
 const VIEWPORT = { width: 600, height: 800 };
 // The options' music slider dragged from 50 to 0: a change made by the player, in memory only
@@ -58,43 +42,10 @@ const SCRIPTS = {
   [DRAG_UP]: 'at 1\ndown 7 384 798\nmove 7 500 798\nmove 7 768 798\nup 7 768 798\n',
 };
 
-let failures = 0;
-function check(cond, what) {
-  console.log((cond ? 'ok    ' : 'FAIL  ') + what);
-  if (!cond) failures++;
-  return cond;
-}
-
-// Everything a page logs, in order; trace lines are "T KIND DETAIL".
-class Lines {
-  constructor(page) {
-    this.all = [];
-    this.errors = [];
-    page.on('console', (m) => this.all.push(m.text()));
-    page.on('pageerror', (e) => this.errors.push(String(e)));
-  }
-  get mark() { return this.all.length; }
-  async waitFor(pred, what, seconds, from = 0) {
-    for (let t = 0; t < seconds * 10; t++) {
-      for (let i = from; i < this.all.length; i++) if (pred(this.all[i])) return this.all[i];
-      await sleep(100);
-    }
-    throw new Error('timed out waiting for ' + what + '; last lines: ' + this.all.slice(-6).join(' | '));
-  }
-  waitLine(line, seconds, from = 0) { return this.waitFor((l) => l === line, line, seconds, from); }
-  waitTrace(kind, detail, seconds, from = 0) {
-    return this.waitFor((l) => {
-      const p = l.split(' ');
-      return /^\d+\.\d{3}$/.test(p[0]) && p[1] === kind && p.slice(2).join(' ').startsWith(detail);
-    }, kind + ' ' + detail, seconds, from);
-  }
-  count(pred, from = 0) { return this.all.slice(from).filter(pred).length; }
-}
-
 async function open(context, url) {
   const page = await context.newPage();
   await page.setViewport(VIEWPORT);
-  const lines = new Lines(page);
+  const lines = new web.Console(page);
   await page.goto(url, { waitUntil: 'load' });
   return { page, lines };
 }
@@ -115,14 +66,6 @@ async function start(page, lines, scene = 'MainMenu', from = 0) {
   const at = lines.mark;
   await page.evaluate(() => document.getElementById('cover').click());
   await lines.waitTrace('scene', scene, 30, at);
-}
-
-async function setVisibility(page, state) {
-  await page.evaluate((s) => {
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => s === 'hidden' });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, state);
 }
 
 // Hidden, the game saves; resolves once that save is in IndexedDB.
@@ -148,14 +91,14 @@ async function earlyBackground(browser, base) {
     }
   });
   await lines.waitTrace('scene', 'MainMenu', 30);
-  const order = lines.all.filter((l) => / (lifecycle \w+|save|load)$/.test(l)).map((l) => l.split(' ').slice(1).join(' '));
+  const order = lines.lines.filter((l) => / (lifecycle \w+|save|load)$/.test(l)).map((l) => l.split(' ').slice(1).join(' '));
   check(order.slice(0, 4).join(',') === 'lifecycle background,lifecycle foreground,save,load',
     'an early background and foreground read nothing; the logo page writes, then reads: ' + order.join(','));
   await hideAndStore(page, lines);
   const saved = await stored.read(page);
   check(stored.int(saved, 'musicVol') === 50 && stored.int(saved, 'sfxVol') === 50 && boolKey(saved, 'tutorialsActive') &&
     boolKey(saved, 'showSingleClickTutorial'), 'the first save holds the defaults: music ' + stored.int(saved, 'musicVol'));
-  check(lines.all.some((l) => l.startsWith('ruvanta: the browser ')), 'the browser was asked to keep the save');
+  check(lines.lines.some((l) => l.startsWith('ruvanta: the browser ')), 'the browser was asked to keep the save');
   check(lines.errors.length === 0, 'no page error: ' + lines.errors.join(' | '));
   await context.close();
 }
@@ -181,7 +124,7 @@ async function twoTabs(browser, base) {
   check(shown.shown && shown.text === 'Ruvanta is open in another tab' && shown.button === 'Play here',
     'tab B says the game is open in another tab, with a button: ' + JSON.stringify(shown));
   await sleep(1000);
-  check(!b.lines.all.includes('ruvanta: ready'), 'and does not start');
+  check(!b.lines.lines.includes('ruvanta: ready'), 'and does not start');
 
   // B takes over: A saves, stops and says so; B plays and changes the music volume.
   at = a.lines.mark;
@@ -284,7 +227,7 @@ async function failedRead(browser, base) {
     await stored.write(seed, stored.SAVE, progress);
     const page = await context.newPage();
     await page.setViewport(VIEWPORT);
-    const lines = new Lines(page);
+    const lines = new web.Console(page);
     await page.evaluateOnNewDocument(breaker);
     await page.goto(base, { waitUntil: 'load' });
     await lines.waitFor((l) => l.startsWith('ruvanta: Your progress could not be read: '), what + ': the message', 30);
@@ -292,7 +235,7 @@ async function failedRead(browser, base) {
     check(shown.shown && shown.text.startsWith('Your progress could not be read: ' + reason) && shown.button === 'Retry',
       what + ': "Your progress could not be read" on the cover, with Retry: ' + JSON.stringify(shown));
     await sleep(1500);
-    check(!lines.all.includes('ruvanta: ready'), what + ': the game does not start');
+    check(!lines.lines.includes('ruvanta: ready'), what + ': the game does not start');
     check(await stored.read(seed, stored.SAVE) === progress, what + ': nothing is written');
     if (retries) {
       await pressButton(page);
@@ -313,7 +256,7 @@ async function fullQuota(browser, base) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(VIEWPORT);
-  const lines = new Lines(page);
+  const lines = new web.Console(page);
   const cdp = await page.target().createCDPSession();
   const origin = new URL(base).origin;
   await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
@@ -336,7 +279,7 @@ async function fullQuota(browser, base) {
   await cdp.send('Storage.overrideQuotaForOrigin', { origin });
   await hideAndStore(page, lines);
   const saved = await stored.read(page);
-  check(lines.all.includes('ruvanta: saved again') && stored.int(saved, 'musicVol') === 100,
+  check(lines.lines.includes('ruvanta: saved again') && stored.int(saved, 'musicVol') === 100,
     'with room again the next save stores everything: music ' + stored.int(saved, 'musicVol'));
   check(lines.errors.length === 0, 'no page error: ' + lines.errors.join(' | '));
   await context.close();
@@ -374,11 +317,12 @@ async function brokenDownload(browser) {
     for (const [mode, what] of [['data', 'the data cut off'], ['wasm', 'a truncated wasm']]) {
       const context = await browser.createBrowserContext();
       const { page, lines } = await open(context, 'http://127.0.0.1:' + server.address().port + '/' + mode + '/');
+      lines.stopOnErrors = false;  // the cut-off download is one
       await lines.waitFor((l) => l.startsWith('ruvanta: Ruvanta could not load: '), what + ': the message', 30);
       const shown = await cover(page);
       check(shown.shown && shown.text.startsWith('Ruvanta could not load: ') && shown.button === 'Load again',
         what + ': one message on the cover, with a way to load again: ' + JSON.stringify(shown));
-      check(!lines.all.includes('ruvanta: ready'), what + ': no start');
+      check(!lines.lines.includes('ruvanta: ready'), what + ': no start');
       await context.close();
     }
   } finally {
@@ -420,7 +364,7 @@ async function badLinks(browser, base) {
     const { page, lines } = await open(context, base + '?args=--script,' + dump);
     await start(page, lines);
     await lines.waitLine('ruvanta: finished', 20);
-    const refused = lines.all.filter((l) => / log script .*refused: it is in the save folder \/persist\/$/.test(l));
+    const refused = lines.lines.filter((l) => / log script .*refused: it is in the save folder \/persist\/$/.test(l));
     check(refused.length === 2, 'a dump and a screenshot into the save folder are refused: ' + refused.join(' | '));
     const saved = await stored.read(page);
     check(saved && saved.startsWith('<?xml') && stored.int(saved, 'musicVol') === 50, 'the save is the game\'s own');
@@ -431,22 +375,9 @@ async function badLinks(browser, base) {
   }
 }
 
-function launch(userDataDir) {
-  return puppeteer.launch({ executablePath: chromium, headless: 'new', args: ['--no-sandbox'],
-    ...(userDataDir ? { userDataDir } : {}) });
-}
-
 (async () => {
   for (const [name, text] of Object.entries(SCRIPTS)) fs.writeFileSync(path.join(webDir, name), text);
-  const server = spawn('python3', [path.join(root, 'scripts', 'serve-web.py'), webDir],
-    { env: { ...process.env, PORT: '0', SERVE_WEB_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
-  const baseUrl = await new Promise((resolve, reject) => {
-    server.stdout.on('data', (d) => {
-      const m = /at (http:\S+)/.exec(d.toString());
-      if (m) resolve(m[1]);
-    });
-    server.on('exit', (c) => reject(new Error('serve-web.py exited with ' + c)));
-  });
+  const { base: baseUrl, stop } = await web.serve();
   const browser = await launch();
   const cases = [['early background', earlyBackground], ['two tabs', twoTabs], ['leaving', leaving],
     ['failed read', failedRead], ['full quota', fullQuota], ['broken download', brokenDownload], ['bad links', badLinks]];
@@ -462,11 +393,11 @@ function launch(userDataDir) {
     }
   } finally {
     await browser.close();
-    server.kill();
+    stop();
     for (const name of Object.keys(SCRIPTS)) fs.rmSync(path.join(webDir, name), { force: true });
   }
-  console.log(failures ? 'saves browser test: ' + failures + ' failed' : 'saves browser test: all passed');
-  process.exit(failures ? 1 : 0);
+  console.log(web.failures() ? 'saves browser test: ' + web.failures() + ' failed' : 'saves browser test: all passed');
+  process.exit(web.failures() ? 1 : 0);
 })().catch((e) => {
   console.log('FAIL  ' + e.stack);
   process.exit(1);
