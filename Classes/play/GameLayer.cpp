@@ -38,7 +38,7 @@ namespace {
 
 constexpr const char* kTag = "GameLayer";
 constexpr const char* kNoBoardText =
-    "No board can be laid here:\nthe level data holds none for this level.\nThe pause button leads home.";
+    "No board can be laid here:\nthe level data holds\nnone for this level.\nThe pause button leads home.";
 
 // The double node's first accepted tap, shared by every game layer.
 int64_t firstTapTimeMs = 0;
@@ -296,7 +296,8 @@ void GameLayer::createBoard() {
     } else {
         rv::logE(kTag, "no board for difficulty level " + std::to_string(stats->currentDifficultyLevel()));
         // Said on the board as well: an empty temple with no word looks like a game that hangs.
-        if (rv::Label* note = rv::Label::createWithTTF(kNoBoardText, "Adventure.ttf", 34)) {
+        if (rv::Label* note = rv::Label::createWithTTF(kNoBoardText, "Adventure.ttf", 34, rv::Size::ZERO,
+                                                       rv::TextHAlignment::CENTER)) {
             note->setTextColor(rv::Color4B(250, 230, 180, 255));
             note->setPosition(centreX(), 560.f);
             addChild(note, 12);
@@ -307,7 +308,8 @@ void GameLayer::createBoard() {
 void GameLayer::chooseFirstState() {
     PlayerStats* stats = GetPlayerStats();
     const bool tutorials = stats->tutorialsActive();
-    if (tutorials && stats->showSingleClickTutorial()) {
+    // A lesson needs a board to teach on.
+    if (tutorials && stats->showSingleClickTutorial() && board) {
         setGameState(TUTORIAL_SINGLE);
     } else if (tutorials && stats->showDoubleClickTutorial() && board && board->hasDblClicks()) {
         setGameState(TUTORIAL_DOUBLE);

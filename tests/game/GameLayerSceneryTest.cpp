@@ -203,6 +203,8 @@ TEST_F(GameLayerSceneryTest, NoUsableLevelSaysSoOnTheBoard) {
     TestLevel holes;
     holes.rows.assign(8, "0,0,0,0,0,0,0");  // no stone for the path: the loader leaves it out
     useLevel(holes);
+    stats()->tutorialsActive(true);  // a new player: the first lesson would start, with nothing to teach on
+    stats()->showSingleClickTutorial(true);
     ASSERT_NE(startGame(), nullptr);
     frame();
     EXPECT_EQ(layer->getBoard(), nullptr);
@@ -211,6 +213,7 @@ TEST_F(GameLayerSceneryTest, NoUsableLevelSaysSoOnTheBoard) {
         if (auto* label = dynamic_cast<rv::Label*>(child)) said += label->getString();
     EXPECT_NE(said.find("No board can be laid here"), std::string::npos) << said;
     EXPECT_NE(layer->getChildByTag(GameLayer::kPauseButtonTag), nullptr);
+    EXPECT_NE(layer->getGameState(), GameLayer::TUTORIAL_SINGLE) << "no lesson over the message";
 }
 
 TEST_F(GameLayerSceneryTest, DumpCarriesTheTurnStateAndTheBoard) {
