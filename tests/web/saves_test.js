@@ -3,7 +3,8 @@
 // ruvanta-notice.js) in Debian's chromium through puppeteer-core, against serve-web.py on a free
 // port. Each case starts from an empty profile:
 //   early background  a tab hidden and shown while the logo page waits: the first save holds the
-//                     defaults (music 50, lessons on), not zeros
+//                     defaults (music 50, lessons on), not zeros; a change made in IndexedDB while
+//                     it is hidden is read when it comes back
 //   two tabs          the second tab is told "Ruvanta is open in another tab"; taking over makes the
 //                     first save, stop and say the same; the second tab's change survives the first
 //                     tab taking the save back and saving; a file the first tab never read stays
@@ -99,6 +100,17 @@ async function earlyBackground(browser, base) {
   check(stored.int(saved, 'musicVol') === 50 && stored.int(saved, 'sfxVol') === 50 && boolKey(saved, 'tutorialsActive') &&
     boolKey(saved, 'showSingleClickTutorial'), 'the first save holds the defaults: music ' + stored.int(saved, 'musicVol'));
   check(lines.lines.some((l) => l.startsWith('ruvanta: the browser ')), 'the browser was asked to keep the save');
+
+  // Changed in IndexedDB while the tab is hidden (by the devtools, say): back in front, the
+  // game reads it before it trusts its memory, and its next save keeps it.
+  await stored.write(page, stored.SAVE, stored.plist({ numberOfCoinsCollected: 77, musicVol: 50, sfxVol: 50 }));
+  const back = lines.mark;
+  await setVisibility(page, 'visible');
+  await lines.waitTrace('load', '', 10, back);
+  await hideAndStore(page, lines);
+  check(stored.int(await stored.read(page), 'numberOfCoinsCollected') === 77,
+    'a change made in IndexedDB while hidden is read on the return: gold ' +
+    stored.int(await stored.read(page), 'numberOfCoinsCollected'));
   check(lines.errors.length === 0, 'no page error: ' + lines.errors.join(' | '));
   await context.close();
 }
