@@ -5,7 +5,10 @@
 set(RUVANTA_EXECUTABLE "${CMAKE_INSTALL_PREFIX}/${RUVANTA_INSTALL_BINDIR}/ruvanta")
 set(RUVANTA_ASSETS "${CMAKE_INSTALL_PREFIX}/${RUVANTA_INSTALL_ASSETDIR}")
 set(RUVANTA_DOCS "${CMAKE_INSTALL_PREFIX}/${RUVANTA_INSTALL_DOCDIR}")
-set(out "${RUVANTA_PACKAGING_OUT}")
+# A folder per destination, so that two installs at once (CPack beside `cmake --install`) do not
+# write each other's files.
+string(MD5 destination "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(out "${RUVANTA_PACKAGING_OUT}/${destination}")
 file(MAKE_DIRECTORY "${out}")
 
 configure_file("${RUVANTA_PACKAGING_SOURCE}/ruvanta.desktop.in" "${out}/${RUVANTA_APP_ID}.desktop" @ONLY)

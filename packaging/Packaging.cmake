@@ -81,6 +81,7 @@ foreach(size ${RUVANTA_ICON_SIZES})
 endforeach()
 install(FILES ${pkg}/${RUVANTA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${pkg}/copyright ${CMAKE_SOURCE_DIR}/THIRD-PARTY-NOTICES DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${pkg_src}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ruvanta)
 # The desktop entry and the man page name the installed paths, so they are written when the
 # prefix is known: at install time (`cmake --install --prefix`, CPack's /usr).
 install(CODE "
@@ -118,4 +119,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${RUVANTA_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# CPack installs what is built; it does not build every test and benchmark first (scripts/build-deb.sh
+# builds the program and its assets).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 include(CPack)
