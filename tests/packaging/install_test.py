@@ -15,8 +15,10 @@ build trees hidden; and `cmake --install` into a prefix lays out the same files.
                   folder, with no --assets: the assets come from the unpacked tree
   the prefix      `cmake --install --prefix` gives the same files under the prefix, and its
                   desktop entry starts the program installed there
+  the screenshots every one the metainfo names under the homepage is in the browser build's
+                  folder (published there), when that is built
 
-usage: install_test.py BUILD_DIR SOURCE_DIR VERSION APP_ID
+usage: install_test.py BUILD_DIR SOURCE_DIR VERSION APP_ID [WEB_OUT]
 Exit 77 (skipped) with one line when a tool is missing or no mount namespace can be made.
 """
 import gzip
@@ -128,6 +130,17 @@ def check_files(root, prefix, app_id, game):
     expect(os.path.isfile(os.path.join(doc, "THIRD-PARTY-NOTICES")), "the notices are in " + doc)
 
 
+def check_screenshots(root, app_id, web_out):
+    with open(os.path.join(root, "usr", "share", "metainfo", app_id + ".metainfo.xml")) as f:
+        metainfo = f.read()
+    homepage = re.search(r'<url type="homepage">([^<]+)</url>', metainfo).group(1)
+    images = re.findall(r"<image>([^<]+)</image>", metainfo)
+    outside = [i for i in images if not i.startswith(homepage)]
+    absent = [i for i in images if i.startswith(homepage) and not png_size(os.path.join(web_out, i[len(homepage):]))]
+    expect(images and not outside and not absent, "the %d screenshots the metainfo names are in %s under the "
+           "homepage's paths (outside it: %s, missing: %s)" % (len(images), web_out, outside, absent))
+
+
 def check_run(root, prefix, version, hide, work):
     game = os.path.join(root, prefix.lstrip("/"), "games", "ruvanta")
     assets = os.path.join(root, prefix.lstrip("/"), "share", "games", "ruvanta") + "/"
@@ -156,6 +169,7 @@ def check_run(root, prefix, version, hide, work):
 
 def main():
     build, source, version, app_id = sys.argv[1:5]
+    web_out = sys.argv[5] if len(sys.argv) > 5 else None
     absent = [t for t in TOOLS if not shutil.which(t)]
     if absent:
         print("skipped: %s not installed (scripts/install-deps.sh)" % ", ".join(absent))
@@ -181,6 +195,10 @@ def main():
         game = os.path.join(root, "usr", "games", "ruvanta")
         check_files(root, "/usr", app_id, game)
         check_run(root, "/usr", version, hide, work)
+        if web_out and os.path.isfile(os.path.join(web_out, "ruvanta.wasm")):
+            check_screenshots(root, app_id, web_out)
+        else:
+            print("note: no browser build here; the metainfo's screenshots were not looked for")
 
         prefix = os.path.join(work, "prefix")
         installed = run(["cmake", "--install", build, "--prefix", prefix])
