@@ -84,21 +84,19 @@ install(FILES ${pkg}/copyright ${CMAKE_SOURCE_DIR}/THIRD-PARTY-NOTICES DESTINATI
 install(FILES ${pkg_src}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ruvanta)
 # The desktop entry and the man page name the installed paths, so they are written when the
 # prefix is known: at install time (`cmake --install --prefix`, CPack's /usr).
-install(CODE "
-  set(RUVANTA_APP_ID [[${RUVANTA_APP_ID}]])
-  set(RUVANTA_VERSION [[${PROJECT_VERSION}]])
-  set(RUVANTA_RELEASE_DATE [[${RUVANTA_RELEASE_DATE}]])
-  set(RUVANTA_RELEASE_TIME [[${RUVANTA_RELEASE_TIME}]])
-  set(RUVANTA_MAINTAINER [[${RUVANTA_MAINTAINER}]])
-  set(RUVANTA_HOMEPAGE [[${RUVANTA_HOMEPAGE}]])
-  set(RUVANTA_INSTALL_BINDIR [[${RUVANTA_INSTALL_BINDIR}]])
-  set(RUVANTA_INSTALL_ASSETDIR [[${RUVANTA_INSTALL_ASSETDIR}]])
-  set(RUVANTA_INSTALL_DATADIR [[${CMAKE_INSTALL_DATADIR}]])
-  set(RUVANTA_INSTALL_MANDIR [[${CMAKE_INSTALL_MANDIR}]])
-  set(RUVANTA_INSTALL_DOCDIR [[${CMAKE_INSTALL_DOCDIR}]])
-  set(RUVANTA_PACKAGING_SOURCE [[${pkg_src}]])
-  set(RUVANTA_PACKAGING_OUT [[${pkg}/installed]])
-")
+set(RUVANTA_VERSION ${PROJECT_VERSION})
+set(RUVANTA_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR})
+set(RUVANTA_INSTALL_MANDIR ${CMAKE_INSTALL_MANDIR})
+set(RUVANTA_INSTALL_DOCDIR ${CMAKE_INSTALL_DOCDIR})
+set(RUVANTA_PACKAGING_SOURCE ${pkg_src})
+set(RUVANTA_PACKAGING_OUT ${pkg}/installed)
+set(install_settings "")
+foreach(var RUVANTA_APP_ID RUVANTA_VERSION RUVANTA_RELEASE_DATE RUVANTA_RELEASE_TIME RUVANTA_MAINTAINER
+            RUVANTA_INSTALL_BINDIR RUVANTA_INSTALL_ASSETDIR RUVANTA_INSTALL_DATADIR RUVANTA_INSTALL_MANDIR
+            RUVANTA_INSTALL_DOCDIR RUVANTA_PACKAGING_SOURCE RUVANTA_PACKAGING_OUT)
+  string(APPEND install_settings "set(${var} [[${${var}}]])\n")
+endforeach()
+install(CODE "${install_settings}")
 install(SCRIPT ${pkg_src}/InstallTexts.cmake)
 
 # --- Debian package (`make deb`) ------------------------------------------------------------

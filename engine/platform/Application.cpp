@@ -320,16 +320,6 @@ std::optional<int> Application::launch() {
     QuitSignals::install();
 
     FileUtils* files = FileUtils::getInstance();
-    if (_options.assetsDir.empty()) {
-        char* base = SDL_GetBasePath();  // the executable's folder, null when unknown
-        files->setAssetRoot(AssetRoot::find(
-            AssetRoot::candidates(base ? base : "", files->getDataFolderName(), AssetRoot::configuredLayout()),
-            files->getSearchPaths()));
-        SDL_free(base);
-    } else {
-        files->setAssetRoot(_options.assetsDir);
-    }
-    logI(TAG, "assets from " + files->getAssetRoot());
     if (!_options.writableDir.empty()) files->setWritablePath(_options.writableDir);
     // Before anything reads or writes the save: a second game on the same folder would make the
     // last writer win and could remove the first one's write in flight.
@@ -344,6 +334,15 @@ std::optional<int> Application::launch() {
             // A read-only or missing home must not stop the game; its saves will say why they fail.
             logE(TAG, "save folder not locked: " + lockError);
             break;
+    }
+    if (_options.assetsDir.empty()) {
+        char* base = SDL_GetBasePath();  // the executable's folder, null when unknown
+        files->setAssetRoot(AssetRoot::find(
+            AssetRoot::candidates(base ? base : "", files->getDataFolderName(), AssetRoot::configuredLayout()),
+            files->getSearchPaths()));
+        SDL_free(base);
+    } else {
+        files->setAssetRoot(_options.assetsDir);
     }
 
     _seed = _options.seed ? *_options.seed : long(std::time(nullptr));

@@ -6,19 +6,21 @@ build trees hidden; and `cmake --install` into a prefix lays out the same files.
   the package     named ruvanta_VERSION_ARCH.deb, its Version the project's, Depends read from
                   the program; lintian finds no error and no warning but those of this test
                   build (listed below, with why)
-  the files       desktop-file-validate on the desktop entry, appstreamcli validate-tree on the
-                  whole tree (metainfo, desktop entry and icons together), every hicolor icon at
+  the files       desktop-file-validate on the desktop entry, appstreamcli validate on the
+                  metainfo and validate-tree on the whole tree (metainfo, desktop entry and icons
+                  together), every hicolor icon at
                   its size, the man page without a groff warning and naming every option of
                   --help, the copyright file and the notices in the doc folder
-  the run         in a mount namespace where the source tree (and the build tree) are an empty
-                  folder: --version, then two boards of headless autoplay on a fresh save
-                  folder, with no --assets: the assets come from the unpacked tree
+  the run         in a mount namespace where the source tree, the build tree and the asset folder
+                  the program was built for are empty folders: --version, then two boards of
+                  headless autoplay on a fresh save folder, with no --assets, so that the assets
+                  can only come from the unpacked tree
   the prefix      `cmake --install --prefix` gives the same files under the prefix, and its
                   desktop entry starts the program installed there
   the screenshots every one the metainfo names under the homepage is in the browser build's
                   folder (published there), when that is built
 
-usage: install_test.py BUILD_DIR SOURCE_DIR VERSION APP_ID [WEB_OUT]
+usage: install_test.py BUILD_DIR SOURCE_DIR INSTALL_PREFIX VERSION APP_ID [WEB_OUT]
 Exit 77 (skipped) with one line when a tool is missing or no mount namespace can be made.
 """
 import gzip
@@ -104,6 +106,8 @@ def check_files(root, prefix, app_id, game):
     expect("Exec=%s/games/ruvanta\n" % prefix in entry and "Icon=%s\n" % app_id in entry and
            "StartupWMClass=%s\n" % app_id in entry, "the entry starts %s/games/ruvanta, with the icon and the "
            "window class %s" % (prefix, app_id))
+    metainfo = run(["appstreamcli", "validate", "--no-net", os.path.join(share, "metainfo", app_id + ".metainfo.xml")])
+    expect(metainfo.returncode == 0, "appstreamcli validate: " + (metainfo.stdout.strip().splitlines() or ["?"])[-1])
     tree_check = run(["appstreamcli", "validate-tree", "--no-net", root])
     expect(tree_check.returncode == 0, "appstreamcli validate-tree: " + tree_check.stdout.strip().splitlines()[-1]
            if tree_check.stdout.strip() else "appstreamcli validate-tree: exit %d" % tree_check.returncode)
@@ -143,7 +147,7 @@ def check_screenshots(root, app_id, web_out):
 
 def check_run(root, prefix, version, hide, work):
     game = os.path.join(root, prefix.lstrip("/"), "games", "ruvanta")
-    assets = os.path.join(root, prefix.lstrip("/"), "share", "games", "ruvanta") + "/"
+    assets = os.path.join(root, prefix.lstrip("/"), "share", "games", "ruvanta")
     env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
     env.pop("DISPLAY", None)
     shown = run(hide + [game, "--version"], env=env)
@@ -158,32 +162,35 @@ def check_run(root, prefix, version, hide, work):
            "two boards played (exit %d): %s" % (play.returncode, play.stderr.strip()[-300:]))
     with open(trace) as f:
         logs = [l.split(" ", 2)[2] for l in f.read().splitlines() if l.split(" ")[1:2] == ["log"]]
-    expect("app assets from " + assets in logs, "the assets come from the unpacked tree (%s): %s" % (
-        assets, [l for l in logs if "assets" in l]))
     missing = [l for l in logs if "not found" in l or "no asset folder" in l]
-    expect(not missing, "nothing is missing: %s" % missing[:5])
+    expect(not missing, "every asset found, in the unpacked tree %s (nothing else is left): %s" % (assets, missing[:5]))
     with open(os.path.join(saves, "playerdata.plist"), "rb") as f:
         levels = plistlib.load(f).get("totalLevelsCompleted", 0)
     expect(levels >= 2, "the fresh save folder holds the two boards: totalLevelsCompleted %d" % levels)
 
 
 def main():
-    build, source, version, app_id = sys.argv[1:5]
-    web_out = sys.argv[5] if len(sys.argv) > 5 else None
+    build, source, configured_prefix, version, app_id = sys.argv[1:6]
+    web_out = sys.argv[6] if len(sys.argv) > 6 else None
     absent = [t for t in TOOLS if not shutil.which(t)]
     if absent:
         print("skipped: %s not installed (scripts/install-deps.sh)" % ", ".join(absent))
         return SKIP
     build, source = os.path.realpath(build), os.path.realpath(source)
-    hide = hidden([source] + ([] if build.startswith(source + os.sep) else [build]))
+    # The trees, and an installation the program's compiled-in folder may find (the package
+    # installed on this machine, a `make install`).
+    built_for = [p for p in (os.path.join(configured_prefix, "share", "games", "ruvanta"), "/usr/share/games/ruvanta")
+                 if os.path.isdir(p)]
+    hide = hidden([source] + ([] if build.startswith(source + os.sep) else [build]) + built_for)
     if hide is None:
         print("skipped: no mount namespace can be made here to hide the build tree (unshare)")
         return SKIP
     with tempfile.TemporaryDirectory(prefix="ruvanta-install-") as work:
         os.chmod(work, 0o755)  # lintian unpacks as another user when run as root
         started = time.monotonic()
+        # gzip instead of the package's xz: a third of the time for the sanitizer build's program.
         pack = run(["cpack", "-G", "DEB", "-B", os.path.join(work, "cpack"), "--config",
-                    os.path.join(build, "CPackConfig.cmake")])
+                    os.path.join(build, "CPackConfig.cmake"), "-D", "CPACK_DEBIAN_COMPRESSION_TYPE=gzip"])
         debs = [os.path.join(work, "cpack", f) for f in os.listdir(os.path.join(work, "cpack")) if f.endswith(".deb")] \
             if pack.returncode == 0 else []
         if not expect(len(debs) == 1, "cpack made one package in %.1f s%s" % (

@@ -13,6 +13,7 @@ usage: notices_test.py --notices FILE --binary PROGRAM --link-line LINK.TXT --bu
 """
 import argparse
 import glob
+import html as markup
 import os
 import re
 import shlex
@@ -125,10 +126,10 @@ def check_web_page(entries, web_out, licence_text):
         html = f.read()
     for e in entries:
         component = e["Component"].split(":")[0].split(" (")[0]
-        if component not in html:
+        if markup.escape(component) not in html:
             problems.append("licences.html lacks the entry %s" % component)
     copyright_line = next(l for l in licence_text.splitlines() if l.startswith("Copyright"))
-    if copyright_line not in html:
+    if markup.escape(copyright_line) not in html:
         problems.append("licences.html lacks the game's own licence (%s)" % copyright_line)
     with open(os.path.join(web_out, "index.html"), encoding="utf-8") as f:
         index = f.read()
