@@ -81,7 +81,8 @@ foreach(size ${RUVANTA_ICON_SIZES})
 endforeach()
 install(FILES ${pkg}/${RUVANTA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${pkg}/copyright ${CMAKE_SOURCE_DIR}/THIRD-PARTY-NOTICES DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${pkg_src}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ruvanta)
+install(FILES ${pkg_src}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME ruvanta)
 # The desktop entry and the man page name the installed paths, so they are written when the
 # prefix is known: at install time (`cmake --install --prefix`, CPack's /usr).
 set(RUVANTA_VERSION ${PROJECT_VERSION})

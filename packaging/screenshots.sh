@@ -14,7 +14,8 @@ shot() { # NAME SECONDS [OPTIONS...]: the frame at SECONDS of engine clock, on a
   local name=$1 at=$2
   shift 2
   printf 'at %s\nscreenshot %s\nquit\n' "$at" "$out/$name.png" |
-    "$game" --headless --seed 7 --now 1700000000 --mute --writable-dir "$work/$name" --script - "$@" 2>"$work/$name.log" ||
+    "$game" --headless --seed 7 --now 1700000000 --mute --writable-dir "$work/$name" --script - "$@" \
+      2>"$work/$name.log" ||
     { echo "screenshots: $name failed:" >&2; tail -5 "$work/$name.log" >&2; exit 1; }
   [ -s "$out/$name.png" ] || { echo "screenshots: no $name.png" >&2; exit 1; }
 }

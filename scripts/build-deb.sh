@@ -10,7 +10,10 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build=$1 jobs=$2
 shift 2
 cd "$root"
-command -v dpkg-buildflags >/dev/null || { echo "build-deb: dpkg-buildflags not found (run scripts/install-deps.sh)" >&2; exit 1; }
+if ! command -v dpkg-buildflags >/dev/null; then
+  echo "build-deb: dpkg-buildflags not found (run scripts/install-deps.sh)" >&2
+  exit 1
+fi
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cppflags="$(dpkg-buildflags --get CPPFLAGS)"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
@@ -21,7 +24,10 @@ cmake --build "$build" -j"$jobs" --target ruvanta
 rm -rf "$build/packages"
 (cd "$build" && cpack -G DEB -B "$PWD/packages")
 debs=("$build"/packages/ruvanta_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "build-deb: CPack made no single package in $build/packages" >&2; exit 1; }
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+  echo "build-deb: CPack made no single package in $build/packages" >&2
+  exit 1
+fi
 # One package in build/, so that `apt install ./build/*.deb` names exactly this one.
 rm -f build/ruvanta_*.deb
 mv "${debs[0]}" build/

@@ -35,7 +35,9 @@ bool isFolder(const std::string& path) {
 
 }  // namespace
 
-InstallLayout configuredLayout() { return {RV_INSTALLED_DATA_RELATIVE, RV_INSTALLED_DATA_ROOT, RV_DEFAULT_ASSET_ROOT}; }
+InstallLayout configuredLayout() {
+    return {RV_INSTALLED_DATA_RELATIVE, RV_INSTALLED_DATA_ROOT, RV_DEFAULT_ASSET_ROOT};
+}
 
 std::vector<std::string> candidates(const std::string& programFolder, const std::string& dataFolder,
                                     const InstallLayout& layout) {

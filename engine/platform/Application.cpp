@@ -157,7 +157,8 @@ bool Application::openOutput() {
     config.title = _title;
     config.headless = _options.headless;
     config.windowClass = _windowClass;
-    if (!config.headless && !_iconName.empty()) config.iconPath = FileUtils::getInstance()->fullPathForFilename(_iconName);
+    if (!config.headless && !_iconName.empty())
+        config.iconPath = FileUtils::getInstance()->fullPathForFilename(_iconName);
     config.fullscreen = _options.fullscreen;
     int w = _options.windowWidth.value_or(kDesignWidth);
     int h = _options.windowHeight.value_or(kDesignHeight);

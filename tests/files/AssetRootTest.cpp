@@ -1,9 +1,8 @@
-#include "engine/files/AssetRoot.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "engine/files/AssetRoot.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -21,9 +20,13 @@ TEST(AssetRootTest, CandidatesRunFromTheProgramToTheConfiguredFolder) {
         AssetRoot::InstallLayout layout;
         std::vector<std::string> expected;
     } cases[] = {
-        {"installed or moved tree", "/opt/x/games/", kUsr,
+        {"installed or moved tree",
+         "/opt/x/games/",
+         kUsr,
          {"/opt/x/games/Resources/", "/opt/x/share/games/app/", "/usr/share/games/app/"}},
-        {"program folder without its slash", "/opt/x/games", kUsr,
+        {"program folder without its slash",
+         "/opt/x/games",
+         kUsr,
          {"/opt/x/games/Resources/", "/opt/x/share/games/app/", "/usr/share/games/app/"}},
         {"program folder unknown", "", kUsr, {"/usr/share/games/app/"}},
         {"a page's packed files", "/", {"", "", "/assets"}, {"/Resources/", "/assets/"}},
@@ -35,7 +38,7 @@ TEST(AssetRootTest, CandidatesRunFromTheProgramToTheConfiguredFolder) {
 
 // Program trees as a build and an installation lay them out, each holding one of the search paths.
 class AssetRootFind : public ::testing::Test {
-protected:
+  protected:
     std::string make(const std::string& folder) {
         fs::create_directories(fs::path(tmp.path()) / folder);
         return tmp / folder;
@@ -48,13 +51,13 @@ protected:
 };
 
 TEST_F(AssetRootFind, FirstFolderHoldingASearchPathWins) {
-    make("build/Resources/Data");                // a build tree
-    make("prefix/games");                        // an installed tree
+    make("build/Resources/Data");  // a build tree
+    make("prefix/games");          // an installed tree
     make("prefix/share/games/app/Sound");
-    make("configured/app/SD");                   // where the build was configured to install
-    make("lone/games");                          // a copy of the program alone
+    make("configured/app/SD");  // where the build was configured to install
+    make("lone/games");         // a copy of the program alone
     make("empty/games");
-    make("empty/share/games/app/Other");         // a folder without any search path
+    make("empty/share/games/app/Other");  // a folder without any search path
     test::LogCapture log;
     EXPECT_EQ(AssetRoot::find(candidatesFor("build"), searchPaths), tmp / "build/Resources/");
     EXPECT_EQ(AssetRoot::find(candidatesFor("prefix/games"), searchPaths), tmp / "prefix/share/games/app/");
@@ -69,7 +72,8 @@ TEST_F(AssetRootFind, NoneHoldingTheAssetsGivesTheLastAfterOneLineNamingEach) {
     const std::vector<std::string> tried = candidatesFor("lone/games");
     EXPECT_EQ(AssetRoot::find(tried, searchPaths), tried.back());
     ASSERT_EQ(log.lines.size(), 1u);
-    for (const std::string& folder : tried) EXPECT_NE(log.lines[0].find(folder), std::string::npos) << log.lines[0];
+    for (const std::string& folder : tried)
+        EXPECT_NE(log.lines[0].find(folder), std::string::npos) << log.lines[0];
     EXPECT_NE(log.lines[0].find("--assets"), std::string::npos) << log.lines[0];
 }
 

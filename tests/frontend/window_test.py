@@ -44,7 +44,8 @@ def window_property(display_name, window, name):
     dpy = x11.XOpenDisplay(display_name.encode())
     if not dpy:
         fail("cannot open " + display_name)
-    kind, fmt, count, after, data = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+    kind, fmt, count, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
+    data = ctypes.c_void_p()
     x11.XGetWindowProperty(dpy, window, x11.XInternAtom(dpy, name.encode(), 0), 0, 1 << 24, 0, 0, ctypes.byref(kind),
                            ctypes.byref(fmt), ctypes.byref(count), ctypes.byref(after), ctypes.byref(data))
     value = None

@@ -100,7 +100,8 @@ def check_files(root, prefix, app_id, game):
     share = os.path.join(root, prefix.lstrip("/"), "share")
     desktop = os.path.join(share, "applications", app_id + ".desktop")
     valid = run(["desktop-file-validate", desktop])
-    expect(valid.returncode == 0 and not valid.stdout.strip(), "desktop-file-validate: " + (valid.stdout.strip() or "clean"))
+    expect(valid.returncode == 0 and not valid.stdout.strip(),
+           "desktop-file-validate: " + (valid.stdout.strip() or "clean"))
     with open(desktop) as f:
         entry = f.read()
     expect("Exec=%s/games/ruvanta\n" % prefix in entry and "Icon=%s\n" % app_id in entry and
@@ -215,7 +216,8 @@ def main():
                "cmake --install lays out the package's files under the prefix: %s" % sorted(
                    set(tree(prefix)) ^ {p[len("usr/"):] for p in packaged}))
         with open(os.path.join(prefix, "share", "applications", app_id + ".desktop")) as f:
-            expect("Exec=%s/games/ruvanta\n" % prefix in f.read(), "its desktop entry starts the program under the prefix")
+            expect("Exec=%s/games/ruvanta\n" % prefix in f.read(),
+                   "its desktop entry starts the program under the prefix")
     print("install test: %s" % ("%d failed" % len(failures) if failures else "all passed"))
     return 1 if failures else 0
 
