@@ -4,13 +4,13 @@ field's own tools, unpacked into a throwaway root and played from there with the
 build trees hidden; and `cmake --install` into a prefix lays out the same files.
 
   the package     named ruvanta_VERSION_ARCH.deb, its Version the project's, Depends read from
-                  the program; lintian finds no error and no warning but those of this test
-                  build (listed below, with why)
+                  the program, every file root's; lintian finds no error and no warning (the
+                  package's own overrides say why its static FFmpeg is none)
   the files       desktop-file-validate on the desktop entry, appstreamcli validate on the
                   metainfo and validate-tree on the whole tree (metainfo, desktop entry and icons
-                  together), every hicolor icon at
-                  its size, the man page without a groff warning and naming every option of
-                  --help, the copyright file and the notices in the doc folder
+                  together), every hicolor icon at its size, the man page without a groff warning
+                  and naming every option of --help, the copyright file and the notices in the
+                  doc folder
   the run         in a mount namespace where the source tree, the build tree and the asset folder
                   the program was built for are empty folders: --version, then two boards of
                   headless autoplay on a fresh save folder, with no --assets, so that the assets
@@ -35,9 +35,6 @@ import tempfile
 import time
 
 SKIP = 77
-# What lintian says of this build and not of `make deb`'s: the program is the sanitizer build of
-# `make test`, compiled without optimisation (no _FORTIFY_SOURCE) nor Debian's hardening flags.
-TEST_BUILD_TAGS = ["hardening-no-fortify-functions", "hardening-no-bindnow", "hardening-no-relro"]
 TOOLS = ["cpack", "dpkg-deb", "lintian", "desktop-file-validate", "appstreamcli", "man", "unshare"]
 
 failures = []
@@ -89,8 +86,7 @@ def check_package(deb, version, work):
     contents = run(["dpkg-deb", "-c", deb]).stdout.splitlines()
     owners = {line.split()[1] for line in contents}
     expect(owners == {"root/root"}, "every file belongs to root: %s" % owners)
-    lint = run(["lintian", "--fail-on", "error,warning", "--suppress-tags", ",".join(TEST_BUILD_TAGS),
-                "--display-info", deb], cwd=work)
+    lint = run(["lintian", "--fail-on", "error,warning", "--display-info", deb], cwd=work)
     print(lint.stdout.strip() or "(lintian: no tags)")
     expect(lint.returncode == 0, "lintian: no error and no warning (exit %d)%s" % (
         lint.returncode, ": " + lint.stderr.strip()[-500:] if lint.stderr.strip() else ""))

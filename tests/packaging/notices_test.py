@@ -88,7 +88,7 @@ def link_line_libraries(link_txt, build_dir):
 
 def missing_libraries(entries, libraries, where):
     named = set().union(*(e["Libraries"] for e in entries))
-    return ["%s links %s (%s), which no entry of THIRD-PARTY-NOTICES names in its Libraries field"
+    return ["%s: %s (%s) is named by no entry's Libraries field in THIRD-PARTY-NOTICES"
             % (where, library_name(l), l) for l in libraries if library_name(l) not in named]
 
 
@@ -148,18 +148,18 @@ def run(args):
     desktop = needed(args.binary) + link_line_libraries(args.link_line, args.build_dir)
     if not any(library_name(l) == "SDL2" for l in desktop):
         problems.append("the desktop link line was not read: no SDL2 among %s" % desktop)
-    problems += missing_libraries(entries, desktop, "the desktop program")
+    problems += missing_libraries(entries, desktop, "the desktop program's link line")
     problems += missing_fonts(entries, args.resources)
 
     ffmpeg = script_prefix(args.scripts, "build-ffmpeg-native.sh")
-    for prefix, where in ((ffmpeg, "scripts/build-ffmpeg-native.sh"),):
-        if prefix and os.path.isfile(os.path.join(prefix, "VERSIONS")):
-            with open(os.path.join(prefix, "VERSIONS")) as f:
-                problems += missing_versions(text, f.read().splitlines(), where)
+    if ffmpeg and os.path.isfile(os.path.join(ffmpeg, "VERSIONS")):
+        with open(os.path.join(ffmpeg, "VERSIONS")) as f:
+            problems += missing_versions(text, f.read().splitlines(), "scripts/build-ffmpeg-native.sh")
 
     wasm = script_prefix(args.scripts, "build-wasm-libs.sh")
+    wasm_built = bool(wasm) and os.path.isfile(os.path.join(wasm, ".complete"))
     web_built = args.web_out and os.path.isfile(os.path.join(args.web_out, "ruvanta.wasm"))
-    if wasm and os.path.isfile(os.path.join(wasm, ".complete")):
+    if wasm_built:
         archives = sorted(glob.glob(os.path.join(wasm, "lib", "*.a")))
         problems += missing_libraries(entries, archives, "the browser's library folder")
         with open(os.path.join(wasm, "VERSIONS")) as f:
@@ -171,7 +171,8 @@ def run(args):
     if web_built:
         web_link = os.path.join(args.web_build or "", "CMakeFiles", "ruvanta.dir", "link.txt")
         if args.web_build and os.path.isfile(web_link):
-            problems += missing_libraries(entries, link_line_libraries(web_link, args.web_build), "the browser build")
+            problems += missing_libraries(entries, link_line_libraries(web_link, args.web_build),
+                                          "the browser build's link line")
         with open(os.path.join(os.path.dirname(args.notices), "LICENSE"), encoding="utf-8") as f:
             problems += check_web_page(entries, args.web_out, f.read())
 
@@ -179,7 +180,7 @@ def run(args):
         print("FAIL:", p)
     if not problems:
         print("ok: %d entries name every library of %d on the desktop link line%s" % (
-            len(entries), len(desktop), " and in the browser's library folder" if wasm else ""))
+            len(entries), len(desktop), " and in the browser's library folder" if wasm_built else ""))
     return 1 if problems else 0
 
 
