@@ -3,7 +3,8 @@
 
 Every library on the desktop program's link line (its NEEDED entries, and the archives and -l
 names of the link command CMake wrote) and every archive in the browser build's library folder
-is named by an entry's Libraries field; every font among the assets by an entry's Files field;
+(the one its build folder was configured with, else the one scripts/build-wasm-libs.sh names) is
+named by an entry's Libraries field; every font among the assets by an entry's Files field;
 every Debian source package the library scripts build from appears with its exact version; and
 the browser build's page carries the notices and links them from its cover.
 
@@ -117,6 +118,16 @@ def script_prefix(scripts, name):
     return out.stdout.strip() if out.returncode == 0 else None
 
 
+def cached(build_dir, name):
+    """A value a build folder was configured with (its CMakeCache.txt), or None."""
+    try:
+        with open(os.path.join(build_dir or "", "CMakeCache.txt")) as f:
+            m = re.search(r"^%s:[A-Z]+=(.+)$" % name, f.read(), flags=re.M)
+    except OSError:
+        return None
+    return m.group(1).strip() if m and m.group(1).strip() else None
+
+
 def check_web_page(entries, web_out, licence_text):
     problems = []
     page = os.path.join(web_out, "licences.html")
@@ -151,12 +162,12 @@ def run(args):
     problems += missing_libraries(entries, desktop, "the desktop program's link line")
     problems += missing_fonts(entries, args.resources)
 
-    ffmpeg = script_prefix(args.scripts, "build-ffmpeg-native.sh")
+    ffmpeg = cached(args.build_dir, "RUVANTA_FFMPEG_PREFIX") or script_prefix(args.scripts, "build-ffmpeg-native.sh")
     if ffmpeg and os.path.isfile(os.path.join(ffmpeg, "VERSIONS")):
         with open(os.path.join(ffmpeg, "VERSIONS")) as f:
             problems += missing_versions(text, f.read().splitlines(), "scripts/build-ffmpeg-native.sh")
 
-    wasm = script_prefix(args.scripts, "build-wasm-libs.sh")
+    wasm = cached(args.web_build, "RUVANTA_WASM_LIBS") or script_prefix(args.scripts, "build-wasm-libs.sh")
     wasm_built = bool(wasm) and os.path.isfile(os.path.join(wasm, ".complete"))
     web_built = args.web_out and os.path.isfile(os.path.join(args.web_out, "ruvanta.wasm"))
     if wasm_built:
