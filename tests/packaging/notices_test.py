@@ -105,8 +105,8 @@ def missing_versions(text, versions_lines, where):
     problems = []
     flat = " ".join(text.split())
     for line in versions_lines:
-        for spec in line.split(";"):
-            m = re.match(r"^\s*([a-z0-9][a-z0-9.+-]*)=(\S+)\s*$", spec)
+        for pinned in line.split(";"):
+            m = re.match(r"^\s*([a-z0-9][a-z0-9.+-]*)=(\S+)\s*$", pinned)
             if m and ("Debian source package %s %s" % m.groups()) not in flat:
                 problems.append("%s builds from %s=%s, which THIRD-PARTY-NOTICES does not name as "
                                 "\"Debian source package %s %s\"" % (where, m.group(1), m.group(2), *m.groups()))
