@@ -91,10 +91,10 @@ def etag_matches(header, tags):
 
 def byte_range(header, size):
     """(start, end) of a single 'bytes=' range, None to send the whole file, 'unsatisfiable'."""
-    unit, _, spec = header.partition('=')
-    if unit.strip().lower() != 'bytes' or ',' in spec:
+    unit, _, ranges = header.partition('=')
+    if unit.strip().lower() != 'bytes' or ',' in ranges:
         return None  # several ranges (or another unit) may be answered whole
-    first, dash, last = spec.strip().partition('-')
+    first, dash, last = ranges.strip().partition('-')
     if not dash or not (first.isdigit() or last.isdigit()) or (first and not first.isdigit()) or \
             (last and not last.isdigit()):
         return None

@@ -113,15 +113,15 @@ with tempfile.TemporaryDirectory() as top:
 
         # Ranges.
         size = len(data)
-        for spec, start, end in (("bytes=2-5", 2, 5), ("bytes=16380-", 16380, size - 1), ("bytes=-3", size - 3, size - 1),
+        for asked, start, end in (("bytes=2-5", 2, 5), ("bytes=16380-", 16380, size - 1), ("bytes=-3", size - 3, size - 1),
                                  ("bytes=10-999999", 10, size - 1)):
-            status, headers, body = request(port, "GET", "/game.data", {"Range": spec, "Accept-Encoding": "gzip"})
+            status, headers, body = request(port, "GET", "/game.data", {"Range": asked, "Accept-Encoding": "gzip"})
             expect(status == 206 and body == data[start:end + 1] and
                    headers["content-range"] == f"bytes {start}-{end}/{size}" and "content-encoding" not in headers,
-                   f"Range {spec}: {status} {headers.get('content-range')}")
-        for spec in ("bytes=999999-", "bytes=-0", "bytes=9-2"):
-            status, headers, _ = request(port, "GET", "/game.data", {"Range": spec})
-            expect(status == 416 and headers["content-range"] == f"bytes */{size}", f"Range {spec}: {status}")
+                   f"Range {asked}: {status} {headers.get('content-range')}")
+        for asked in ("bytes=999999-", "bytes=-0", "bytes=9-2"):
+            status, headers, _ = request(port, "GET", "/game.data", {"Range": asked})
+            expect(status == 416 and headers["content-range"] == f"bytes */{size}", f"Range {asked}: {status}")
         status, _, body = request(port, "GET", "/game.data", {"Range": "bytes=2-5", "If-Range": '"old"'})
         expect(status == 200 and body == data, f"If-Range of an older file sends it whole: {status}")
         status, _, body = request(port, "GET", "/game.data", {"Range": "bytes=2-5", "If-Range": plain["etag"]})
