@@ -33,6 +33,8 @@
   function lost(why) {
     if (!owner) return;
     owner = false;
+    // Given up too where it is still held (the storage found another tab's mark first).
+    if (releaseLock) releaseLock();
     releaseLock = null;
     console.warn('ruvanta: this tab no longer owns the save: ' + why);
     if (tabs.onLost) tabs.onLost();
