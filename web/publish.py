@@ -163,8 +163,10 @@ def main():
         if name.endswith(".js") and name not in ("ruvanta.js", "ruvanta-sw.js"):
             scripts[name] = write_hashed(args.out, name[:-3], ".js", read(os.path.join(args.stage, name)))
             page = page.replace('src="%s"' % name, 'src="%s"' % scripts[name])
-    # Kept by name: the manifest and icons are asked for by name from outside the page too.
-    kept = [n for n in sorted(os.listdir(args.stage)) if n.endswith((".png", ".webmanifest"))]
+    # Kept by name: the manifest, the icons and the other pages are asked for by name from outside
+    # the page too.
+    kept = [n for n in sorted(os.listdir(args.stage))
+            if n.endswith((".png", ".webmanifest")) or (n.endswith(".html") and n != "index.html")]
     for name in kept:
         shutil.copyfile(os.path.join(args.stage, name), os.path.join(args.out, name))
 

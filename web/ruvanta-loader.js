@@ -11,7 +11,8 @@
 // The service worker keeps the build (web/ruvanta-sw.js); a newer build it has stored is taken
 // at the next start, or on the main menu when the player taps the offer.
 'use strict';
-window.RuvantaLoader = (function () {
+(function () {
+  const ruvanta = (window.Ruvanta = window.Ruvanta || {});
   const build = JSON.parse(document.getElementById('ruvanta-build').textContent);
   const packs = new Map(build.packs.map((p) => [p.name, { ...p, received: 0, bytes: null, written: false }]));
   const comingFiles = new Map();  // asset path -> its pack, until the pack is written
@@ -237,5 +238,5 @@ window.RuvantaLoader = (function () {
     await background();
   };
 
-  return loader;
+  ruvanta.loader = loader;
 })();
