@@ -21,7 +21,7 @@ function fileOf(request) {
   const url = new URL(request.url);
   if (url.origin !== location.origin || !url.pathname.startsWith(scope)) return null;
   const name = url.pathname.slice(scope.length);
-  if (name === '' || name === 'index.html' || request.mode === 'navigate') return 'index.html';
+  if (name === '' || name === 'index.html') return 'index.html';
   return FILES.has(name) ? name : null;
 }
 

@@ -66,6 +66,7 @@ std::vector<CreditLine> creditsText() {
         {"tinyxml2: zlib License", K::Body},
         {"zlib: zlib License", K::Body},
         {"libpng: libpng License", K::Body},
+        {"libwebp: BSD License", K::Body},
         {"FreeType: FreeType License", K::Body},
         {"libogg, libvorbis: BSD License", K::Body},
         {"FFmpeg: LGPL 2.1 or later", K::Body},
