@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the C libraries the game links (SDL2, SDL2_image, SDL2_ttf, freetype, libpng, libwebp,
-# zlib, tinyxml2, libogg, libvorbis, FFmpeg) static for WebAssembly from Debian's source packages, with Debian's emscripten.
+# zlib, tinyxml2, libogg, libvorbis) static for WebAssembly from Debian's source packages, with Debian's emscripten.
 # emscripten's own "ports" would download from the internet, which Debian's frozen cache forbids.
 #
 #   scripts/build-wasm-libs.sh           build (if not cached) and print the install prefix
@@ -26,7 +26,6 @@ sources=(
   "libwebp=1.2.4-0.2+deb12u1"
   "zlib=1:1.2.13.dfsg-1"
   "tinyxml2=9.0.0+dfsg-3.1"
-  "$debian_ffmpeg_source"
   "libogg=1.3.5-3"
   "libvorbis=1.3.7-1"
 )
@@ -188,26 +187,16 @@ build_vorbis() {
   say "vorbis: $(( $(date +%s) - t0 )) s"
 }
 
-build_wasm_ffmpeg() {
-  local t0=$(date +%s)
-  build_ffmpeg "$work/build-ffmpeg" "$stage" "$jobs" \
-    emconfigure "$(srcdir ffmpeg)/configure" --enable-cross-compile --target-os=none \
-    --arch=x86_32 --cc=emcc --cxx=em++ --ar=emar --ranlib=emranlib --nm=emnm \
-    --disable-asm --disable-pthreads || return 1
-  say "ffmpeg: $(( $(date +%s) - t0 )) s"
-}
 
-# SDL2's configure checks dominate; FFmpeg and the small libraries build beside it. SDL2_image and
-# SDL2_ttf need SDL2 installed first.
+# SDL2's configure checks dominate; the small libraries build beside it. SDL2_image and SDL2_ttf
+# need SDL2 installed first.
 build_zlib
 build_sdl2 & sdl_pid=$!
-build_wasm_ffmpeg & ff_pid=$!
 (build_png; build_webp; build_freetype; build_tinyxml2; build_ogg; build_vorbis) & small_pid=$!
 wait $small_pid
 wait $sdl_pid
 build_sdl2_image
 build_sdl2_ttf
-wait $ff_pid
 
 printf '%s\n' "${sources[@]}" "$emcc_version" >"$stage/VERSIONS"
 touch "$stage/.complete"

@@ -13,6 +13,8 @@ endforeach()
 set(libs ${RUVANTA_WASM_LIBS}/lib)
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "engine/platform/desktop/")
+# The page's <video> element plays the intro (engine/platform/web/PageVideoDecoder.cpp).
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "engine/render/VideoDecoder\\.cpp$")
 file(GLOB_RECURSE AUDIO_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/audio/*.cpp)
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Classes/*.cpp)
 
@@ -30,13 +32,14 @@ foreach(dir ${game_dirs})
 endforeach()
 target_compile_definitions(ruvanta PRIVATE RV_DEFAULT_ASSET_ROOT="/assets"
   RUVANTA_VERSION="${PROJECT_VERSION}")
-target_compile_options(ruvanta PRIVATE -Wall -Wextra -O2 -sUSE_SDL=0)
+# RUVANTA_WEB_OPT: the optimisation the game's code is compiled and the whole wasm linked with.
+set(RUVANTA_WEB_OPT "-O2" CACHE STRING "Optimisation level of the browser build (-O2, -Os, -Oz)")
+target_compile_options(ruvanta PRIVATE -Wall -Wextra ${RUVANTA_WEB_OPT} -sUSE_SDL=0)
 target_link_libraries(ruvanta PRIVATE
   ${libs}/libSDL2_ttf.a ${libs}/libSDL2_image.a ${libs}/libfreetype.a ${libs}/libpng16.a ${libs}/libwebp.a
-  ${libs}/libavformat.a ${libs}/libavcodec.a ${libs}/libswscale.a ${libs}/libavutil.a
   ${libs}/libvorbisfile.a ${libs}/libvorbis.a ${libs}/libogg.a
   ${libs}/libtinyxml2.a ${libs}/libz.a ${libs}/libSDL2.a)
-target_link_options(ruvanta PRIVATE -O2 -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
+target_link_options(ruvanta PRIVATE ${RUVANTA_WEB_OPT} -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sENVIRONMENT=web
   "-sEXPORTED_FUNCTIONS=['_main','_rv_page_hidden','_rv_page_visible','_rv_decode_ahead']"
   "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall','addRunDependency','removeRunDependency']"

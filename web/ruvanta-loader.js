@@ -34,9 +34,13 @@
     return build.screens[name] ? name : 'menu';
   };
 
-  // The images the logo page and the first screen draw, for the game to decode while the cover waits.
+  // The images the logo page and the first screen draw, for the game to decode while the cover
+  // waits: by their full paths in the game's file system, which hold before the game has set
+  // where its assets are.
+  const pathOf = new Map();
+  for (const p of packs.values()) for (const [path] of p.files) if (path.startsWith('SD/')) pathOf.set(path.slice(3), '/assets/' + path);
   loader.firstImages = function (screen) {
-    return build.screens.logo.images.concat(build.screens[screen].images);
+    return build.screens.logo.images.concat(build.screens[screen].images).map((n) => pathOf.get(n)).filter(Boolean);
   };
 
   // Bytes as stored: `size` of them, from `url`, each chunk reported.

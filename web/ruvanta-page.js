@@ -31,8 +31,16 @@
   const firstFiles = loader.start(screen);
   firstFiles.catch((e) => ruvanta.loadFailed(e));
 
+  // A frame is drawn over the last one, only where something changed, so the canvas keeps its
+  // pixels between frames (no canvas texture copied over it each frame, no framebuffer check).
+  const canvas = document.getElementById('canvas');
+  const getContext = canvas.getContext.bind(canvas);
+  canvas.getContext = (type, attributes) =>
+    getContext(type, /webgl/.test(type) ? { ...attributes, preserveDrawingBuffer: true } : attributes);
+
   Object.assign(window.Module, {
-    canvas: document.getElementById('canvas'),
+    canvas,
+    keepsDrawingBuffer: true,
     print: (line) => console.log(line),
     printErr: (line) => {
       lastError = line;

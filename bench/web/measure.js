@@ -11,6 +11,9 @@
 //   frames    frames per second and main-thread milliseconds per frame on the main menu and on an
 //             autoplayed board, at 1x and 4x CPU slowdown, and the heaps
 //   node bench/web/measure.js [WEB_DIR] [transfer|network|tap|frames ...]   (default: all four)
+// WebGL runs in chromium's GPU process on SwiftShader, composited there as a phone's GPU would
+// (--use-angle=swiftshader); WEBGL=fallback keeps headless chromium's own fallback instead, which
+// draws in the page's process and reads every frame back for a software compositor.
 'use strict';
 const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
@@ -79,8 +82,9 @@ async function withServer(fn) {
 // A browser on a fresh profile; `fn(browser, page, cdp)`.
 async function withBrowser(fn) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ruvanta-measure-'));
+  const gpu = process.env.WEBGL === 'fallback' ? [] : ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
   const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: 'new', userDataDir: profile,
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', ...gpu] });
   try {
     const page = (await browser.pages())[0] || await browser.newPage();
     await page.setViewport({ width: 600, height: 800 });
@@ -241,7 +245,8 @@ async function frames(base) {
 }
 
 (async () => {
-  console.log(`${webDir}, ${RUNS} runs each, load average ${os.loadavg().map((x) => x.toFixed(1)).join(' ')}`);
+  console.log(`${webDir}, ${RUNS} runs each, WebGL ${process.env.WEBGL === 'fallback' ? 'headless fallback' : 'SwiftShader in the GPU process'}, ` +
+    `load average ${os.loadavg().map((x) => x.toFixed(1)).join(' ')}`);
   await withServer(async (base) => {
     for (const mode of modes) {
       if (!MODES().includes(mode)) throw new Error('unknown figure ' + mode + ' (' + MODES().join(', ') + ')');

@@ -8,4 +8,8 @@ namespace rv::PlatformBackend {
 // desktop shrinks it to fit a smaller display, keeping its shape; the page gives its viewport.
 void defaultWindowSize(int& width, int& height);
 
+// The window keeps its pixels from one frame to the next (RendererConfig::keepsPixels): the page's
+// canvas does when it asked WebGL to preserve its drawing buffer; a desktop window does not.
+bool windowKeepsPixels();
+
 }  // namespace rv::PlatformBackend

@@ -130,8 +130,9 @@ private:
     // Frames shown, the latest first.
     std::vector<std::unique_ptr<Frame>> _history;
     // Where the last frame's pixels are kept for the next one to draw over: the window's back
-    // buffer, shown a rectangle at a time (CPU rasterisers), else a canvas copied to the window.
-    enum class Keep { Unknown, BackBuffer, Canvas };
+    // buffer, shown a rectangle at a time (CPU rasterisers), the window itself when the platform
+    // keeps its pixels (RendererConfig::keepsPixels), else a canvas copied to the window.
+    enum class Keep { Unknown, BackBuffer, Window, Canvas };
     Keep _keep = Keep::Unknown;
     std::unique_ptr<PartialPresent> _partial;
     std::vector<PixelRect> _changed;  // by the frame composed last

@@ -60,6 +60,10 @@ void PlatformBackend::defaultWindowSize(int& w, int& h) {
     h = EM_ASM_INT({ return Math.max(1, window.innerHeight | 0); });
 }
 
+bool PlatformBackend::windowKeepsPixels() {
+    return EM_ASM_INT({ return Module.keepsDrawingBuffer ? 1 : 0; }) != 0;
+}
+
 int Application::run() {
     LaunchOptions options = getLaunchOptions();
     // A page has no offscreen mode, window size or folders of its own to choose.
@@ -99,8 +103,9 @@ int Application::run() {
 
 extern "C" {
 // Called by the page while its cover waits for the tap, once per image (so the page stays
-// responsive between them): decodes the images the first screens draw, named as the game names
-// them, one per line, so that the tap, the logo and the menu follow with no decode in between.
+// responsive between them): decodes the images the first screens draw, by their full paths (the
+// asset root is not set before main), one per line, so that the tap, the logo and the menu follow
+// with no decode in between. The game finds them by name through the paths they resolve to.
 EMSCRIPTEN_KEEPALIVE void rv_decode_ahead(const char* names) {
     std::vector<std::string> list;
     std::istringstream in(names ? names : "");
