@@ -99,8 +99,15 @@ namespace {
 
 // Quality floor and target on libimagequant's 0-100 scale; speed 3 of 1-10 finds visibly better
 // palettes for soft gradients than the faster settings, at a few seconds per large sheet.
-constexpr int kMinQuality = 85;
-constexpr int kMaxQuality = 98;
+struct Quality {
+    int min, max;
+};
+// Exact pictures: no one can tell the palette from the original on these paintings.
+constexpr Quality kExactQuality{85, 98};
+// Painted layers, which may lose colour: fewer colours, still dithered (about 50-57 dB over a mid
+// grey on the vines, plants and rays, against 48-51 for lossy colour at quality 85, in two
+// thirds of the palette's bytes at the exact quality).
+constexpr Quality kPaintedQuality{70, 90};
 constexpr int kSpeed = 3;
 
 struct Palette {
@@ -113,10 +120,10 @@ struct Palette {
 };
 
 // Null when no palette meets the quality floor.
-std::unique_ptr<Palette> quantise(const std::vector<unsigned char>& rgba, int width, int height) {
+std::unique_ptr<Palette> quantise(const std::vector<unsigned char>& rgba, int width, int height, Quality quality) {
     std::unique_ptr<liq_attr, void (*)(liq_attr*)> attr(liq_attr_create(), liq_attr_destroy);
     if (!attr) return nullptr;
-    liq_set_quality(attr.get(), kMinQuality, kMaxQuality);
+    liq_set_quality(attr.get(), quality.min, quality.max);
     liq_set_speed(attr.get(), kSpeed);
     std::unique_ptr<liq_image, void (*)(liq_image*)> image(
         liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0), liq_image_destroy);
@@ -220,23 +227,27 @@ bool Image::writeGameImage(const std::string& path, const std::vector<BlockMove>
                            Encoding encoding, Stored* stored) const {
     if (!validMoves(moves, width_, height_, width, height)) return false;
     const std::vector<unsigned char> rgba = straightRgba();
-    std::vector<unsigned char> exact;
+    // The smallest file among the forms the encoding allows.
+    std::string bytes;
     Stored kind = Stored::Truecolor;
-    if (auto palette = quantise(rgba, width_, height_)) {
-        moveIndices(*palette, width_, moves, width, height);
-        exact = paletteRgba(*palette);
-        kind = Stored::Palette;
-    } else {
-        exact = moveRgba(rgba, width_, moves, width, height);
-    }
-    std::string bytes = encodeWebpLossless(exact, width, height);
-    if (encoding == Encoding::Painted) {
-        std::string lossy = encodeWebpLossy(moveRgba(rgba, width_, moves, width, height), width, height, kLossyQuality);
-        if (!lossy.empty() && (bytes.empty() || lossy.size() < bytes.size())) {
-            bytes = std::move(lossy);
-            kind = Stored::Lossy;
+    auto consider = [&](std::string candidate, Stored form) {
+        if (!candidate.empty() && (bytes.empty() || candidate.size() < bytes.size())) {
+            bytes = std::move(candidate);
+            kind = form;
+        }
+    };
+    bool quantised = false;
+    const Quality qualities[] = {kExactQuality, kPaintedQuality};
+    for (int i = 0; i < (encoding == Encoding::Painted ? 2 : 1); ++i) {
+        if (auto palette = quantise(rgba, width_, height_, qualities[i])) {
+            moveIndices(*palette, width_, moves, width, height);
+            consider(encodeWebpLossless(paletteRgba(*palette), width, height), Stored::Palette);
+            quantised = true;
         }
     }
+    const std::vector<unsigned char> truecolor = moveRgba(rgba, width_, moves, width, height);
+    if (!quantised) consider(encodeWebpLossless(truecolor, width, height), Stored::Truecolor);
+    if (encoding == Encoding::Painted) consider(encodeWebpLossy(truecolor, width, height, kLossyQuality), Stored::Lossy);
     if (!writeBytes(path, bytes)) return false;
     if (stored) *stored = kind;
     return true;

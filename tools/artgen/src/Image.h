@@ -53,10 +53,9 @@ class Image {
     // Truecolor PNG exactly as drawn (previews, and anything a test compares pixel for pixel).
     bool writePng(const std::string& path) const;
     // The file the game ships, as WebP. Stored losslessly: a palette of up to 256 colours with
-    // alpha when that stays within libimagequant's quality 85-98 (no one can tell it from the
-    // original on these paintings, and it is a third of the bytes), every pixel as drawn
-    // otherwise. For Painted pictures, lossy colour at kLossyQuality instead when that file is
-    // smaller. The picture is a width x height one made of `moves`' blocks of this image (clear
+    // alpha when that stays within libimagequant's quality 85-98, every pixel as drawn otherwise.
+    // A Painted picture takes the smallest of that, a palette at quality 70-90 and lossy colour
+    // at kLossyQuality. The picture is a width x height one made of `moves`' blocks of this image (clear
     // elsewhere), quantised on this image as it stands: each block's pixels come out exactly as
     // this image's own file would hold them, wherever the block goes. `stored` says which form
     // was written.
