@@ -8,15 +8,15 @@ what this build is made of.
 --stage      what the wasm build made (ruvanta.js, ruvanta.wasm) and the page's own files
              (index.html, *.js, manifest.webmanifest, icons, ruvanta-sw.js)
 --resources  a desktop build's Resources folder (SD/ Data/ Sound/)
---screens    SCREEN<TAB>IMAGE lines, screens in the order a player meets them (ruvanta-screens)
+--screens    SCREEN<TAB>FILE lines, screens in the order a player meets them (ruvanta-screens)
 --out        the folder to serve; emptied first
 
 Packs, fetched in this order (a screen asked for early jumps the queue):
-  start     what the logo page and the main menu open: their images, every file that is not a
-            picture (sheet and particle descriptions, fonts, level data, the intro video, the master
-            and strings banks, which carry the title music), so "Tap to start" needs this alone
-  common    the sample bank (every other sound) and the pictures no screen lists, which the later
-            screens open as they need them
+  start     what the logo page and the main menu open: their images and particle descriptions,
+            every sheet's description, the level data, the intro video, the master and strings banks
+            (which carry the title music), so "Tap to start" needs this alone
+  common    the sample bank (every other sound), the fonts, the other particle descriptions and the
+            pictures no screen lists, which the later screens open as they need them
   game, idols, options, credits
             the pictures each screen lists, in the first pack that needs them
 A screen is ready when start, common and every pack holding one of its pictures are in.
@@ -30,6 +30,7 @@ import argparse
 import hashlib
 import json
 import os
+import plistlib
 import re
 import shutil
 import sys
@@ -37,6 +38,7 @@ import sys
 LATER = ["game", "idols", "options", "credits"]
 FIRST = ["logo", "menu"]
 PICTURE = (".png", ".PNG", ".jpg", ".webp")
+FONT = (".ttf", ".fnt")
 SAMPLE_BANK = "Sound/MX_AND_SFX_MASTER_BANK.bank.samples"
 # Read by people, never by the game.
 SKIP = re.compile(r"(^|/)\.|\.LICENSE\.txt$|^SD/credits\.txt$")
@@ -79,7 +81,18 @@ def read_screens(path):
     return screens
 
 
-def plan_packs(files, screens):
+def is_particle(path):
+    """A particle description: a property list with an emitter type."""
+    if not path.endswith(".plist"):
+        return False
+    try:
+        with open(path, "rb") as f:
+            return "emitterType" in plistlib.load(f)
+    except Exception:  # not a property list the game reads as one: left to the start pack
+        return False
+
+
+def plan_packs(files, screens, resources):
     """{pack: [file, ...]} in fetch order, and {screen: [pack, ...]}."""
     by_name = {}
     for f in files:
@@ -96,7 +109,7 @@ def plan_packs(files, screens):
     for screen in FIRST:
         for image in screens[screen]:
             if image not in by_name:
-                raise SystemExit("the %s screen draws %s, which is not in the resources" % (screen, image))
+                raise SystemExit("the %s screen opens %s, which is not in the resources" % (screen, image))
             place(by_name[image], "start")
     for screen in LATER:
         for image in screens[screen]:
@@ -104,13 +117,11 @@ def plan_packs(files, screens):
                 raise SystemExit("the %s screen draws %s, which is not in the resources" % (screen, image))
             place(by_name[image], screen)
     for f in files:
-        if f == SAMPLE_BANK or f.endswith(PICTURE):
-            place(f, "common")
-        else:
-            place(f, "start")
+        later = f == SAMPLE_BANK or f.endswith(PICTURE + FONT) or is_particle(os.path.join(resources, f))
+        place(f, "common" if later else "start")
     needs = {screen: ["start"] for screen in FIRST}
     for screen in LATER:
-        held = {placed[by_name[i]] for i in screens[screen]}
+        held = {placed[by_name[i]] for i in screens[screen] if i in by_name}
         needs[screen] = [p for p in ["start", "common"] + LATER if p in held or p in ("start", "common")]
     return {k: v for k, v in packs.items() if v}, needs
 
@@ -132,7 +143,7 @@ def main():
 
     files = asset_files(args.resources)
     screens = read_screens(args.screens)
-    packs, needs = plan_packs(files, screens)
+    packs, needs = plan_packs(files, screens, args.resources)
 
     if os.path.isdir(args.out):
         shutil.rmtree(args.out)
@@ -148,7 +159,8 @@ def main():
         url = write_hashed(args.out, "pack-" + name, ".bin", bytes(blob))
         manifest["packs"].append({"name": name, "url": url, "size": len(blob), "files": index})
     for screen, pack_names in needs.items():
-        manifest["screens"][screen] = {"packs": pack_names, "images": screens[screen]}
+        pictures = [n for n in screens[screen] if n.endswith(PICTURE)]
+        manifest["screens"][screen] = {"packs": pack_names, "images": pictures}
 
     # The wasm build's two files; the worker and the page find them by these names.
     wasm = read(os.path.join(args.stage, "ruvanta.wasm"))
@@ -170,25 +182,34 @@ def main():
     for name in kept:
         shutil.copyfile(os.path.join(args.stage, name), os.path.join(args.out, name))
 
+    marker = "<!-- build -->"
+    if marker not in page:
+        raise SystemExit("index.html has no %s marker for the build's description" % marker)
+    # The wasm, the first pack and the runtime start downloading with the page, not once its scripts
+    # have run: on a slow link a round trip saved is a round trip earlier at "Tap to start".
+    start_pack = [p["url"] for p in manifest["packs"] if p["name"] == "start"][0]
+    preload = ''.join('<link rel="preload" href="%s" as="fetch" crossorigin>' % u for u in (manifest["wasm"], start_pack))
+    preload += '<link rel="preload" href="%s" as="script">' % manifest["js"]
+    page = page.replace(marker, preload + marker)
     # The build is everything it serves: the hashed names stand for their files, the rest by content.
     parts = [manifest["wasm"], manifest["js"]] + [p["url"] for p in manifest["packs"]] + sorted(scripts.values())
     parts += ["%s %s" % (n, digest(read(os.path.join(args.out, n)))) for n in kept]
     parts += [digest(page.encode("utf-8")), digest(read(os.path.join(args.stage, "ruvanta-sw.js")))]
     build = digest("\n".join(parts).encode("utf-8"))
     manifest["build"] = build
-    marker = "<!-- build -->"
-    if marker not in page:
-        raise SystemExit("index.html has no %s marker for the build's description" % marker)
     page = page.replace(marker, '<script id="ruvanta-build" type="application/json">%s</script>' %
                         json.dumps(manifest, separators=(",", ":")))
     with open(os.path.join(args.out, "index.html"), "w", encoding="utf-8") as f:
         f.write(page)
 
-    # The worker: what to store before the page may rely on it (the page and what "Tap to start"
-    # needs), then the rest in the order the page fetches it.
+    # The worker: what to store before the page may rely on it (the page and what it shows before
+    # "Tap to start"), then the rest in the order the page fetches it. The big icon and the
+    # licences page are stored by a new build, and otherwise once something asks for them.
+    on_page = [n for n in kept if n.endswith((".png", ".webmanifest")) and
+               ('src="%s"' % n in page or 'href="%s"' % n in page)]
     first = ["./", "index.html"] + sorted(scripts.values()) + [manifest["js"], manifest["wasm"]] + \
-        [p["url"] for p in manifest["packs"] if p["name"] == "start"] + kept
-    later = [p["url"] for p in manifest["packs"] if p["name"] != "start"]
+        [p["url"] for p in manifest["packs"] if p["name"] == "start"] + on_page
+    later = [p["url"] for p in manifest["packs"] if p["name"] != "start"] + [n for n in kept if n not in on_page]
     worker = read(os.path.join(args.stage, "ruvanta-sw.js")).decode("utf-8")
     for key, value in (("BUILD", json.dumps(build)), ("FIRST", json.dumps(first)), ("LATER", json.dumps(later))):
         token = "@%s@" % key

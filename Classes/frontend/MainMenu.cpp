@@ -52,12 +52,26 @@ void appendRepeated(std::vector<std::string>& out, const std::string& name, int 
     out.insert(out.end(), size_t(times), name);
 }
 
+// The floating orbs: their particle descriptions, x and z-order.
+struct Orb {
+    const char* file;
+    float x;
+    int z;
+};
+constexpr Orb kOrbs[] = {{"ORB_BLUE_75.plist", 75, 3}, {"ORB_GREEN_525.plist", 525, 2}, {"ORB_YELLOW_375.plist", 375, 8}};
+
 }  // namespace
+
+std::vector<std::string> MainMenu::particleFiles() {
+    std::vector<std::string> out;
+    for (const Orb& orb : kOrbs) out.emplace_back(orb.file);
+    return out;
+}
 
 const std::vector<std::string>& MainMenu::images() {
     static const std::vector<std::string> names = {
         "mainMenuPlantLeft.png", "mainMenuPlantRight_Vine.png", "menuRays_0.png", "menuRays_1.png",
-        "menuRays_2.png", "ui_stuff.png", "door.png", "menu_collapsed_BG.png", "menu_collapsed_FG.png",
+        "menuRays_2.png", "door.png", "menu_collapsed_BG.png", "menu_collapsed_FG.png",
         "title_MG_00.png", "title_MG_01.png",
     };
     return names;
@@ -248,13 +262,7 @@ void MainMenu::createAnimations() {
     addChild(_leftPlant, 2);
     _leftPlant->runAction(rv::Animate::create(animations->getAnimation(kLeftPlantAnimation)));
 
-    struct Orb {
-        const char* file;
-        float x;
-        int z;
-    };
-    for (const Orb& orb : {Orb{"ORB_BLUE_75.plist", 75, 3}, Orb{"ORB_GREEN_525.plist", 525, 2},
-                           Orb{"ORB_YELLOW_375.plist", 375, 8}}) {
+    for (const Orb& orb : kOrbs) {
         rv::ParticleSystemQuad* particles = rv::ParticleSystemQuad::create(orb.file);
         particles->setPosition(orb.x, 0);
         addChild(particles, orb.z);

@@ -44,6 +44,8 @@ public:
     static rv::Scene* createScene();
     // The images this screen draws, decoded ahead while the screen before it is still showing.
     static const std::vector<std::string>& images();
+    // The particle descriptions it shows (the browser fetches them with the first screen).
+    static std::vector<std::string> particleFiles();
     // Autoreleased; null when initialisation fails. Other screens put it in a plain scene.
     static MainMenu* create();
 

@@ -48,7 +48,7 @@ def main():
         with open(listing, "w") as f:
             subprocess.run([screens_tool], stdout=f, check=True)
         files = publish.asset_files(resources)
-        packs, needs = publish.plan_packs(files, publish.read_screens(listing))
+        packs, needs = publish.plan_packs(files, publish.read_screens(listing), resources)
         placed = [f for members in packs.values() for f in members]
         failures = []
         if sorted(placed) != sorted(files):
