@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <memory>
 
 #include "audio/Bank.h"
@@ -11,6 +10,7 @@
 #include "audio/EventInstance.h"
 #include "audio/LowLevelSystem.h"
 #include "engine/base/Log.h"
+#include "engine/files/WholeFile.h"
 
 namespace FMOD::Studio {
 namespace {
@@ -29,25 +29,29 @@ std::string resolveBankPath(const char* name, const System::AssetResolver& resol
 // beyond the size limit (`error` says which).
 FMOD_RESULT readBankFile(const std::string& path, std::unique_ptr<uint8_t[]>* bytes, size_t* size,
                          std::string* error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        *error = "cannot open bank file " + path;
-        return FMOD_ERR_FILE_NOTFOUND;
-    }
-    const std::streamoff length = in.tellg();
-    if (length < 0 || uint64_t(length) > rvaudio::bank::kMaxFileSize) {
-        *error = "bank " + path + " rejected: larger than the bank size limit";
-        return FMOD_ERR_FILE_BAD;
-    }
     // Not zeroed first: the read fills it, and the bank is read at every launch.
-    bytes->reset(new uint8_t[static_cast<size_t>(length)]);
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes->get()), length)) {
-        *error = "cannot read bank file " + path;
-        return FMOD_ERR_FILE_NOTFOUND;
+    const auto allocate = [bytes](size_t length) {
+        bytes->reset(new uint8_t[length]);
+        return bytes->get();
+    };
+    *size = 0;
+    switch (rv::readWholeFile(path, rvaudio::bank::kMaxFileSize, allocate, size)) {
+        case rv::WholeFileStatus::Ok:
+            return FMOD_OK;
+        case rv::WholeFileStatus::Empty:  // the reader says what an empty bank lacks
+            bytes->reset(new uint8_t[1]);
+            return FMOD_OK;
+        case rv::WholeFileStatus::TooLarge:
+            *error = "bank " + path + " rejected: larger than the bank size limit";
+            return FMOD_ERR_FILE_BAD;
+        case rv::WholeFileStatus::CannotOpen:
+            *error = "cannot open bank file " + path;
+            return FMOD_ERR_FILE_NOTFOUND;
+        case rv::WholeFileStatus::CannotRead:
+            break;
     }
-    *size = static_cast<size_t>(length);
-    return FMOD_OK;
+    *error = "cannot read bank file " + path;
+    return FMOD_ERR_FILE_NOTFOUND;
 }
 
 bool sameShape(const rvaudio::Sound& deferred, const rvaudio::Sound& arrived) {

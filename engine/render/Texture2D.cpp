@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "engine/base/Log.h"
+#include "engine/files/WholeFile.h"
 #include "engine/render/DecodeBatch.h"
 #include "engine/render/Renderer.h"
 
@@ -17,23 +17,27 @@ constexpr const char* TAG = "texture";
 
 // The whole file, in a block that is not cleared before it is read into.
 PixelBuffer readWholeFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        *error = "cannot open image file";
-        return {};
+    PixelBuffer bytes;
+    const auto allocate = [&bytes](size_t size) {
+        bytes = PixelBuffer::allocate(size);
+        return bytes.block();
+    };
+    size_t size = 0;
+    switch (rv::readWholeFile(path, INT32_MAX, allocate, &size)) {
+        case WholeFileStatus::Ok:
+            return bytes;
+        case WholeFileStatus::CannotOpen:
+            *error = "cannot open image file";
+            break;
+        case WholeFileStatus::Empty:
+        case WholeFileStatus::TooLarge:
+            *error = "empty or oversized image file";
+            break;
+        case WholeFileStatus::CannotRead:
+            *error = "cannot read image file";
+            break;
     }
-    std::streamoff size = in.tellg();
-    if (size <= 0 || size > std::streamoff(INT32_MAX)) {
-        *error = "empty or oversized image file";
-        return {};
-    }
-    PixelBuffer bytes = PixelBuffer::allocate(size_t(size));
-    in.seekg(0);
-    if (bytes.empty() || !in.read(reinterpret_cast<char*>(bytes.block()), size)) {
-        *error = "cannot read image file";
-        return {};
-    }
-    return bytes;
+    return {};
 }
 
 void measureContent(Texture2D::Decoded& d) {

@@ -9,8 +9,8 @@
 #include <emscripten/console.h>
 #include <emscripten/html5.h>
 
+#include <cstring>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -108,9 +108,12 @@ extern "C" {
 // with no decode in between. The game finds them by name through the paths they resolve to.
 EMSCRIPTEN_KEEPALIVE void rv_decode_ahead(const char* names) {
     std::vector<std::string> list;
-    std::istringstream in(names ? names : "");
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) list.push_back(line);
+    for (const char* at = names ? names : ""; *at;) {
+        const char* end = std::strchr(at, '\n');
+        if (!end) end = at + std::strlen(at);
+        if (end > at) list.emplace_back(at, end);
+        at = *end ? end + 1 : end;
+    }
     rv::TextureCache::current()->setDecodeWorkers(1);
     rv::TextureCache::current()->useImages(&rv::kDecodedAhead, list);
 }
