@@ -60,12 +60,16 @@ fetch_debian_sources "$work/src" "${sources[@]}"
 srcdir() { debian_srcdir "$work/src" "$1"; }
 
 # --- build steps --------------------------------------------------------------------------
+# Built for size: a fifth less code than -O3 in the wasm the player downloads, and the libraries' hot
+# paths (decoding an image or a sound once, SDL's few calls a frame) lose no frame time measurably
+# (docs/performance.md, "Web").
+opt=-Os
 cmake_lib() { # name source-dir cmake-args...
   local name=$1 dir=$2
   shift 2
   local t0=$(date +%s)
   # Explicit returns: these steps also run inside lists, where `set -e` does not stop them.
-  emcmake cmake -S "$dir" -B "$work/build-$name" -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$dir" -B "$work/build-$name" -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_INSTALL_PREFIX="$stage" -DCMAKE_PREFIX_PATH="$stage" -DCMAKE_FIND_ROOT_PATH="$stage" \
     -DBUILD_SHARED_LIBS=OFF "$@" >>"$log" 2>&1 || return 1
   cmake --build "$work/build-$name" -j"$jobs" >>"$log" 2>&1 || return 1
@@ -83,7 +87,7 @@ build_zlib() {
     pids=()
     for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
              inftrees trees uncompr zutil; do
-      emcc -O2 -c "$dir/$f.c" -o "$f.o" -DHAVE_UNISTD_H -DHAVE_STDARG_H & pids+=($!)
+      emcc $opt -c "$dir/$f.c" -o "$f.o" -DHAVE_UNISTD_H -DHAVE_STDARG_H & pids+=($!)
     done
     for p in "${pids[@]}"; do wait "$p"; done
     emar rcs "$stage/lib/libz.a" ./*.o
@@ -112,8 +116,16 @@ build_webp() {
 }
 
 build_freetype() {
+  # Only the modules a TrueType font needs (the game's one font): the module list in ftmodule.h is
+  # freetype's own place to choose them, so the CFF, Type 1, PCF, BDF... drivers stay out of the wasm.
+  local dir
+  dir="$(srcdir freetype)"
+  printf '%s\n' 'FT_USE_MODULE( FT_Module_Class, autofit_module_class )' \
+    'FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )' 'FT_USE_MODULE( FT_Module_Class, psnames_module_class )' \
+    'FT_USE_MODULE( FT_Module_Class, sfnt_module_class )' 'FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )' \
+    >"$dir/include/freetype/config/ftmodule.h"
   # With its zlib switched off freetype compiles a private copy whose symbols clash with zlib's.
-  cmake_lib freetype "$(srcdir freetype)" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+  cmake_lib freetype "$dir" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
     -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON \
     -DZLIB_LIBRARY="$stage/lib/libz.a" -DZLIB_INCLUDE_DIR="$stage/include"
 }
@@ -150,7 +162,7 @@ compile_all() { # output-archive flags... -- sources...
   shift
   for f in "$@"; do
     o="$(dirname "$archive")/obj-$(basename "$archive" .a)-$(basename "$f" .c).o"
-    emcc -O2 "${flags[@]}" -c "$f" -o "$o" & pids+=($!)
+    emcc $opt "${flags[@]}" -c "$f" -o "$o" & pids+=($!)
     objs+=("$o")
   done
   for p in "${pids[@]}"; do wait "$p" || return 1; done
