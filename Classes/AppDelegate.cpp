@@ -53,10 +53,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
         GameLayer::GetPlayerStats()->setClock([now] { return now; });
     }
 
+    director->getOpenGLView()->setDesignWidthRange(kNarrowestWidth, kDesignWidth);
     director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                                        rv::ResolutionPolicy::FIXED_HEIGHT);
     director->setContentScaleFactor(float(1024.0 / double(kDesignHeight)));
     rv::FileUtils::getInstance()->setSearchPaths({"SD", "Data", "Sound"});
+    // Beside or above the screens on shapes they are not laid out for: the temple, out of focus.
+    setLetterboxImage("letterbox.png");
     director->setAnimationInterval(1.0 / 60.0);
 
     // Until a game scene takes over the dump: no turn, no board, the player stats.

@@ -11,6 +11,9 @@ class AppDelegate : public rv::Application {
 public:
     static constexpr float kDesignWidth = 768.f;
     static constexpr float kDesignHeight = 1024.f;
+    // The narrowest visible width every screen is laid out for (a 9:16 phone); the widest is the
+    // design width (3:4). Shapes beyond either are letterboxed.
+    static constexpr float kNarrowestWidth = 576.f;
 
     // Gives the menus the screens above them (the game scene, the idol room); done at launch, and
     // by test fixtures that open those screens from a menu.

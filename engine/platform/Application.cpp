@@ -23,6 +23,7 @@
 #include "engine/platform/ScriptRunner.h"
 #include "engine/platform/StateDump.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -213,8 +214,40 @@ bool Application::saveScreenshot(const std::string& path) {
 void Application::drawFrame() {
     syncView();
     _renderer->beginFrame(Color4B::BLACK);
+    drawLetterbox();
     Director::getInstance()->drawScene(*_renderer);
     _renderer->flush();
+}
+
+void Application::setLetterboxImage(const std::string& file) {
+    _letterboxImage = file;
+    // Kept in memory for as long as the game runs: the bars may show on any screen.
+    if (!file.empty()) TextureCache::current()->useImages(this, {file});
+}
+
+// The image covers the output (cut at the longer side, never stretched), under the picture; the
+// scene's clip keeps the picture's own art out of the bars.
+void Application::drawLetterbox() {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (_letterboxImage.empty() || !view) return;
+    const Size out = _renderer->getOutputSize();
+    const Rect& port = view->getViewPortRect();
+    if (port.origin.x <= 0.5f && port.origin.y <= 0.5f) return;  // no bars
+    Texture2D* image = TextureCache::current()->addImage(_letterboxImage);
+    if (!image || image->getPixelsWide() <= 0 || image->getPixelsHigh() <= 0) return;
+    const float cover = std::max(out.width / float(image->getPixelsWide()), out.height / float(image->getPixelsHigh()));
+    const float w = image->getPixelsWide() * cover, h = image->getPixelsHigh() * cover;
+    const float x0 = (out.width - w) / 2.f, y0 = (out.height - h) / 2.f;
+    const Color4B white(255, 255, 255, 255);
+    // In output pixels: origin bottom left, one pixel per point, nothing clipped.
+    _renderer->setClip(Rect());
+    _renderer->setViewport(Vec2::ZERO, 1.f);
+    const Vertex corners[4] = {{Vec2(x0, y0), white, Vec2(0, 1)},
+                               {Vec2(x0 + w, y0), white, Vec2(1, 1)},
+                               {Vec2(x0, y0 + h), white, Vec2(0, 0)},
+                               {Vec2(x0 + w, y0 + h), white, Vec2(1, 0)}};
+    _renderer->drawQuad(image, BlendFunc::DISABLE, corners);
+    syncView();
 }
 
 void Application::goBack() {

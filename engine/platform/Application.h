@@ -50,6 +50,9 @@ public:
 
     // The window's title (and the first view's name); set before run().
     void setTitle(const std::string& title) { _title = title; }
+    // An image stretched over the whole output, its shape kept, behind a letterboxed view: what
+    // the bars beside or above the picture show. Empty (the default): black bars.
+    void setLetterboxImage(const std::string& file);
 
     // Runs until quit; returns the process exit status (0, 1 when the host cannot start, 2 for a
     // bad script, kFolderInUseExitCode when another game holds the save folder's lock, 128 + N
@@ -96,10 +99,12 @@ private:
     void syncView();
     void pollEvents();
     void drawFrame();
+    void drawLetterbox();
     void shutdown();
 
     LaunchOptions _options;
     std::string _title = "App";
+    std::string _letterboxImage;
     long _seed = 0;
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<Host> _host;
