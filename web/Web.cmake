@@ -69,9 +69,13 @@ endforeach()
 add_custom_command(OUTPUT ${RUVANTA_WEB_OUT}/icon-192.png ${RUVANTA_WEB_OUT}/icon-512.png
   COMMAND ${CMAKE_SOURCE_DIR}/web/make-icons.sh ${RUVANTA_WEB_ASSETS} ${RUVANTA_WEB_OUT}
   DEPENDS ${CMAKE_SOURCE_DIR}/web/make-icons.sh ${RUVANTA_WEB_ASSETS}/SD/gameSheet.png)
+# The page's letterbox is the game's own.
+add_custom_command(OUTPUT ${RUVANTA_WEB_OUT}/letterbox.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${RUVANTA_WEB_ASSETS}/SD/letterbox.png ${RUVANTA_WEB_OUT}/letterbox.png
+  DEPENDS ${RUVANTA_WEB_ASSETS}/SD/letterbox.png)
 add_custom_command(OUTPUT ${RUVANTA_WEB_OUT}/ruvanta-sw.js
   COMMAND ${CMAKE_SOURCE_DIR}/web/stamp-worker.sh ${CMAKE_SOURCE_DIR}/web/ruvanta-sw.js ${RUVANTA_WEB_OUT}
   DEPENDS ruvanta ${CMAKE_SOURCE_DIR}/web/ruvanta-sw.js ${CMAKE_SOURCE_DIR}/web/stamp-worker.sh
           ${RUVANTA_WEB_OUT}/ruvanta.data ${page_outputs})
 add_custom_target(web_page ALL DEPENDS ${RUVANTA_WEB_OUT}/ruvanta-sw.js
-  ${RUVANTA_WEB_OUT}/icon-192.png ${RUVANTA_WEB_OUT}/icon-512.png)
+  ${RUVANTA_WEB_OUT}/icon-192.png ${RUVANTA_WEB_OUT}/icon-512.png ${RUVANTA_WEB_OUT}/letterbox.png)

@@ -16,16 +16,32 @@
   let failed = false;
   const mb = (n) => (n / 1048576).toFixed(1) + ' MB';
 
+  // Every line the game and the page print (the trace among them), also kept in an array for
+  // the browser tests: not every engine's driver can read the console. Long runs drop the oldest
+  // half now and then; `dropped` counts them.
+  const log = window.ruvantaLog = { id: Math.random().toString(36).slice(2), dropped: 0, lines: [], errors: [] };
+  function keep(line) {
+    log.lines.push(line);
+    if (log.lines.length > 20000) {
+      log.lines.splice(0, 10000);
+      log.dropped += 10000;
+    }
+  }
+  const say = (line) => { console.log(line); keep(line); };
+  window.addEventListener('error', (e) => log.errors.push(String(e.message || e.error)));
+  window.addEventListener('unhandledrejection', (e) => log.errors.push('unhandled rejection: ' + e.reason));
+
   function fail(text) {
     failed = true;
     message.textContent = text;
     console.error('ruvanta: ' + text);
+    keep('ruvanta: ' + text);
   }
 
   window.Module = {
     canvas: document.getElementById('canvas'),
-    print: (line) => console.log(line),
-    printErr: (line) => console.warn(line),
+    print: say,
+    printErr: (line) => { console.warn(line); keep(line); },
     // The packer's loader reports "Downloading data... (LOADED/TOTAL)".
     setStatus: (text) => {
       const m = /\((\d+)\/(\d+)\)/.exec(text || '');
@@ -63,23 +79,28 @@
       message.textContent = 'Tap to start';
       progress.textContent = '';
       cover.dataset.ready = '1';
-      console.log('ruvanta: ready');
+      say('ruvanta: ready');
       // Only now: the worker stores every file, and once they are all here its requests are
       // answered from the browser's cache instead of downloading the game a second time.
       if ('serviceWorker' in navigator && location.protocol !== 'file:') {
         navigator.serviceWorker.register('ruvanta-sw.js').catch((e) => console.warn('ruvanta: no offline cache: ' + e));
       }
     },
-    onSaveFlushed: (path) => console.log('ruvanta: flushed ' + path),
+    onSaveFlushed: (path) => say('ruvanta: flushed ' + path),
   };
 
+  let running = false;
   function start() {
     if (started || failed || !cover.dataset.ready) return;
     started = true;
+    // Inside the tap, so that the game's sound may play.
+    RuvantaDevice.startAudio(Module, say);
     cover.style.display = 'none';
     document.body.classList.add('started');
-    // Inside the tap, so the audio context the game opens may play.
-    Module.callMain(args);
+    RuvantaDevice.whenUpright(() => {
+      running = true;
+      Module.callMain(args);
+    });
   }
   // A touch that ends here must not turn into the browser's emulated mouse click, which would
   // land on the canvas once the cover is gone.
@@ -89,16 +110,16 @@
 
   // While a tab is hidden no frame runs: the game saves from these handlers, at once. A phone
   // held sideways gets the "turn your phone" cover over the game, paused as in the background.
-  const sideways = window.matchMedia('(orientation: landscape) and (max-height: 500px) and (pointer: coarse)');
+  const sideways = RuvantaDevice.sideways;
   function lifecycle() {
-    if (!started) return;
+    if (!running) return;
     if (document.visibilityState === 'hidden' || sideways.matches) Module._rv_page_hidden();
     else Module._rv_page_visible();
   }
   document.addEventListener('visibilitychange', lifecycle);
   sideways.addEventListener('change', lifecycle);
-  window.addEventListener('pagehide', () => { if (started) Module._rv_page_hidden(); });
-  window.addEventListener('pageshow', (e) => { if (started && e.persisted) Module._rv_page_visible(); });
+  window.addEventListener('pagehide', () => { if (running) Module._rv_page_hidden(); });
+  window.addEventListener('pageshow', (e) => { if (running && e.persisted) Module._rv_page_visible(); });
 
   // No pull-to-refresh, pinch or double-tap zoom on the page itself.
   for (const type of ['touchmove', 'gesturestart', 'dblclick']) {
