@@ -12,6 +12,7 @@
 #include "FMODWrapper.h"
 #include "GameLayer.h"
 #include "PausePanel.h"
+#include "TouchTargets.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
@@ -45,6 +46,7 @@ void GameLayer::createPauseControls() {
                                                                [this](rv::Ref*) { pauseBoard(); });
     if (pauseButton) {
         pauseButton->setScale(kPauseButtonScale);
+        pauseButton->setMinimumTouchSize({kMinimumTouchPoints, kMinimumTouchPoints});
         pauseButton->setPosition(director->getVisibleOrigin().x + kPauseButtonInset, kPauseButtonY);
         rv::Menu* menu = rv::Menu::create(pauseButton, nullptr);
         menu->setPosition(0.f, 0.f);
