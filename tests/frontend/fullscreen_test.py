@@ -9,7 +9,6 @@ they did before F11.
 
 usage: fullscreen_test.py RUVANTA_BINARY   (exit 77 = skipped: no Xvfb, openbox, xdotool or import)
 """
-import ctypes
 import os
 import shutil
 import subprocess
@@ -26,37 +25,6 @@ SCREEN_W, SCREEN_H = 1280, 1024
 WIN_W, WIN_H = 540, 960
 # A fixed-height view of a 540 x 960 window: 1024 points high, 540 / (960 / 1024) = 576 wide.
 DESIGN_W, DESIGN_H = 576.0, 1024.0
-
-
-def wm_is_running(display_name):
-    """Whether a window manager has announced itself on the root window (_NET_SUPPORTING_WM_CHECK)."""
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
-                                       ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-                                       ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
-                                       ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
-    x11.XFree.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    dpy = x11.XOpenDisplay(display_name.encode())
-    if not dpy:
-        return False
-    try:
-        atom = x11.XInternAtom(dpy, b"_NET_SUPPORTING_WM_CHECK", 0)
-        kind, fmt = ctypes.c_ulong(), ctypes.c_int()
-        count, left, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
-        x11.XGetWindowProperty(dpy, x11.XDefaultRootWindow(dpy), atom, 0, 1, 0, 0, ctypes.byref(kind),
-                               ctypes.byref(fmt), ctypes.byref(count), ctypes.byref(left), ctypes.byref(data))
-        if data:
-            x11.XFree(data)
-        return count.value > 0
-    finally:
-        x11.XCloseDisplay(dpy)
 
 
 class Grab:
@@ -96,7 +64,7 @@ def main():
         try:
             wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL)
-            wait_for(lambda: wm_is_running(display), 15, "openbox")
+            wait_for(lambda: xvfb.wm_is_running(display), 15, "openbox")
             game_proc = subprocess.Popen([game, "--seed", "3", "--mute", "--window", "%dx%d" % (WIN_W, WIN_H),
                                           "--scene", "options", "--writable-dir", os.path.join(work, "save"),
                                           "--trace", trace], env=env, stdout=subprocess.DEVNULL,
