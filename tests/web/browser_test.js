@@ -13,6 +13,11 @@
 //   autoplay    two boards complete with no page error; a reload, offline, starts from the service
 //               worker's cache and keeps that save (the game reads it, writes no fresh defaults first)
 //   corrupt     a stored save that does not parse is moved aside; a --script beside the page runs
+//   shapes      (chromium) at 9:21, 9:19.5 and 9:16 phones, a 3:4 tablet and 4:3, 16:9 and 21:9 windows the
+//               canvas is the nearest shape the game is laid out for (9:16 to 3:4), centred inside
+//               the safe area (a notch's and a home bar's insets where the engine can emulate
+//               them), drawn at the device's pixels, the letterbox behind it; a tap on Start lands
+//               on it; a screenshot of each
 // Exit 77 (skipped) with one line when the engine, puppeteer-core or the build is missing.
 //   browser_test.js ENGINE WEB_DIR SHOT_DIR
 'use strict';
@@ -203,8 +208,71 @@ async function corruptSaveAndScript({ engine, base, checks, webDir }) {
   }
 }
 
+// The shapes of the screens test, as a browser shows them.
+const SHAPES = [
+  { name: '9x21', width: 360, height: 840, deviceScaleFactor: 3, mobile: true },
+  { name: '9x19.5', width: 390, height: 844, deviceScaleFactor: 3, mobile: true, insets: { top: 47, bottom: 34 } },
+  { name: '9x16', width: 360, height: 640, deviceScaleFactor: 3, mobile: true },
+  { name: '3x4', width: 768, height: 1024, deviceScaleFactor: 2, mobile: true },
+  { name: '4x3', width: 1024, height: 768, deviceScaleFactor: 1 },
+  { name: '16x9', width: 1280, height: 720, deviceScaleFactor: 1 },
+  { name: '21x9', width: 1680, height: 720, deviceScaleFactor: 1 },
+];
+
+// The canvas's box is the page's style alone, the same in every engine: chromium checks it here
+// (the phone tap checks one shape in each).
+async function shapes({ engine, base, checks, shotDir }) {
+  if (engine.name !== 'chromium') {
+    checks.check(true, 'shapes: checked in chromium');
+    return;
+  }
+  for (const shape of SHAPES) {
+    const page = await engine.newPage(shape);
+    let insets = { top: 0, bottom: 0, left: 0, right: 0 };
+    if (shape.insets && page.emulateSafeArea) insets = { ...insets, ...(await page.emulateSafeArea(shape.insets)) };
+    const at = await view.startGame(page, base + '?args=--seed,5');
+    const box = await view.canvasBox(page);
+    const safeW = shape.width - insets.left - insets.right, safeH = shape.height - insets.top - insets.bottom;
+    const aspect = box.width / box.height;
+    const inRange = aspect >= 576 / 1024 - 0.003 && aspect <= 768 / 1024 + 0.003;
+    const fills = Math.abs(box.width - safeW) < 1 || Math.abs(box.height - safeH) < 1;
+    const centred = Math.abs(box.left - insets.left - (safeW - box.width) / 2) < 1 &&
+      Math.abs(box.top - insets.top - (safeH - box.height) / 2) < 1;
+    const pixels = Math.abs(box.pixelsWide - box.width * shape.deviceScaleFactor) <= 1 &&
+      Math.abs(box.pixelsHigh - box.height * shape.deviceScaleFactor) <= 1;
+    checks.check(inRange && fills && centred && pixels, shape.name + ': the canvas is ' + box.width.toFixed(1) + ' x ' +
+      box.height.toFixed(1) + ' at (' + box.left.toFixed(1) + ', ' + box.top.toFixed(1) + ') of ' + shape.width + ' x ' +
+      shape.height + (shape.insets ? ' with insets ' + JSON.stringify(insets) : '') + ', ' + box.pixelsWide + ' x ' +
+      box.pixelsHigh + ' pixels');
+    const letterbox = await page.eval(() => new Promise((resolve) => {
+      const m = /url\("?([^")]+)"?\)/.exec(getComputedStyle(document.body).backgroundImage);
+      if (!m) return resolve(0);
+      const img = new Image();
+      img.onload = () => resolve(img.naturalWidth);
+      img.onerror = () => resolve(0);
+      img.src = m[1];
+    }));
+    checks.check(letterbox > 0, shape.name + ': the letterbox image is behind the canvas');
+    await sleep(500);
+    await view.tapDesign(page, page.laidOutWidth / 2, 512);  // skips the intro
+    await sleep(1200);
+    await page.screenshot(path.join(shotDir, 'shape-' + shape.name + '.png'));
+    await page.log.poll();
+    const mark = page.log.lines.length;
+    const tap = await view.tapDesign(page, page.laidOutWidth / 2, 358);
+    const began = await page.log.waitTrace('touch', 'began', 10, mark);
+    checks.check(view.landsOn(began, page.laidOutWidth / 2, 358, tap.tolerance),
+      shape.name + ': laid out ' + page.laidOutWidth + ' points across, a tap on Start lands on it: ' + began);
+    await page.log.waitTrace('scene', 'GameLayer', 20, mark);
+    await sleep(1500);
+    await page.screenshot(path.join(shotDir, 'shape-' + shape.name + '-board.png'));
+    checks.check(page.log.errors.length === 0, shape.name + ': no page error: ' + page.log.errors.join(' | '));
+    await page.close();
+  }
+}
+
 const CASES = [['phone tap', phoneTap], ['turn at start', turnAtStart], ['autoplay and reload', autoplayAndReload],
-               ['corrupt save and script', corruptSaveAndScript]];
+               ['corrupt save and script', corruptSaveAndScript], ['shapes', shapes]];
 
 const [name, webDir, shotDir] = process.argv.slice(2);
 engines.run({ name, webDir, shotDir }, async (env) => {

@@ -277,6 +277,15 @@ class PuppeteerPage {
 
   setOffline(offline) { return this.page.setOfflineMode(offline); }
 
+  // A notch and a home bar: the page's env(safe-area-inset-*) become these CSS pixels. Chromium
+  // only (over its DevTools protocol); returns the insets in force, or null where it cannot.
+  async emulateSafeArea(insets) {
+    if (this.engine !== 'chromium') return null;
+    const cdp = await this.page.createCDPSession();
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    return { top: 0, bottom: 0, left: 0, right: 0, ...insets };
+  }
+
   async close() {
     this.owner.pages.delete(this);
     await this.context.close();
