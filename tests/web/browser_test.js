@@ -63,14 +63,21 @@ async function phoneTap({ engine, base, checks, shotDir }) {
   checks.check(Math.abs(box.pixelsWide - 1170) <= 1 && Math.abs(box.pixelsHigh - 2080) <= 1,
     'canvas drawn at device pixels 1170 x 2080: ' + box.pixelsWide + ' x ' + box.pixelsHigh);
   await view.checkAudio(page, checks, at);
+  // A context the browser suspends later (a call, another tab's sound) runs again at the next tap.
+  await page.eval(() => RuvantaDevice.audio.suspend().then(() => true));
   await sleep(1000);
   // The menu's intro is skipped with a tap, as a player would.
   await view.tapDesign(page, 288, 512);
   await sleep(1500);
+  checks.check(await page.eval(() => RuvantaDevice.audio.state) === 'running', 'a suspended audio context runs again at the next tap');
   await page.screenshot(path.join(shotDir, 'menu.png'));
+  // And every time (SDL's own resume listens only once).
+  await page.eval(() => RuvantaDevice.audio.suspend().then(() => true));
   await page.log.poll();
   const before = page.log.lines.length;
   const start = await view.tapDesign(page, 288, 358);
+  await sleep(300);
+  checks.check(await page.eval(() => RuvantaDevice.audio.state) === 'running', 'suspended again, it runs again at the tap after');
   const began = await page.log.waitTrace('touch', 'began', 10, before);
   checks.check(view.landsOn(began, 288, 358, start.tolerance), 'tap on Start arrives at design (288, 358): ' + began);
   checks.check(page.log.trace('touch', 'began', at).length === 2,
