@@ -62,9 +62,7 @@ def main():
         trace = os.path.join(work, "trace.txt")
         wm = game_proc = None
         try:
-            wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL)
-            wait_for(lambda: xvfb.wm_is_running(display), 15, "openbox")
+            wm = xvfb.openbox(env)
             game_proc = subprocess.Popen([game, "--seed", "3", "--mute", "--window", "%dx%d" % (WIN_W, WIN_H),
                                           "--scene", "options", "--writable-dir", os.path.join(work, "save"),
                                           "--trace", trace], env=env, stdout=subprocess.DEVNULL,

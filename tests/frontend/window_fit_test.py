@@ -76,9 +76,7 @@ def main():
         try:
             # Mapped before openbox starts, which then takes it in with the windows already there.
             panel = Panel(display)
-            wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL)
-            wait_for(lambda: xvfb.wm_is_running(display), 15, "openbox")
+            wm = xvfb.openbox(env)
 
             def run(*args):
                 return subprocess.run(list(args), env=env, capture_output=True, text=True).stdout

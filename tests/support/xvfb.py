@@ -3,12 +3,14 @@
     with xvfb.display() as name:   # ":N"; raises RuntimeError when Xvfb does not start
         ... DISPLAY=name ...
     xvfb.wm_is_running(name)       # a window manager has announced itself there
+    wm = xvfb.openbox(env)          # openbox on env's DISPLAY, once it has announced itself
 """
 import contextlib
 import ctypes
 import os
 import shutil
 import subprocess
+import time
 
 
 def available():
@@ -67,3 +69,15 @@ def wm_is_running(display_name):
         return count.value > 0
     finally:
         x11.XCloseDisplay(dpy)
+
+
+def openbox(env, seconds=15):
+    """openbox on env["DISPLAY"], returned once it manages windows; the caller kills it."""
+    wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    end = time.monotonic() + seconds
+    while not wm_is_running(env["DISPLAY"]):
+        if time.monotonic() > end or wm.poll() is not None:
+            wm.kill()
+            raise RuntimeError("openbox did not start")
+        time.sleep(0.05)
+    return wm
