@@ -3,8 +3,9 @@
 and after each step the picture and the taps stay in step.
 
 Full screen, the design the screen was laid out for (576 x 1024 points for a 540 x 960 window)
-is shown whole and centred, with black bars beside it; a click on a point of the picture reaches
-the game as that point. Back in the window, the picture fills the window again and clicks map as
+is shown whole and centred, the bars beside it showing the letterbox image (the game's
+letterbox.png, stretched over the screen) and none of the picture's art; a click on a point of
+the picture reaches the game as that point. Back in the window, the picture fills the window again and clicks map as
 they did before F11.
 
 usage: fullscreen_test.py RUVANTA_BINARY   (exit 77 = skipped: no Xvfb, openbox, xdotool or import)
@@ -17,6 +18,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screens"))
+import screen_image  # noqa: E402
 import xvfb  # noqa: E402
 from polling import fail, trace_lines, wait_for  # noqa: E402
 
@@ -43,6 +46,24 @@ class Grab:
     def dark(self, x, y):
         i = (y * self.width + x) * 3
         return max(self.data[i:i + 3]) < 12
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return self.data[i], self.data[i + 1], self.data[i + 2]
+
+    def letterbox_span(self, y, letterbox, height):
+        """First and last column, in the band of rows around y, that is not the letterbox image
+        stretched over the whole screen with its shape kept, as the game draws it in the bars (a
+        band, since the mortar between the bricks is as dark as the letterbox)."""
+        cover = max(self.width / float(letterbox.width), height / float(letterbox.height))
+        ox, oy = (self.width - letterbox.width * cover) / 2, (height - letterbox.height * cover) / 2
+
+        def differs(x, row):
+            want = screen_image.bilinear(letterbox, (x + 0.5 - ox) / cover - 0.5, (row + 0.5 - oy) / cover - 0.5)
+            return max(abs(a - b) for a, b in zip(self.pixel(x, row), want)) > 10
+
+        other = [x for x in range(self.width) if any(differs(x, row) for row in range(y - 12, y + 13, 4))]
+        return (other[0], other[-1]) if other else None
 
     def lit_span(self, y):
         """First and last column with a pixel that is not black in the band of rows around y (a
@@ -105,11 +126,12 @@ def main():
             time.sleep(0.5)
             left = (SCREEN_W - int(DESIGN_W)) // 2
             shot = Grab(env, work, window, SCREEN_W, SCREEN_H)
+            letterbox = screen_image.Image(os.path.join(os.path.dirname(game), "Resources", "SD", "letterbox.png"))
             for y in (100, 512, 900):
-                span = shot.lit_span(y)
+                span = shot.letterbox_span(y, letterbox, SCREEN_H)
                 if not span or abs(span[0] - left) > 2 or abs(span[1] - (left + int(DESIGN_W) - 1)) > 2:
-                    fail("full screen row %d is drawn over %s, not centred over [%d, %d]"
-                         % (y, span, left, left + int(DESIGN_W) - 1))
+                    fail("full screen row %d shows the picture over %s, not centred over [%d, %d] between the "
+                         "letterbox's bars" % (y, span, left, left + int(DESIGN_W) - 1))
             click_maps(left + 100, 1024 - 300, (100, 300), "full screen")
             click_maps(SCREEN_W // 2, SCREEN_H // 2, (DESIGN_W / 2, DESIGN_H / 2), "the full screen's centre")
 

@@ -114,7 +114,7 @@ def _area_means(path, crop, size=(72, 128)):
     return subprocess.run(cmd, capture_output=True, check=True).stdout
 
 
-def _bilinear(img, u, v):
+def bilinear(img, u, v):
     """The image sampled at texel coordinates (u, v), texel centres at whole numbers, clamped."""
     u = min(max(u, 0.0), img.width - 1.0)
     v = min(max(v, 0.0), img.height - 1.0)
@@ -150,7 +150,7 @@ def letterbox_problems(shot, twin, letterbox):
         for x in range(0, img.width, 6):
             if x0 - 3 <= x <= x1 + 3 and y0 - 3 <= y <= y1 + 3:
                 continue
-            want = _bilinear(letterbox, (x + 0.5 - ox) / cover - 0.5, (y + 0.5 - oy) / cover - 0.5)
+            want = bilinear(letterbox, (x + 0.5 - ox) / cover - 0.5, (y + 0.5 - oy) / cover - 0.5)
             got = img.pixel(x, y)
             total += 1
             if max(abs(got[k] - want[k]) for k in range(3)) > 10:

@@ -54,6 +54,15 @@ async function setVisibility(page, state) {
 
 const flushed = (l) => l === 'ruvanta: flushed /persist/playerdata.plist';
 
+// Whether the page's audio context is running within a few seconds (resuming is asynchronous).
+async function audioRuns(page) {
+  for (let i = 0; i < 50; i++) {
+    if (await page.eval(() => RuvantaDevice.audio.state) === 'running') return true;
+    await sleep(100);
+  }
+  return false;
+}
+
 async function phoneTap({ engine, base, checks, shotDir }) {
   const page = await engine.newPage({ width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
   const at = await view.startGame(page, base + '?args=--seed,5');
@@ -68,16 +77,15 @@ async function phoneTap({ engine, base, checks, shotDir }) {
   await sleep(1000);
   // The menu's intro is skipped with a tap, as a player would.
   await view.tapDesign(page, 288, 512);
-  await sleep(1500);
-  checks.check(await page.eval(() => RuvantaDevice.audio.state) === 'running', 'a suspended audio context runs again at the next tap');
+  checks.check(await audioRuns(page), 'a suspended audio context runs again at the next tap');
+  await sleep(1000);
   await page.screenshot(path.join(shotDir, 'menu.png'));
   // And every time (SDL's own resume listens only once).
   await page.eval(() => RuvantaDevice.audio.suspend().then(() => true));
   await page.log.poll();
   const before = page.log.lines.length;
   const start = await view.tapDesign(page, 288, 358);
-  await sleep(300);
-  checks.check(await page.eval(() => RuvantaDevice.audio.state) === 'running', 'suspended again, it runs again at the tap after');
+  checks.check(await audioRuns(page), 'suspended again, it runs again at the tap after');
   const began = await page.log.waitTrace('touch', 'began', 10, before);
   checks.check(view.landsOn(began, 288, 358, start.tolerance), 'tap on Start arrives at design (288, 358): ' + began);
   checks.check(page.log.trace('touch', 'began', at).length === 2,
