@@ -516,8 +516,9 @@ async function launch(name, work) {
 }
 
 // Runs `test` in the engine `name` against the page in `webDir`, with `shotDir` for its
-// screenshots; exits as the header says. `label` names the test in its lines.
-function run({ name, webDir, shotDir, label = 'browser test' }, test) {
+// screenshots; exits as the header says. `label` names the test in its lines; after
+// `deadlineSeconds` (keep it under ctest's TIMEOUT) the run fails and ends what it started.
+function run({ name, webDir, shotDir, label = 'browser test', deadlineSeconds = 400 }, test) {
   webDir = path.resolve(webDir);
   const what = label + ' in ' + name;
   const why = missing(name, webDir);
@@ -530,6 +531,14 @@ function run({ name, webDir, shotDir, label = 'browser test' }, test) {
   const started = Date.now();
   let engine = null;
   let server = null;
+  // Ended here rather than by ctest's timeout, whose kill would leave the engine running.
+  const watchdog = setTimeout(() => {
+    checks.check(false, 'still running after ' + deadlineSeconds + ' s: ended');
+    endAll();
+    fs.rmSync(work, { recursive: true, force: true });
+    process.exit(1);
+  }, deadlineSeconds * 1000);
+  watchdog.unref();
   (async () => {
     server = await serve(webDir);
     engine = await launch(name, work);
