@@ -3,9 +3,8 @@
 # service worker and manifest, and the assets of a desktop build packed beside them.
 #   RUVANTA_WASM_LIBS   prefix printed by scripts/build-wasm-libs.sh
 #   RUVANTA_WEB_ASSETS  a desktop build's Resources folder (the asset tools run natively)
-#   RUVANTA_WEB_GAME    that build's game, which takes the manifest's screenshots
 #   RUVANTA_WEB_OUT     where the page goes (build/web)
-foreach(var RUVANTA_WASM_LIBS RUVANTA_WEB_ASSETS RUVANTA_WEB_GAME RUVANTA_WEB_OUT)
+foreach(var RUVANTA_WASM_LIBS RUVANTA_WEB_ASSETS RUVANTA_WEB_OUT)
   if(NOT ${var})
     message(FATAL_ERROR "${var} is not set: build the browser version with `make web`")
   endif()
@@ -67,17 +66,23 @@ foreach(f ${page_files})
     DEPENDS ${f})
   list(APPEND page_outputs ${RUVANTA_WEB_OUT}/${name})
 endforeach()
-# Icons, the letterbox and the manifest's screenshots, from the game's art (make-images.sh).
-set(page_images icon-192.png icon-512.png icon-maskable-192.png icon-maskable-512.png letterbox.png
-  screenshot-menu.jpg screenshot-board.jpg screenshot-wide.jpg)
+# The home-screen icons from the game's sheet, plain and maskable, and the game's letterbox behind
+# the canvas.
+set(page_images icon-192.png icon-512.png icon-maskable-192.png icon-maskable-512.png letterbox.png)
 list(TRANSFORM page_images PREPEND ${RUVANTA_WEB_OUT}/)
 add_custom_command(OUTPUT ${page_images}
-  COMMAND ${CMAKE_SOURCE_DIR}/web/make-images.sh ${RUVANTA_WEB_ASSETS} ${RUVANTA_WEB_GAME} ${RUVANTA_WEB_OUT}
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/make-images.sh ${RUVANTA_WEB_ASSETS}/SD/gameSheet.png
-          ${RUVANTA_WEB_ASSETS}/SD/letterbox.png ${RUVANTA_WEB_GAME}
-  COMMENT "Drawing the page's icons and screenshots")
+  COMMAND ${CMAKE_SOURCE_DIR}/web/make-icons.sh ${RUVANTA_WEB_ASSETS} ${RUVANTA_WEB_OUT}
+  COMMAND ${CMAKE_SOURCE_DIR}/web/make-icons.sh ${RUVANTA_WEB_ASSETS} ${RUVANTA_WEB_OUT} --maskable
+  COMMAND ${CMAKE_COMMAND} -E copy ${RUVANTA_WEB_ASSETS}/SD/letterbox.png ${RUVANTA_WEB_OUT}/letterbox.png
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/make-icons.sh ${RUVANTA_WEB_ASSETS}/SD/gameSheet.png
+          ${RUVANTA_WEB_ASSETS}/SD/letterbox.png)
+# The licences the cover links to: the game's and every third-party notice.
+add_custom_command(OUTPUT ${RUVANTA_WEB_OUT}/licences.html
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/make-licences.py ${CMAKE_SOURCE_DIR}/LICENSE
+          ${CMAKE_SOURCE_DIR}/THIRD-PARTY-NOTICES ${RUVANTA_WEB_OUT}/licences.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/make-licences.py ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/THIRD-PARTY-NOTICES)
 add_custom_command(OUTPUT ${RUVANTA_WEB_OUT}/ruvanta-sw.js
   COMMAND ${CMAKE_SOURCE_DIR}/web/stamp-worker.sh ${CMAKE_SOURCE_DIR}/web/ruvanta-sw.js ${RUVANTA_WEB_OUT}
   DEPENDS ruvanta ${CMAKE_SOURCE_DIR}/web/ruvanta-sw.js ${CMAKE_SOURCE_DIR}/web/stamp-worker.sh
-          ${RUVANTA_WEB_OUT}/ruvanta.data ${page_outputs})
+          ${RUVANTA_WEB_OUT}/ruvanta.data ${RUVANTA_WEB_OUT}/licences.html ${page_outputs})
 add_custom_target(web_page ALL DEPENDS ${RUVANTA_WEB_OUT}/ruvanta-sw.js ${page_images})

@@ -4,7 +4,8 @@
 'use strict';
 const CACHE = 'ruvanta-@BUILD@';
 const FILES = ['./', 'index.html', 'ruvanta-device.js', 'ruvanta-page.js', 'ruvanta-data.js', 'ruvanta.js',
-               'ruvanta.wasm', 'ruvanta.data', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'letterbox.png'];
+               'ruvanta.wasm', 'ruvanta.data', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'letterbox.png',
+               'licences.html'];
 
 self.addEventListener('install', (e) => {
   // The page registers this worker only once the game has loaded: "force-cache" takes the files

@@ -4,6 +4,6 @@
 #   stamp-worker.sh SOURCE OUT
 set -euo pipefail
 src=$1 out=$2
-hash=$(cd "$out" && cat index.html ruvanta-device.js ruvanta-page.js ruvanta-data.js ruvanta.js ruvanta.wasm ruvanta.data \
-        manifest.webmanifest | sha256sum | cut -c1-16)
+hash=$(cd "$out" && cat index.html ruvanta-device.js ruvanta-page.js ruvanta-data.js ruvanta.js ruvanta.wasm \
+        ruvanta.data manifest.webmanifest licences.html | sha256sum | cut -c1-16)
 sed "s/@BUILD@/$hash/" "$src" >"$out/ruvanta-sw.js"

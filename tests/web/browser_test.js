@@ -2,7 +2,8 @@
 // The browser build in one engine (tests/web/engines.js: chromium or firefox), served by
 // scripts/serve-web.py on 127.0.0.1, checked from the page's lines, which hold the desktop's
 // trace line for line:
-//   phone tap   390 x 844 phone at device pixel ratio 3 (9:19.5, letterboxed at 576 points): the
+//   phone tap   the cover's "Licences" link opens the notices and is gone once the game runs;
+//               390 x 844 phone at device pixel ratio 3 (9:19.5, letterboxed at 576 points): the
 //               audio context runs after the starting tap and is the one the game plays through;
 //               a touch tap on Start arrives at Start's design point and opens a board; the
 //               background/foreground round trip traces both and the save is in IndexedDB by then;
@@ -63,9 +64,32 @@ async function audioRuns(page) {
   return false;
 }
 
+// Where the cover's "Licences" link is, and whether it is the element a tap there reaches.
+function licencesLink(page) {
+  return page.eval(() => {
+    const a = document.querySelector('#licences a');
+    if (!a) return null;
+    const r = a.getBoundingClientRect();
+    const shown = r.width > 0 && r.height > 0 && r.bottom <= window.innerHeight;
+    return { text: a.textContent, href: a.getAttribute('href'), shown,
+             onTop: shown && document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2) === a };
+  });
+}
+
+async function checkLicencesOnCover(page, checks) {
+  const link = await licencesLink(page);
+  checks.check(link && link.text === 'Licences' && link.shown && link.onTop,
+    'the cover shows a "Licences" link a tap reaches: ' + JSON.stringify(link));
+  const text = await page.eval((href) => fetch(href).then((r) => r.text()), link ? link.href : 'licences.html');
+  checks.check(text.includes('MIT License') && text.includes('GNU LESSER GENERAL PUBLIC LICENSE') &&
+    text.includes('Portions of this software are copyright'), 'it opens the game\'s licence and the notices');
+}
+
 async function phoneTap({ engine, base, checks, shotDir }) {
   const page = await engine.newPage({ width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
-  const at = await view.startGame(page, base + '?args=--seed,5');
+  const at = await view.startGame(page, base + '?args=--seed,5', () => checkLicencesOnCover(page, checks));
+  const running = await licencesLink(page);
+  checks.check(running && !running.shown, 'the link is gone once the game runs: ' + JSON.stringify(running));
   const box = await view.canvasBox(page);
   checks.check(Math.abs(box.width - 390) < 1 && Math.abs(box.height - 390 * 16 / 9) < 1 && Math.abs(box.top - (844 - box.height) / 2) < 1,
     '9:19.5: the canvas is the 9:16 box, centred: ' + JSON.stringify(box));

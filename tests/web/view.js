@@ -54,11 +54,13 @@ function landsOn(line, x, y, tolerance) {
   return Math.abs(Number(p[4]) - x) <= tolerance && Math.abs(Number(p[5]) - y) <= tolerance;
 }
 
-// Loads the page, taps its cover and waits for the main menu; returns where the new page's lines
-// begin in page.log. The view is the one of the canvas at this start.
-async function startGame(page, url) {
+// Loads the page, taps its cover (after `beforeTap`, when given) and waits for the main menu;
+// returns where the new page's lines begin in page.log. The view is the one of the canvas at this
+// start.
+async function startGame(page, url, beforeTap = async () => {}) {
   const at = await page.goto(url);
   await page.log.waitFor((l) => l === 'ruvanta: ready', 'the tap-to-start cover', 60, at);
+  await beforeTap();
   const vp = await page.eval(() => [window.innerWidth, window.innerHeight]);
   await page.tap(vp[0] / 2, vp[1] / 2);
   await page.log.waitTrace('scene', 'MainMenu', 30, at);
