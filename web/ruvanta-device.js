@@ -23,17 +23,17 @@ window.RuvantaDevice = (function () {
 
   // Inside a tap (or key) handler: makes the context the game's sound will use, or resumes it.
   // A page without Web Audio plays in silence.
-  function startAudio(module, say) {
+  function startAudio(module) {
     if (!audio) {
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) {
-        say('ruvanta: no Web Audio in this browser: playing without sound');
+        console.warn('ruvanta: no Web Audio in this browser: playing without sound');
         return;
       }
       try {
         audio = new Context();
       } catch (e) {
-        say('ruvanta: no audio context (' + e + '): playing without sound');
+        console.warn('ruvanta: no audio context (' + e + '): playing without sound');
         return;
       }
       // SDL takes the context it finds here instead of making its own.
@@ -49,7 +49,7 @@ window.RuvantaDevice = (function () {
       }
     }
     resumeAudio();
-    say('ruvanta: audio context ' + audio.state + ' at the tap');
+    console.log('ruvanta: audio context ' + audio.state + ' at the tap');
   }
 
   // Runs `start` now, or once the phone is turned upright when it is held sideways.

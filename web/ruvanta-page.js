@@ -1,47 +1,33 @@
-// The page around the game: options from the URL, the save folder on IndexedDB, the loading bar,
-// the "tap to start" cover (browsers only let sound start from a tap), the life cycle, and the
-// service worker that keeps every file for the next visit.
+// The page around the game: the loading bar, the "tap to start" cover (browsers only let sound
+// start from a tap), the life cycle, and the service worker that keeps every file for the next
+// visit. The save folder (ruvanta-storage.js), which tab owns it (ruvanta-tabs.js), the options
+// from the URL (ruvanta-args.js) and the messages (ruvanta-notice.js) have files of their own.
 'use strict';
 (function () {
-  const params = new URLSearchParams(location.search);
-  // ?args=--seed,525,--autoplay,--boards,2 : the desktop's command line, comma-separated.
-  const args = (params.get('args') || '').split(',').filter((a) => a.length > 0);
-  const scriptAt = args.indexOf('--script');
-  const scriptUrl = scriptAt >= 0 && scriptAt + 1 < args.length ? args[scriptAt + 1] : null;
+  const ruvanta = window.Ruvanta;
+  let args = ruvanta.args.list.slice();
   const message = document.getElementById('message');
   const fill = document.getElementById('fill');
   const progress = document.getElementById('progress');
   const cover = document.getElementById('cover');
   let started = false;
-  let failed = false;
+  let lastError = '';
   const mb = (n) => (n / 1048576).toFixed(1) + ' MB';
 
-  // Every line the game and the page print (the trace among them), also kept in an array for
-  // the browser tests: not every engine's driver can read the console. Long runs drop the oldest
-  // half now and then; `dropped` counts them.
-  const log = window.ruvantaLog = { id: Math.random().toString(36).slice(2), dropped: 0, lines: [], errors: [] };
-  function keep(line) {
-    log.lines.push(line);
-    if (log.lines.length > 20000) {
-      log.lines.splice(0, 10000);
-      log.dropped += 10000;
-    }
-  }
-  const say = (line) => { console.log(line); keep(line); };
-  window.addEventListener('error', (e) => log.errors.push(String(e.message || e.error)));
-  window.addEventListener('unhandledrejection', (e) => log.errors.push('unhandled rejection: ' + e.reason));
-
-  function fail(text) {
-    failed = true;
-    message.textContent = text;
-    console.error('ruvanta: ' + text);
-    keep('ruvanta: ' + text);
-  }
+  // Owning and reading the save starts at once, beside the download; nothing is written first.
+  const opened = ruvanta.storage.open();
 
   window.Module = {
     canvas: document.getElementById('canvas'),
-    print: say,
-    printErr: (line) => { console.warn(line); keep(line); },
+    print: (line) => console.log(line),
+    printErr: (line) => {
+      lastError = line;
+      console.warn(line);
+    },
+    onAbort: (what) => {
+      if (started) ruvanta.notice.fail('Ruvanta stopped: ' + what, true);
+      else ruvanta.loadFailed(what);
+    },
     // The packer's loader reports "Downloading data... (LOADED/TOTAL)".
     setStatus: (text) => {
       const m = /\((\d+)\/(\d+)\)/.exec(text || '');
@@ -52,54 +38,48 @@
       progress.textContent = mb(loaded) + ' / ' + mb(total) + ' (' + percent + '%)';
     },
     preRun: [() => {
-      // The save folder lives in IndexedDB; it is read back before the game starts.
-      FS.mkdir('/persist');
-      FS.mount(IDBFS, {}, '/persist');
+      // The save folder is filled from IndexedDB before the game starts.
       Module.addRunDependency('persist');
-      FS.syncfs(true, (err) => {
-        if (err) console.error('ruvanta: cannot read the saved files from IndexedDB: ' + err);
+      opened.then(() => {
+        ruvanta.storage.populate();
         Module.removeRunDependency('persist');
       });
-      if (scriptUrl) {
-        // --script names a file beside the page: fetched and handed to the game as a local file.
-        Module.addRunDependency('script');
-        fetch(new URL(scriptUrl, location.href)).then((r) => {
-          if (!r.ok) throw new Error('HTTP ' + r.status);
-          return r.text();
-        }).then((text) => {
-          FS.writeFile('/script.txt', text);
-          args[scriptAt + 1] = '/script.txt';
-        }).catch((e) => fail('cannot fetch the script ' + scriptUrl + ': ' + e.message))
-          .finally(() => Module.removeRunDependency('script'));
-      }
+      Module.addRunDependency('args');
+      ruvanta.args.prepare((path, bytes) => FS.writeFile(path, bytes)).then((prepared) => {
+        args = prepared;
+        Module.removeRunDependency('args');
+      }, (e) => ruvanta.notice.fail('Ruvanta could not start: ' + e.message));
     }],
+    // Each file the game finishes in the save folder goes to IndexedDB at once.
+    onFileWritten: (path) => ruvanta.storage.written(path),
     onRuntimeInitialized: () => {
-      if (failed) return;
+      if (ruvanta.notice.failed) return;
       fill.style.width = '100%';
       message.textContent = 'Tap to start';
       progress.textContent = '';
       cover.dataset.ready = '1';
-      say('ruvanta: ready');
+      console.log('ruvanta: ready');
       // Only now: the worker stores every file, and once they are all here its requests are
       // answered from the browser's cache instead of downloading the game a second time.
       if ('serviceWorker' in navigator && location.protocol !== 'file:') {
         navigator.serviceWorker.register('ruvanta-sw.js').catch((e) => console.warn('ruvanta: no offline cache: ' + e));
       }
     },
-    onSaveFlushed: (path) => say('ruvanta: flushed ' + path),
   };
 
-  let running = false;
   function start() {
-    if (started || failed || !cover.dataset.ready) return;
-    started = true;
-    // Inside the tap, so that the game's sound may play.
-    RuvantaDevice.startAudio(Module, say);
+    if (started || ruvanta.notice.busy || !ruvanta.storage.ready || !cover.dataset.ready) return;
+    started = ruvanta.started = true;
+    // Inside the tap, so that the game's sound may play (ruvanta-device.js).
+    RuvantaDevice.startAudio(Module);
     cover.style.display = 'none';
     document.body.classList.add('started');
+    // Held sideways, the phone shows the turn cover first: the game starts upright, laid out for
+    // the shape it is played in.
     RuvantaDevice.whenUpright(() => {
-      running = true;
-      Module.callMain(args);
+      const status = Module.callMain(args);
+      // A bad option or script: the game said why in one line and returned.
+      if (status) ruvanta.notice.fail('Ruvanta could not start: ' + (lastError || 'exit status ' + status));
     });
   }
   // A touch that ends here must not turn into the browser's emulated mouse click, which would
@@ -111,15 +91,42 @@
   // While a tab is hidden no frame runs: the game saves from these handlers, at once. A phone
   // held sideways gets the "turn your phone" cover over the game, paused as in the background.
   const sideways = RuvantaDevice.sideways;
+  // Back in front, the game goes on once IndexedDB has been read again (ruvanta-storage.js).
+  const hidden = () => document.visibilityState === 'hidden' || sideways.matches;
   function lifecycle() {
-    if (!running) return;
-    if (document.visibilityState === 'hidden' || sideways.matches) Module._rv_page_hidden();
-    else Module._rv_page_visible();
+    if (!started || !ruvanta.tabs.owner) return;
+    if (hidden()) {
+      Module._rv_page_hidden();
+      return;
+    }
+    ruvanta.storage.reread().then((ours) => { if (ours && !hidden()) Module._rv_page_visible(); });
   }
   document.addEventListener('visibilitychange', lifecycle);
   sideways.addEventListener('change', lifecycle);
-  window.addEventListener('pagehide', () => { if (running) Module._rv_page_hidden(); });
-  window.addEventListener('pageshow', (e) => { if (running && e.persisted) Module._rv_page_visible(); });
+  // The game's save here is journalled at once, so it outlives the page (ruvanta-storage.js).
+  window.addEventListener('pagehide', () => { if (started) Module._rv_page_hidden(); });
+  window.addEventListener('pageshow', (e) => { if (e.persisted) lifecycle(); });
+
+  // Another tab is to have the save: this one saves, stops writing and says so; its button
+  // takes the save back, read again from IndexedDB.
+  async function playElsewhere() {
+    if (started) Module._rv_page_hidden();
+    await ruvanta.notice.ask('Ruvanta is open in another tab', 'Play here');
+    await ruvanta.storage.open(true);
+    if (ruvanta.storage.populated) ruvanta.storage.populate();
+    if (started && !hidden()) Module._rv_page_visible();
+  }
+  ruvanta.tabs.onAskedToLeave = async () => {
+    if (started) Module._rv_page_hidden();
+    await ruvanta.storage.idle();
+    ruvanta.storage.stop();
+    ruvanta.tabs.release();
+    playElsewhere();
+  };
+  ruvanta.tabs.onLost = () => {
+    ruvanta.storage.stop();
+    playElsewhere();
+  };
 
   // No pull-to-refresh, pinch or double-tap zoom on the page itself.
   for (const type of ['touchmove', 'gesturestart', 'dblclick']) {

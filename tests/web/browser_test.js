@@ -27,23 +27,7 @@ const path = require('path');
 const engines = require('./engines');
 const { sleep } = engines;
 const view = require('./view');
-
-async function readSaveFromIndexedDB(page, file = '/persist/playerdata.plist') {
-  return page.eval((file) => new Promise((resolve) => {
-    const open = indexedDB.open('/persist');
-    open.onerror = () => resolve(null);
-    open.onsuccess = () => {
-      const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(file);
-      get.onerror = () => resolve(null);
-      get.onsuccess = () => resolve(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
-    };
-  }), file);
-}
-
-function plistInt(text, key) {
-  const m = new RegExp('<key>' + key + '</key>\\s*<integer>(-?\\d+)</integer>').exec(text || '');
-  return m ? Number(m[1]) : null;
-}
+const stored = require('./stored_save');
 
 async function setVisibility(page, state) {
   await page.eval((s) => {
@@ -124,7 +108,7 @@ async function phoneTap({ engine, base, checks, shotDir }) {
   await setVisibility(page, 'hidden');
   await page.log.waitTrace('lifecycle', 'background', 5, hiddenAt);
   await page.log.waitFor(flushed, 'the save flushed to IndexedDB', 10, hiddenAt);
-  const saved = await readSaveFromIndexedDB(page);
+  const saved = await stored.read(page);
   checks.check(saved !== null && saved.includes('<key>musicVol</key>'), 'hidden: the save is in IndexedDB');
   await page.log.poll();
   const shownAt = page.log.lines.length;
@@ -196,7 +180,7 @@ async function autoplayAndReload({ engine, base, checks }) {
   checks.check(page.log.lines.some((l) => l.startsWith('autoplay: 2 boards')), 'autoplay completes 2 boards');
   checks.check(page.log.errors.length === 0, 'no page error during autoplay: ' + page.log.errors.join(' | '));
   await page.log.waitFor(flushed, 'the save flushed', 10, at);
-  const levels = plistInt(await readSaveFromIndexedDB(page), 'totalLevelsCompleted');
+  const levels = stored.int(await stored.read(page), 'totalLevelsCompleted');
   checks.check(levels >= 2, 'the save in IndexedDB counts the boards: totalLevelsCompleted ' + levels);
 
   // The second visit comes from the service worker's cache: with the network gone, too.
@@ -210,7 +194,7 @@ async function autoplayAndReload({ engine, base, checks }) {
   const hiddenAt = page.log.lines.length;
   await setVisibility(page, 'hidden');
   await page.log.waitFor(flushed, 'the save flushed', 10, hiddenAt);
-  const kept = plistInt(await readSaveFromIndexedDB(page), 'totalLevelsCompleted');
+  const kept = stored.int(await stored.read(page), 'totalLevelsCompleted');
   checks.check(kept === levels, 'the reloaded game saves the same progress: ' + kept);
   checks.check(page.log.errors.length === 0, 'no page error after the reload: ' + page.log.errors.join(' | '));
   await page.setOffline(false);
@@ -223,10 +207,7 @@ async function corruptSaveAndScript({ engine, base, checks, webDir }) {
   const page = await engine.newPage();
   const first = await page.goto(base);
   await page.log.waitFor((l) => l === 'ruvanta: ready', 'the tap-to-start cover', 60, first);
-  await page.eval(() => new Promise((resolve) => {
-    FS.writeFile('/persist/playerdata.plist', '<plist><dict><key>gold');
-    FS.syncfs(false, () => resolve(true));
-  }));
+  await stored.write(page, stored.SAVE, '<plist><dict><key>gold');
   const script = 'browser-test-script-' + engine.name + '.txt';
   fs.writeFileSync(path.join(webDir, script), 'wait 1\nquit\n');
   try {
@@ -238,7 +219,7 @@ async function corruptSaveAndScript({ engine, base, checks, webDir }) {
     const quitAt = page.log.trace('save', undefined, at).pop();
     checks.check(quitAt !== undefined && Math.abs(Number(quitAt.split(' ')[0]) - 1) < 0.1,
       'the fetched script ran: quit after its wait 1 saved at ' + quitAt);
-    const kept = await readSaveFromIndexedDB(page, '/persist/playerdata.plist.bad');
+    const kept = await stored.read(page, '/persist/playerdata.plist.bad');
     checks.check(kept === '<plist><dict><key>gold', 'the moved-aside save keeps its bytes in IndexedDB');
     checks.check(page.log.errors.length === 0, 'no page error with a corrupt save: ' + page.log.errors.join(' | '));
   } finally {

@@ -255,6 +255,8 @@ class PuppeteerPage {
 
   evalRaw(fn, ...args) { return this.page.evaluate(fn, ...args); }
   eval(fn, ...args) { return this.page.evaluate(fn, ...args); }
+  // Puppeteer's name, so that helpers written for its pages (stored_save.js) take these too.
+  evaluate(fn, ...args) { return this.eval(fn, ...args); }
 
   async tap(x, y) {
     if (this.viewport.hasTouch) await this.page.touchscreen.tap(x, y);
@@ -384,6 +386,7 @@ class WebDriverPage {
   }
 
   eval(fn, ...args) { return this.evalRaw(fn, ...args); }
+  evaluate(fn, ...args) { return this.eval(fn, ...args); }
 
   // No touch events in WebKitGTK: a tap is a mouse click at that point of the viewport.
   tap(x, y) { return this.click(x, y); }
