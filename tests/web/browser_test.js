@@ -29,14 +29,6 @@ const { sleep } = engines;
 const view = require('./view');
 const stored = require('./stored_save');
 
-async function setVisibility(page, state) {
-  await page.eval((s) => {
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => s === 'hidden' });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, state);
-}
-
 const flushed = (l) => l === 'ruvanta: flushed /persist/playerdata.plist';
 
 // Whether the page's audio context is running within a few seconds (resuming is asynchronous).
@@ -105,14 +97,14 @@ async function phoneTap({ engine, base, checks, shotDir }) {
 
   await page.log.poll();
   const hiddenAt = page.log.lines.length;
-  await setVisibility(page, 'hidden');
+  await view.setVisibility(page, 'hidden');
   await page.log.waitTrace('lifecycle', 'background', 5, hiddenAt);
   await page.log.waitFor(flushed, 'the save flushed to IndexedDB', 10, hiddenAt);
   const saved = await stored.read(page);
   checks.check(saved !== null && saved.includes('<key>musicVol</key>'), 'hidden: the save is in IndexedDB');
   await page.log.poll();
   const shownAt = page.log.lines.length;
-  await setVisibility(page, 'visible');
+  await view.setVisibility(page, 'visible');
   await page.log.waitTrace('lifecycle', 'foreground', 5, shownAt);
   checks.check(true, 'hidden then visible traces background and foreground');
 
@@ -192,7 +184,7 @@ async function autoplayAndReload({ engine, base, checks }) {
   checks.check(kinds[0] === 'load', 'after a reload the save is read first, no fresh defaults written: ' + kinds.join(','));
   await page.log.poll();
   const hiddenAt = page.log.lines.length;
-  await setVisibility(page, 'hidden');
+  await view.setVisibility(page, 'hidden');
   await page.log.waitFor(flushed, 'the save flushed', 10, hiddenAt);
   const kept = stored.int(await stored.read(page), 'totalLevelsCompleted');
   checks.check(kept === levels, 'the reloaded game saves the same progress: ' + kept);

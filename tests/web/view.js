@@ -1,9 +1,10 @@
-// Where the game's design points lie on the page, for tests that tap them or look at them: the
+// Where the game's design points lie on the page, for tests that tap them or look at them (and
+// the page's visibility, which they switch): the
 // canvas's box (the page's style) and the view the game makes of its pixels, with the engine's
 // arithmetic (fixed height, 576 to 768 points across, letterboxed beyond; a page resized after the
 // game started keeps the width it was laid out for, fitted whole).
 'use strict';
-const { sleep } = require('./engines');
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const DESIGN_H = 1024;
 const NARROWEST = 576;
@@ -91,4 +92,14 @@ async function checkAudio(page, checks, at) {
   checks.check(state.state === 'running', 'the audio context is running after the tap: ' + state.state);
 }
 
-module.exports = { canvasBox, widthFor, viewOf, designToPage, tapDesign, landsOn, startGame, checkAudio, NARROWEST, WIDEST };
+// The page told it is hidden or visible, as a phone's browser tells it (a page of engines.js or of
+// puppeteer).
+async function setVisibility(page, state) {
+  await page.evaluate((s) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => s === 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+}
+
+module.exports = { setVisibility, canvasBox, widthFor, viewOf, designToPage, tapDesign, landsOn, startGame, checkAudio, NARROWEST, WIDEST };
