@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "CustomEvents.h"
 #include "GameTile.h"
 #include "HexGeometry.h"
 #include "LevelLoader.h"
@@ -106,7 +107,7 @@ bool GameLevel::init() {
     revealedSteps = 1;
     crackLevel = 0;
     revealedCoinPiece = -1;
-    blockRiseEventId = FMODWrapper::getInstance()->getEventID("event:/SFX/FOLEY/RV_SFX_Block_Rise_03");
+    blockRiseEventId = FMODWrapper::getInstance()->getEventID(SoundEvent::BlockRise);
     return true;
 }
 
@@ -245,7 +246,8 @@ void GameLevel::nextTileInPath(bool) {
     if (pathIndex >= nodes) {
         pathIndex = 0;
         if (isPlayerTurn()) {
-            rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("PATH_COMPLETE");
+            rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+                CustomEvents::kPathComplete);
         } else {
             flipTurn();
         }
@@ -284,7 +286,7 @@ void GameLevel::revealCoinPiece(int k) {
             // A board that has taken a strike reveals its coins quietly.
             if (crackLevel != 0) return;
             auto* sparkle = rv::ParticleSystemQuad::create("Stage_Coin_Active.plist");
-            FMODWrapper::getInstance()->createEventInstanceAndStart("event:/SFX/FOLEY/RV_SFX_Coin_Appear_01_alt_Shorter");
+            FMODWrapper::getInstance()->createEventInstanceAndStart(SoundEvent::CoinAppear);
             if (!sparkle) return;
             sparkle->setPosition(where);
             sparkle->setAutoRemoveOnFinish(true);
@@ -339,8 +341,9 @@ void GameLevel::playPathFromCurrent() {
     }
     // Even with nothing to show the dispatch waits for the action: the caller locks input right
     // after this call, and the event is what unlocks it.
-    steps.push_back(rv::CallFunc::create(
-        [] { rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("EAGLE_IDOL_DONE"); }));
+    steps.push_back(rv::CallFunc::create([] {
+        rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CustomEvents::kEagleIdolDone);
+    }));
     runAction(rv::Sequence::create(steps));
 }
 
@@ -354,7 +357,7 @@ void GameLevel::AddCrackLevel() {
     if (crackLevel > 2) {
         forEachPathTile([level](RV_Tile* tile) { tile->AddCrackLevel(level); });
         gameOver = true;
-        rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("GAME_OVER");
+        rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CustomEvents::kGameOver);
         return;
     }
     forEachPathTile([level](RV_Tile* tile) {

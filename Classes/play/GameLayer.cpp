@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BOT_NAMES.h"
+#include "CustomEvents.h"
 #include "GameLevel.h"
 #include "GameTile.h"
 #include "Idol.h"
@@ -185,9 +186,9 @@ void GameLayer::onEnter() {
     rv::Layer::onEnter();
 
     FMODWrapper* audio = FMODWrapper::getInstance();
-    crackEventId = audio->getEventID("event:/SFX/FOLEY/RV_SFX_Block_Crack_01");
-    elephantEventId = audio->getEventID("event:/SFX/TREASURE/RV_SFX_Elephant_Idol_01");
-    catEventId = audio->getEventID("event:/SFX/TREASURE/RV_SFX_Cat_Idol_01_alt2");
+    crackEventId = audio->getEventID(SoundEvent::BlockCrack);
+    elephantEventId = audio->getEventID(SoundEvent::ElephantIdol);
+    catEventId = audio->getEventID(SoundEvent::CatIdol);
     audio->PlayGameMusic();
 
     loadEffects();
@@ -230,9 +231,10 @@ void GameLayer::onEnterTransitionDidFinish() {
     scheduleUpdate();
 
     GameLevel* level = board;
-    pathCompleteListener = rv::EventListenerCustom::create("PATH_COMPLETE", [this, level](rv::EventCustom*) {
-        if (level) handlePathComplete();
-    });
+    pathCompleteListener =
+        rv::EventListenerCustom::create(CustomEvents::kPathComplete, [this, level](rv::EventCustom*) {
+            if (level) handlePathComplete();
+        });
     dispatcher()->addEventListenerWithFixedPriority(pathCompleteListener.get(), kListenerPriority);
 
     placeCharacterAndHud();
@@ -249,30 +251,33 @@ void GameLayer::onEnterTransitionDidFinish() {
 void GameLayer::createListeners() {
     using rv::EventCustom;
     using rv::EventListenerCustom;
-    tileSelectedListener =
-        EventListenerCustom::create("TILE_SELECTED", [this](EventCustom* e) { handleTileSelected(e); });
-    replayListener = EventListenerCustom::create("REPLAY_PRESSED", [this](EventCustom*) { restartGame(); });
-    homeListener = EventListenerCustom::create("HOME_PRESSED", [this](EventCustom*) { goToHomeScreen(); });
-    newIdolGoListener = EventListenerCustom::create("NEW_IDOL_GO", [this](EventCustom*) {
+    tileSelectedListener = EventListenerCustom::create(CustomEvents::kTileSelected,
+                                                       [this](EventCustom* e) { handleTileSelected(e); });
+    replayListener =
+        EventListenerCustom::create(CustomEvents::kReplayPressed, [this](EventCustom*) { restartGame(); });
+    homeListener =
+        EventListenerCustom::create(CustomEvents::kHomePressed, [this](EventCustom*) { goToHomeScreen(); });
+    newIdolGoListener = EventListenerCustom::create(CustomEvents::kNewIdolGameOver, [this](EventCustom*) {
         inputLocked = true;
         removeChildByTag(kNewIdolPopupTag);
         if (pat) pat->setVisible(true);
         PushGameOverMenu();
     });
-    newIdolNlListener = EventListenerCustom::create("NEW_IDOL_NL", [this](EventCustom*) {
+    newIdolNlListener = EventListenerCustom::create(CustomEvents::kNewIdolNextLevel, [this](EventCustom*) {
         inputLocked = true;
         TransitionToNextBoard(false);
     });
-    gameOverListener = EventListenerCustom::create("GAME_OVER", [this](EventCustom*) { handleGameOver(); });
-    eagleDoneListener =
-        EventListenerCustom::create("EAGLE_IDOL_DONE", [this](EventCustom*) { inputLocked = false; });
-    idolClickedListener =
-        EventListenerCustom::create("IDOL_CLICKED", [this](EventCustom* e) { handleIdolClicked(e); });
+    gameOverListener =
+        EventListenerCustom::create(CustomEvents::kGameOver, [this](EventCustom*) { handleGameOver(); });
+    eagleDoneListener = EventListenerCustom::create(CustomEvents::kEagleIdolDone,
+                                                    [this](EventCustom*) { inputLocked = false; });
+    idolClickedListener = EventListenerCustom::create(CustomEvents::kIdolClicked,
+                                                      [this](EventCustom* e) { handleIdolClicked(e); });
     coinPiecesGrabbed = 0;
-    coinPieceListener =
-        EventListenerCustom::create("COIN_PIECE_GRABBED", [this](EventCustom* e) { handleCoinPiece(e); });
-    tutorialOverListener =
-        EventListenerCustom::create("TUT_OVER", [this](EventCustom*) { handleTutorialOver(); });
+    coinPieceListener = EventListenerCustom::create(CustomEvents::kCoinPieceGrabbed,
+                                                    [this](EventCustom* e) { handleCoinPiece(e); });
+    tutorialOverListener = EventListenerCustom::create(CustomEvents::kTutorialOver,
+                                                       [this](EventCustom*) { handleTutorialOver(); });
 
     rv::EventDispatcher* events = dispatcher();
     for (EventListenerCustom* listener :
@@ -660,8 +665,7 @@ void GameLayer::handleCoinPiece(rv::EventCustom* event) {
             addChild(sparkle, 18);
         }
     }
-    FMODWrapper::getInstance()->createEventInstanceAndStart(
-        "event:/SFX/FOLEY/RV_SFX_Coin_Appear_01_alt_Shorter");
+    FMODWrapper::getInstance()->createEventInstanceAndStart(SoundEvent::CoinAppear);
 
     PlayerStats* stats = GetPlayerStats();
     if ((board && board->CoinIsLast(coinPiecesGrabbed)) || stats->idols[PlayerStats::kPeacock].active) {
@@ -694,7 +698,7 @@ void GameLayer::CrackTheTiles() {
     board->AddCrackLevel();
     board->DropTheCoins();
     board->ShakeThem();
-    FMODWrapper::getInstance()->createEventInstanceAndStart("event:/SFX/FOLEY/RV_SFX_User_Strike_02");
+    FMODWrapper::getInstance()->createEventInstanceAndStart(SoundEvent::UserStrike);
     runAction(ShakeAction::actionWithDuration(1.0f, 5.0f, 5.0f));
     if (pat) pat->panic();
     FMODWrapper::getInstance()->PlaySingleEvent(crackEventId);

@@ -5,6 +5,7 @@
 // when the play started back, so nothing used up in one play is lost for the next.
 #include <string>
 
+#include "CustomEvents.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
 #include "Idol.h"
@@ -67,7 +68,7 @@ void GameLayer::PushGameOverMenu() {
         startCatRescue();
         return;
     }
-    FMODWrapper::getInstance()->createEventInstanceAndStart("event:/SFX/HUD/RV_SFX_Game_Over");
+    FMODWrapper::getInstance()->createEventInstanceAndStart(SoundEvent::GameOver);
     addGameOverButtons();
     addGameOverSummary();
 }
@@ -223,9 +224,9 @@ void GameLayer::goToHomeScreen() {
 }
 
 void GameLayer::replayCallback(rv::Ref*) {
-    rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("REPLAY_PRESSED");
+    rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CustomEvents::kReplayPressed);
 }
 
 void GameLayer::mainMenuCallback(rv::Ref*) {
-    rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("HOME_PRESSED");
+    rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CustomEvents::kHomePressed);
 }

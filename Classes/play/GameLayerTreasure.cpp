@@ -138,7 +138,7 @@ void GameLayer::setTreasureSequence() {
             rv::MoveTo::create(0.5f, rv::Vec2(cx, 512.f)), rv::CallFunc::create([monkeyFound] {
                 if (!monkeyFound) return;
                 FMODWrapper* audio = FMODWrapper::getInstance();
-                audio->PlaySingleEvent(audio->getEventID("event:/SFX/HUD/RV_SFX_Aquire_Treasure"));
+                audio->PlaySingleEvent(audio->getEventID(SoundEvent::AcquireTreasure));
             }),
             nullptr));
 
@@ -178,7 +178,7 @@ void GameLayer::creditTreasure(bool monkeyFound, bool blackCoin) {
 
     if (blackCoin) {
         PanicPat();
-        FMODWrapper::getInstance()->createEventInstanceAndStart("event:/SFX/TREASURE/RV_SFX_Black_Coin_01");
+        FMODWrapper::getInstance()->createEventInstanceAndStart(SoundEvent::BlackCoin);
     } else {
         pickupPat();
     }

@@ -15,7 +15,6 @@ namespace {
 
 constexpr const char* kMasterBank = "file:///android_asset/Sound/MX_AND_SFX_MASTER_BANK.bank";
 constexpr const char* kStringsBank = "file:///android_asset/Sound/MX_AND_SFX_MASTER_BANK.bank.strings";
-constexpr const char* kGameMusic = "event:/MX/Level";
 
 void print(const char* message) {
     std::fputs(message, stdout);
@@ -219,7 +218,7 @@ void FMODWrapper::UnpauseAll() {
 
 void FMODWrapper::PlayGameMusic() {
     if (_gameMusicPlaying) return;
-    _gameMusicIndex = createEventInstanceAndStart(kGameMusic);
+    _gameMusicIndex = createEventInstanceAndStart(SoundEvent::GameMusic);
     _gameMusicPlaying = true;
 }
 

@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "SoundEvents.h"
 #include "audio/Studio.h"
 
 // One tracked slot. Owned by FMODWrapper; never removed while the service lives, so a slot
@@ -43,10 +44,14 @@ public:
 
     // All zero when the path names no event.
     FMOD_GUID getEventID(const char* path);
+    FMOD_GUID getEventID(SoundEvent event) { return getEventID(soundPath(event)); }
     // Fire and forget at the effects volume; the runtime frees the instance when it ends.
     void PlaySingleEvent(FMOD_GUID id);
     // A tracked instance at the music volume; returns its slot index, or -1 when nothing started.
     int createEventInstanceAndStart(const char* path);
+    int createEventInstanceAndStart(SoundEvent event) {
+        return createEventInstanceAndStart(soundPath(event));
+    }
     // Stops a slot's instance at once, releases it and frees the slot for reuse. An index that
     // names no slot, or a slot not in use, is ignored.
     void stopAndRelease(int slot);

@@ -4,15 +4,16 @@
 // goal is the same cost after 10,000 such effects as after 10.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <algorithm>
 
 #include "FMODWrapper.h"
 #include "GameLayer.h"
 #include "PlayerStats.h"
+#include "SoundEvents.h"
 #include "audio/BankReader.h"
 #include "audio/BankWriter.h"
 #include "engine/base/Log.h"
@@ -29,8 +30,8 @@ std::shared_ptr<rvaudio::Sound> tone(double seconds, bool loop) {
 }
 
 void writeBanks(const std::filesystem::path& root) {
-    const char* music = "event:/MX/Level";
-    const char* strike = "event:/SFX/FOLEY/RV_SFX_User_Strike_02";
+    const char* music = soundPath(SoundEvent::GameMusic);
+    const char* strike = soundPath(SoundEvent::UserStrike);
     std::vector<rvaudio::BankEvent> events = {{rvaudio::BankWriter::guidForPath(music), tone(2.0, true)},
                                               {rvaudio::BankWriter::guidForPath(strike), tone(0.05, false)}};
     std::vector<rvaudio::BankString> strings = {{events[0].id, music}, {events[1].id, strike}};
@@ -50,7 +51,7 @@ void BM_UpdateAfterUnstoppedTrackedEffects(benchmark::State& state) {
     FMODWrapper::destroyInstance();
     FMODWrapper* w = FMODWrapper::getInstance();
     w->PlayGameMusic();
-    for (int64_t i = 0; i < state.range(0); ++i) w->createEventInstanceAndStart("event:/SFX/FOLEY/RV_SFX_User_Strike_02");
+    for (int64_t i = 0; i < state.range(0); ++i) w->createEventInstanceAndStart(SoundEvent::UserStrike);
     for (int frame = 0; frame < 10; ++frame) {  // every effect has ended by now
         w->setMusicVol(50);
         w->update();

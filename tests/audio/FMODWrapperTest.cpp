@@ -1,11 +1,9 @@
-#include "FMODWrapper.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "BankFixtures.h"
-#include "GameEvents.h"
+#include "FMODWrapper.h"
 #include "GameLayer.h"
 #include "LogCapture.h"
 #include "PlayerStats.h"
@@ -15,14 +13,14 @@ using namespace audiotest;
 
 namespace {
 
+constexpr const char* kStrike = soundPath(SoundEvent::UserStrike);
+constexpr const char* kHud = soundPath(SoundEvent::HudPositive);
 const std::vector<FixtureEvent> kEvents = {
-    {"event:/MX/Level", 2.0, true},
-    {"event:/MX/Main Title Loop", 2.0, true},
-    {"event:/SFX/HUD/RV_SFX_HUD_POS", 0.5, false},
-    {"event:/SFX/FOLEY/RV_SFX_User_Strike_02", 0.05, false},  // three frames of sound
+    {soundPath(SoundEvent::GameMusic), 2.0, true},
+    {soundPath(SoundEvent::TitleMusic), 2.0, true},
+    {kHud, 0.5, false},
+    {kStrike, 0.05, false},  // three frames of sound
 };
-constexpr const char* kStrike = "event:/SFX/FOLEY/RV_SFX_User_Strike_02";
-constexpr const char* kHud = "event:/SFX/HUD/RV_SFX_HUD_POS";
 
 // Each test gets its own asset folder and a fresh service; the player stats keep 100 % volumes
 // unless a test says otherwise.
@@ -62,9 +60,9 @@ protected:
 TEST_F(FMODWrapperTest, SlotsAreHandedOutInOrderAndAFreedOneIsReused) {
     FMODWrapper* w = start();
     LogCapture trace;
-    EXPECT_EQ(w->createEventInstanceAndStart("event:/MX/Level"), 0);
+    EXPECT_EQ(w->createEventInstanceAndStart(SoundEvent::GameMusic), 0);
     EXPECT_EQ(w->createEventInstanceAndStart(kHud), 1);
-    EXPECT_EQ(w->createEventInstanceAndStart("event:/MX/Main Title Loop"), 2);
+    EXPECT_EQ(w->createEventInstanceAndStart(SoundEvent::TitleMusic), 2);
     w->stopAndRelease(1);
     EXPECT_FALSE(w->getEventInstances()[1]->inUse);
     EXPECT_EQ(w->createEventInstanceAndStart(kStrike), 1);
@@ -83,7 +81,7 @@ TEST_F(FMODWrapperTest, SlotsAreHandedOutInOrderAndAFreedOneIsReused) {
 
 TEST_F(FMODWrapperTest, MusicVolumeSilencesTrackedSoundsAtTheNextUpdateButNotOneShots) {
     FMODWrapper* w = start();
-    const int music = w->createEventInstanceAndStart("event:/MX/Level");
+    const int music = w->createEventInstanceAndStart(SoundEvent::GameMusic);
     const int effect = w->createEventInstanceAndStart(kHud);  // a tracked effect follows music volume too
     w->update();
     EXPECT_GT(peak(w), 0.2f);
@@ -166,7 +164,7 @@ TEST_F(FMODWrapperTest, GameMusicStartsOnceAndStopsOnce) {
 
 TEST_F(FMODWrapperTest, PausedMeansNoUpdateAndNoMixUntilResumedWhereItStopped) {
     FMODWrapper* w = start();
-    const int slot = w->createEventInstanceAndStart("event:/MX/Level");
+    const int slot = w->createEventInstanceAndStart(SoundEvent::GameMusic);
     for (int frame = 0; frame < 30; ++frame) w->update();
     FMOD::System* low = nullptr;
     w->getStudioSystem()->getLowLevelSystem(&low);
@@ -249,7 +247,7 @@ TEST_F(FMODWrapperTest, CorruptMasterBankIsRejectedWhileTheStringsBankLoads) {
 
 TEST_F(FMODWrapperTest, FinishedTrackedEffectsLeaveTheWalkButKeepTheirSlot) {
     FMODWrapper* w = start();
-    w->createEventInstanceAndStart("event:/MX/Level");
+    w->createEventInstanceAndStart(SoundEvent::GameMusic);
     const int strike = w->createEventInstanceAndStart(kStrike);
     EXPECT_EQ(w->getSoundingSlotCount(), 2u);
     for (int frame = 0; frame < 5; ++frame) {
@@ -272,7 +270,7 @@ TEST_F(FMODWrapperTest, GetInstanceAppliesThePlayerVolumesEveryTime) {
     FMODWrapper* w = FMODWrapper::getInstance();
     EXPECT_FLOAT_EQ(w->getMusicVolume(), 0.3f);
     EXPECT_FLOAT_EQ(w->getSFXVolume(), 0.7f);
-    const int slot = w->createEventInstanceAndStart("event:/MX/Level");
+    const int slot = w->createEventInstanceAndStart(SoundEvent::GameMusic);
     float volume = 0;
     instanceIn(w, slot)->getVolume(&volume);
     EXPECT_FLOAT_EQ(volume, 0.3f);
@@ -294,7 +292,7 @@ TEST_F(FMODWrapperTest, VolumesOutsideZeroToAHundredAreClamped) {
         EXPECT_FLOAT_EQ(w->getSFXVolume(), c.unit);
     }
     GameLayer::GetPlayerStats()->musicVol(5000);
-    const int slot = FMODWrapper::getInstance()->createEventInstanceAndStart("event:/MX/Level");
+    const int slot = FMODWrapper::getInstance()->createEventInstanceAndStart(SoundEvent::GameMusic);
     float volume = 0;
     instanceIn(w, slot)->getVolume(&volume);
     EXPECT_FLOAT_EQ(volume, 1.f);
@@ -329,11 +327,10 @@ TEST(FMODWrapperGeneratedBanks, EveryGameEventPlaysAndIsHeard) {
     LogCapture trace;
     FMODWrapper* w = FMODWrapper::getInstance();
     EXPECT_TRUE(trace.matching("log rv_fmod_wrapper").empty());
-    std::vector<std::string> paths(std::begin(audiotest::kMusicEvents), std::end(audiotest::kMusicEvents));
-    paths.insert(paths.end(), std::begin(audiotest::kOneShotEvents), std::end(audiotest::kOneShotEvents));
     FMOD::System* low = nullptr;
     w->getStudioSystem()->getLowLevelSystem(&low);
-    for (const std::string& path : paths) {
+    for (const SOUND_EVENT_DEF& def : kSoundEventDefs) {
+        const std::string path = def.path;
         SCOPED_TRACE(path);
         trace.clear();
         const FMOD_GUID id = w->getEventID(path.c_str());

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "CustomEvents.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
 #include "LevelLoader.h"
@@ -61,7 +62,9 @@ protected:
         director->runWithScene(scene);
         layer = rv::Layer::create();
         scene->addChild(layer);
-        for (const char* name : {"TILE_SELECTED", "COIN_PIECE_GRABBED", "PATH_COMPLETE", "GAME_OVER", "EAGLE_IDOL_DONE"}) {
+        for (const char* name :
+             {CustomEvents::kTileSelected, CustomEvents::kCoinPieceGrabbed, CustomEvents::kPathComplete,
+              CustomEvents::kGameOver, CustomEvents::kEagleIdolDone}) {
             director->getEventDispatcher()->addCustomEventListener(name, [this](rv::EventCustom* e) {
                 events.push_back({e->getEventName(), e->getUserData(), rv::Director::getInstance()->getTotalTime()});
             });
