@@ -4,9 +4,11 @@
 #include <ctime>
 
 #include "FMODWrapper.h"
+#include "GameDesign.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
 #include "GameOptions.h"
+#include "GameSetup.h"
 #include "IdolRoom.h"
 #include "PlayerStats.h"
 #include "ScreenRegistry.h"
@@ -39,8 +41,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     registerScreens();
     rv::Director* director = rv::Director::getInstance();
     if (!director->getOpenGLView())
-        director->setOpenGLView(
-            rv::GLView::createWithRect("Ruvanta", rv::Rect(0, 0, kDesignWidth, kDesignHeight), 1.f));
+        director->setOpenGLView(rv::GLView::createWithRect(
+            "Ruvanta", rv::Rect(0, 0, GameDesign::kWidth, GameDesign::kHeight), 1.f));
 
     // The host already seeded with the same value (--seed, else the launch time); seeding here
     // keeps the launch order the game was written with and makes the seed visible where it is used.
@@ -53,10 +55,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         GameLayer::GetPlayerStats()->setClock([now] { return now; });
     }
 
-    director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
-                                                       rv::ResolutionPolicy::FIXED_HEIGHT);
-    director->setContentScaleFactor(float(1024.0 / double(kDesignHeight)));
-    rv::FileUtils::getInstance()->setSearchPaths({"SD", "Data", "Sound"});
+    GameSetup::useDesignResolution(director->getOpenGLView());
+    GameSetup::useAssets();
     director->setAnimationInterval(1.0 / 60.0);
 
     // Until a game scene takes over the dump: no turn, no board, the player stats.

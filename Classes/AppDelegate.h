@@ -8,10 +8,7 @@
 #include "engine/platform/Application.h"
 
 class AppDelegate : public rv::Application {
-public:
-    static constexpr float kDesignWidth = 768.f;
-    static constexpr float kDesignHeight = 1024.f;
-
+  public:
     // Gives the menus the screens above them (the game scene, the idol room); done at launch, and
     // by test fixtures that open those screens from a menu.
     static void registerScreens();

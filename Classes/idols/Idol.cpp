@@ -28,7 +28,7 @@ constexpr int kOpenZ = 4;
 constexpr int kHomeZ = 3;
 
 PlayerStats::IDOL* recordFor(int id) {
-    if (id < 0 || id >= PlayerStats::kNumIdols) return nullptr;
+    if (id < 0 || id >= kIdolCount) return nullptr;
     return &PlayerStatsAccess::GetPlayerStats()->idols[size_t(id)];
 }
 
