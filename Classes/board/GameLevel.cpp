@@ -36,10 +36,7 @@ bool idolActive(int id) { return PlayerStatsAccess::GetPlayerStats()->idols[id].
 
 bool isPlayerTurn() { return PlayerStatsAccess::GetPlayerStats()->isPlayerTurn(); }
 
-void flipTurn() {
-    PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
-    stats->isPlayerTurn(!stats->isPlayerTurn());
-}
+void flipTurn() { PlayerStatsAccess::GetPlayerStats()->passTurn(); }
 
 void playSound(const FMOD_GUID& id) { FMODWrapper::getInstance()->PlaySingleEvent(id); }
 

@@ -63,8 +63,13 @@ public:
     void earnGold(int amount);
     // One more board completed: the lifetime count and this play's count, saturating.
     void countCompletedBoard();
+    // Whose turn it is: the player's (true) or the game's. Every change goes through the setter:
+    // the board passes the turn when it has shown the revealed steps and when the player has
+    // repeated them, a wrong tap passes it back, and leaving or resetting a board gives it to
+    // the game.
     bool isPlayerTurn() const { return _playerTurn; }
     void isPlayerTurn(bool v) { _playerTurn = v; }
+    void passTurn() { isPlayerTurn(!_playerTurn); }
     bool newIdolWasShown() const { return _newIdolShown; }
     void newIdolWasShown(bool v) { _newIdolShown = v; }
     bool tutorialsActive() const { return _tutorialsActive; }
