@@ -50,6 +50,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GameLevel::seedShuffles(static_cast<uint32_t>(getRandomSeed()));
 
     const rv::LaunchOptions& options = getLaunchOptions();
+    // Headless and muted runs never touch the sound card; the sound service starts later.
+    FMODWrapper::setSilent(options.headless || options.mute);
     if (options.now) {
         const int64_t now = *options.now;
         GameLayer::GetPlayerStats()->setClock([now] { return now; });
@@ -90,4 +92,6 @@ void AppDelegate::applicationWillEnterForeground() {
     rv::Director::getInstance()->startAnimation();
     FMODWrapper::getInstance()->UnpauseAll();
     GameLayer::GetPlayerStats()->LoadPlayerData();
+    // The file may hold other volumes than memory did.
+    GameSetup::applyVolumes();
 }

@@ -18,11 +18,13 @@ class AppDelegate : public rv::Application {
 
     AppDelegate();
 
-    // View, seeding, design resolution, search paths, frame interval, then the logo page.
+    // View, seeding, whether to make sound, design resolution, search paths, frame interval,
+    // then the logo page.
     bool applicationDidFinishLaunching() override;
     // Stops the frame loop, pauses all sound and saves the player state.
     void applicationDidEnterBackground() override;
-    // Restarts the frame loop, resumes sound and reloads the player state from the save file.
+    // Restarts the frame loop, resumes sound and reloads the player state from the save file
+    // (the sound service takes its volumes).
     void applicationWillEnterForeground() override;
 
     // The --autoplay player, or null; it prints its summary when destroyed at exit.

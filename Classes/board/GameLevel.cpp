@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CustomEvents.h"
+#include "FMODWrapper.h"
 #include "GameTile.h"
 #include "HexGeometry.h"
 #include "LevelLoader.h"
@@ -38,7 +39,7 @@ bool isPlayerTurn() { return PlayerStatsAccess::GetPlayerStats()->isPlayerTurn()
 
 void flipTurn() { PlayerStatsAccess::GetPlayerStats()->passTurn(); }
 
-void playSound(const FMOD_GUID& id) { FMODWrapper::getInstance()->PlaySingleEvent(id); }
+void playSound(const SoundId& id) { FMODWrapper::getInstance()->PlaySingleEvent(id); }
 
 // Rows of column 3 from the top row to the bottom of the screen, with the 754 points below row 0
 // measured in rows of 108 s; never fewer than the board's 7.

@@ -31,5 +31,12 @@ void GameSetup::load(unsigned parts) {
         if (!rv::FileUtils::getInstance()->isFileExist(stats->saveFilePath())) stats->UpdatePlayerData();
         stats->LoadPlayerData();
     }
-    if (parts & kSound) FMODWrapper::getInstance();
+    if (parts & kSound) applyVolumes();
+}
+
+void GameSetup::applyVolumes() {
+    const PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
+    FMODWrapper* sound = FMODWrapper::getInstance();
+    sound->setMusicVol(float(stats->musicVol()));
+    sound->setSFXVol(float(stats->sfxVol()));
 }

@@ -28,5 +28,10 @@ class GameSetup {
     static void useDesignResolution(rv::GLView* view);
     // The parts asked for (a combination of Part). Each may run more than once: the level data
     // and the sound service are made once per process, sheets and the save are read again.
+    // Starting the sound service also gives it the player's volumes.
     static void load(unsigned parts);
+    // The player stats' music and effects volumes to the sound service, which never reads them
+    // itself: after a load (the launch, the return to the foreground) and when the main menu is
+    // built. The options' sliders tell it each change as it happens.
+    static void applyVolumes();
 };
