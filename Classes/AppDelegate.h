@@ -9,11 +9,12 @@
 
 class AppDelegate : public rv::Application {
   public:
-    // Gives the menus the screens above them (the game scene, the idol room); done at launch, and
-    // by test fixtures that open those screens from a menu.
+    // The screens the game opens by name (ScreenRegistry): the menus the ones above them (the
+    // game scene, the idol room), --scene any of them. Done before the command line is read, at
+    // launch, and by test fixtures that open those screens from a menu.
     static void registerScreens();
-    // Names the program ("ruvanta", its version) and its data folder, and adds the game's
-    // command-line options; before the command line is parsed.
+    // Names the program ("ruvanta", its version) and its data folder, registers the screens and
+    // adds the game's command-line options; before the command line is parsed.
     static void declare();
 
     AppDelegate();
