@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "TouchTargets.h"
+#include "GameDesign.h"
 
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -69,9 +69,9 @@ int SliderBar::getPercentFromPoint(const rv::Vec2& point) const {
 
 rv::Rect SliderBar::touchRect() const {
     rv::Rect r = _bar->getBoundingBox();
-    if (r.size.height < kMinimumTouchPoints) {
-        r.origin.y -= (kMinimumTouchPoints - r.size.height) / 2.f;
-        r.size.height = kMinimumTouchPoints;
+    if (r.size.height < GameDesign::kMinimumTouchPoints) {
+        r.origin.y -= (GameDesign::kMinimumTouchPoints - r.size.height) / 2.f;
+        r.size.height = GameDesign::kMinimumTouchPoints;
     }
     return r;
 }

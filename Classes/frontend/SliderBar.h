@@ -1,7 +1,7 @@
 #pragma once
 // A horizontal volume slider: a 420-point track with a knob that reports a whole percentage
 // 0..100. A drag that begins on the track moves the knob; a touch down alone changes nothing.
-// The track is thinner than a finger: touches count over it grown to kMinimumTouchPoints tall.
+// The track is thinner than a finger: touches count over it grown to GameDesign::kMinimumTouchPoints tall.
 //
 // Callbacks: `callback` runs at the end of every setPercent (also when the value is set from code
 // or did not change); `doneFunc` runs when a drag the slider claimed ends or is cancelled. Both are
@@ -47,7 +47,7 @@ public:
 
     bool isDragging() const { return _dragging; }
     rv::Sprite* getBar() const { return _bar; }
-    // Where a drag may begin, slider-local: the track's box, at least kMinimumTouchPoints tall.
+    // Where a drag may begin, slider-local: the track's box, at least GameDesign::kMinimumTouchPoints tall.
     rv::Rect touchRect() const;
     rv::Sprite* getKnob() const { return _knob; }
 
