@@ -4,6 +4,7 @@
 #include <string>
 
 #include "FMODWrapper.h"
+#include "GameDesign.h"
 #include "GameLayer.h"
 #include "PausePanel.h"
 #include "engine/actions/ActionManager.h"
@@ -30,6 +31,7 @@ void PauseControl::createControls() {
                                                            [this](rv::Ref*) { pauseBoard(); });
     if (button) {
         button->setScale(kButtonScale);
+        button->setMinimumTouchSize({GameDesign::kMinimumTouchPoints, GameDesign::kMinimumTouchPoints});
         button->setPosition(director->getVisibleOrigin().x + kButtonInset, kButtonY);
         rv::Menu* menu = rv::Menu::create(button, nullptr);
         menu->setPosition(0.f, 0.f);
