@@ -23,6 +23,7 @@ cmake --build "$native" -j"${JOBS:-$(nproc)}" --target ruvanta-screens >/dev/nul
 "$native/ruvanta-screens" >"$stage/screens.tsv"
 python3 "$here/../web/publish.py" --stage "$stage" --resources "$native/Resources" --screens "$stage/screens.tsv" \
   --out "$out"
-# The screenshots the desktop's metainfo names under the homepage, where this folder is published.
+# The screenshots the desktop's metainfo names under the homepage, where this folder is published
+# (the web app manifest names them too).
 "$root/packaging/screenshots.sh" "$native/ruvanta" "$out/screenshots"
 echo "web build in $out: $(du -sh "$out" | cut -f1)"

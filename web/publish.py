@@ -206,7 +206,7 @@ def main():
     # "Tap to start"), then the rest in the order the page fetches it. The big icon and the
     # licences page are stored by a new build, and otherwise once something asks for them.
     on_page = [n for n in kept if n.endswith((".png", ".webmanifest")) and
-               ('src="%s"' % n in page or 'href="%s"' % n in page)]
+               ('src="%s"' % n in page or 'href="%s"' % n in page or 'url(%s)' % n in page)]
     first = ["./", "index.html"] + sorted(scripts.values()) + [manifest["js"], manifest["wasm"]] + \
         [p["url"] for p in manifest["packs"] if p["name"] == "start"] + on_page
     later = [p["url"] for p in manifest["packs"] if p["name"] != "start"] + [n for n in kept if n not in on_page]

@@ -1,16 +1,13 @@
 #include "TalveskLogoPage.h"
 
-#include "FMODWrapper.h"
 #include "FirstScene.h"
 #include "GameOptions.h"
-#include "LevelLoader.h"
-#include "PlayerStats.h"
+#include "GameSetup.h"
 #include "ScreenGate.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/director/Director.h"
-#include "engine/files/FileUtils.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -107,19 +104,8 @@ void TalveskLogoPage::LoadSpriteSheets() {
 }
 
 void TalveskLogoPage::LoadAssets() {
-    LoadSpriteSheets();
-
-    LevelLoader::Instance();
-
-    // Idol prices come from the level data, so the save is read only now that they are known.
-    PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
-    if (!rv::FileUtils::getInstance()->isFileExist(stats->saveFilePath())) stats->UpdatePlayerData();
-    stats->LoadPlayerData();
-
+    GameSetup::load(GameSetup::kEverything);
     scheduleUpdate();
-
-    // Starts the sound service with the volumes just loaded.
-    FMODWrapper::getInstance();
 
     // The logo stays, under a ring, until the first screen's files are in.
     const std::string first = firstSceneName();

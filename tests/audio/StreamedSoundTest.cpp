@@ -10,7 +10,6 @@
 #include <map>
 
 #include "BankFixtures.h"
-#include "GameEvents.h"
 #include "GeneratedSounds.h"
 #include "LogCapture.h"
 #include "audio/BankReader.h"

@@ -89,11 +89,16 @@ async function state(page) {
   });
 }
 
-async function waitCache(page, build, what) {
+// The first build a browser meets stores what its page fetches; the large icons and the licences
+// page only once something asks for them. A later build stores every file before it takes over.
+const onDemand = (f) => /-512\.png$/.test(f) || f === 'licences.html';
+
+async function waitCache(page, build, what, firstVisit = false) {
+  const files = build.files.filter((f) => !firstVisit || !onDemand(f));
   for (let t = 0; t < 300; t++) {
     const s = await state(page);
     const held = s.caches['ruvanta-' + build.id] || [];
-    if (build.files.every((f) => held.includes(f))) return s;
+    if (files.every((f) => held.includes(f))) return s;
     await sleep(100);
   }
   throw new Error('timed out waiting for ' + what + '; caches ' + JSON.stringify(await state(page)));
@@ -126,8 +131,9 @@ async function visit(page, lines, url, tap) {
 
     await visit(page, lines, url, true);
     await lines.waitLine('ruvanta: every asset is in', 60);
-    let s = await waitCache(page, a, 'A stored');
-    check(s.build === a.id && Object.keys(s.caches).length === 1, 'A: the page runs A, its worker has stored all of A: ' +
+    let s = await waitCache(page, a, 'A stored', true);
+    const heldA = JSON.stringify(s.caches['ruvanta-' + a.id]);
+    check(s.build === a.id && Object.keys(s.caches).length === 1, 'A: the page runs A, its worker has stored what A\'s page fetched: ' +
       JSON.stringify(Object.keys(s.caches)));
 
     point(b);
@@ -138,7 +144,7 @@ async function visit(page, lines, url, tap) {
     s = await waitCache(page, b, 'B stored');
     const heldB = s.caches['ruvanta-' + b.id];
     check(JSON.stringify(heldB) === JSON.stringify(b.files), 'B\'s cache holds B\'s files and nothing else: ' + heldB.join(' '));
-    check(JSON.stringify(s.caches['ruvanta-' + a.id]) === JSON.stringify(a.files), 'A\'s cache is untouched while A runs');
+    check(JSON.stringify(s.caches['ruvanta-' + a.id]) === heldA, 'A\'s cache is untouched while A runs');
     await page.mouse.click(10, 10);
     await lines.waitTrace('scene', 'MainMenu', 30, at);
     await sleep(300);

@@ -1,7 +1,7 @@
 // ruvanta-screens: prints the image files each screen draws (the lists the screens hand their
 // scenes to decode ahead), one "SCREEN<TAB>IMAGE" line each, screens in the order a player meets
-// them: logo, menu, game, idols, options, credits; then the main menu's particle descriptions as
-// "menu<TAB>FILE". The names are the ones --scene takes, and the browser build downloads its assets
+// them: logo, menu, game, idols, options, credits (the letterbox beside every screen with the
+// first); then the main menu's particle descriptions as "menu<TAB>FILE". The names are the ones --scene takes, and the browser build downloads its assets
 // in packs by these names.
 #include <cstdio>
 #include <cstring>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CreditsScreen.h"
+#include "GameDesign.h"
 #include "GameLayer.h"
 #include "IdolRoom.h"
 #include "MainMenu.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
         {"logo", TalveskLogoPage::images()}, {"menu", MainMenu::images()},       {"game", GameLayer::images()},
         {"idols", IdolRoom::images()},       {"options", OptionsMenu::images()}, {"credits", CreditsScreen::images()},
     };
+    std::printf("logo\t%s\n", GameDesign::kLetterboxImage);
     for (const auto& s : screens)
         for (const std::string& image : s.images) std::printf("%s\t%s\n", s.name, image.c_str());
     for (const std::string& file : MainMenu::particleFiles()) std::printf("menu\t%s\n", file.c_str());

@@ -1,11 +1,11 @@
 #pragma once
-// Every event the game plays, by path, with the sound made for it, whether it loops, and whether
-// the master bank carries its data itself. The paths are the game's contract with the banks,
-// character for character.
+// Every event of the game's sound table (Classes/sound/SoundEvents.h), in its order, with the
+// sound made for it and whether the master bank carries its data itself.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "SoundEvents.h"
 #include "Synth.h"
 
 namespace soundgen {

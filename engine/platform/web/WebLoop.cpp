@@ -6,7 +6,6 @@
 // The page's own handlers call rv_page_hidden / rv_page_visible, because while a tab is
 // hidden no frame runs to notice it; saving must happen in that handler, at once.
 #include <emscripten.h>
-#include <emscripten/console.h>
 #include <emscripten/html5.h>
 
 #include <cstring>
@@ -28,8 +27,22 @@
 
 namespace rv {
 namespace {
-// Mounted by the page on IndexedDB before main() runs.
-constexpr const char* kSaveFolder = "/persist/";
+// The save folder the page filled from the browser's storage before main() ran. The page names
+// it on the Module object (Module.saveFolder), so its name is written in one place, the page's;
+// empty when the page gives none.
+std::string pageSaveFolder() {
+    char folder[256] = {};
+    EM_ASM({ stringToUTF8(String(Module.saveFolder || ""), $0, $1); }, folder, int(sizeof folder));
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+// One line to the page's printer (Module.print), which shows it in the console and keeps it for
+// the page's own readers.
+void printLine(const std::string& line) {
+    EM_ASM({ out(UTF8ToString($0)); }, line.c_str());
+}
 
 // The owner of the images the page has decoded while its cover waited for the tap.
 const char kDecodedAhead = 0;
@@ -50,14 +63,15 @@ void stepInBrowser(void* arg) {
     if (goOn) return;
     emscripten_cancel_main_loop();
     app->finish();
-    emscripten_console_log((CommandLine::programName() + ": finished").c_str());
+    printLine(CommandLine::programName() + ": finished");
 }
 }  // namespace
 
 void PlatformBackend::defaultWindowSize(int& w, int& h) {
-    // The canvas fills the page; the view's fixed height decides how much of the game shows.
-    w = EM_ASM_INT({ return Math.max(1, window.innerWidth | 0); });
-    h = EM_ASM_INT({ return Math.max(1, window.innerHeight | 0); });
+    // The page's style gives the canvas its box (the shapes the game is laid out for, inside the
+    // screen's safe area); SDL follows that box from then on.
+    w = EM_ASM_INT({ return Math.max(1, Math.round(Module.canvas.getBoundingClientRect().width)); });
+    h = EM_ASM_INT({ return Math.max(1, Math.round(Module.canvas.getBoundingClientRect().height)); });
 }
 
 bool PlatformBackend::windowKeepsPixels() {
@@ -73,10 +87,13 @@ int Application::run() {
     options.windowWidth.reset();
     options.windowHeight.reset();
     options.fullscreen = false;
-    options.writableDir = kSaveFolder;
+    options.writableDir = pageSaveFolder();
+    // Without it the save lives in memory only, for this visit.
+    if (options.writableDir.empty())
+        logE("web", "the page names no save folder (Module.saveFolder): progress is not kept");
     setLaunchOptions(options);
     // Every trace line is one console line, whatever --trace named: the console is the page's log.
-    Trace::openCallback([](const std::string& line) { emscripten_console_log(line.c_str()); });
+    Trace::openCallback(printLine);
     // No threads without cross-origin isolation: images decode on this one.
     TextureCache::current()->setDecodeWorkers(1);
     FileUtils::getInstance()->setArrivals(std::make_unique<PageArrivals>());
