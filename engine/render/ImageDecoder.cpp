@@ -18,6 +18,10 @@ const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 bool isPng(const uint8_t* b, size_t n) { return n >= 8 && std::memcmp(b, kPngSignature, 8) == 0; }
 bool isJpeg(const uint8_t* b, size_t n) { return n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
+// Particle descriptions may embed a TIFF; either byte order.
+bool isTiff(const uint8_t* b, size_t n) {
+    return n >= 4 && ((b[0] == 'I' && b[1] == 'I' && b[2] == 42 && b[3] == 0) || (b[0] == 'M' && b[1] == 'M' && b[2] == 0 && b[3] == 42));
+}
 bool isWebp(const uint8_t* b, size_t n) {
     return n >= 12 && std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WEBP", 4) == 0;
 }
@@ -131,7 +135,7 @@ bool readPng(PngRead* r) {
 }  // namespace
 
 void ImageDecoder::prepare() {
-    static const bool ready = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP), true);
+    static const bool ready = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_TIF | IMG_INIT_WEBP), true);
     (void)ready;
 }
 
@@ -240,8 +244,15 @@ ImageDecoder::Image ImageDecoder::decodeWebp(const uint8_t* bytes, size_t count)
 
 ImageDecoder::Image ImageDecoder::decodeOther(const uint8_t* bytes, size_t count) {
     Image out;
+    // Only the formats the game's files can hold reach SDL_image: its other loaders (SVG, XCF,
+    // XPM ...) are never needed and one of them leaks on damaged input.
+    const char* type = isJpeg(bytes, count) ? "JPG" : isTiff(bytes, count) ? "TIF" : nullptr;
+    if (!type) {
+        out.error = "cannot decode image: not a PNG, WebP, JPEG or TIFF file";
+        return out;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(count));
-    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* decoded = rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr;
     if (!decoded) {
         out.error = std::string("cannot decode image: ") + IMG_GetError();
         return out;

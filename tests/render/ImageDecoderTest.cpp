@@ -107,7 +107,8 @@ TEST(ImageDecoder, DamagedFilesGiveOneReasonAndOversizedOnesAreRefusedFromTheHea
         {"WebP header only", cut(webp, 20), "WebP without a readable header"},
         {"WebP whose frames disagree with its canvas", edited(webp, 24, {0x27, 0x23, 0x00}), "WebP without a readable header"},
         {"WebP 9000 pixels wide", wide, "image of 9000 x 3 is larger than 8192 x 8192"},
-        {"not an image", std::vector<uint8_t>(64, 'x'), "cannot decode image"},
+        {"not an image", std::vector<uint8_t>(64, 'x'), "not a PNG, WebP, JPEG or TIFF file"},
+        {"a damaged SVG document", {'<', 's', 'v', 'g', 0xE4, 'I', 'F', '\r', 'F', '\n'}, "not a PNG, WebP, JPEG or TIFF file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
