@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "IdolCatalogue.h"
+#include "PlayerSettings.h"
 #include "engine/base/Value.h"
 
 namespace rv {
@@ -143,8 +144,13 @@ public:
     // The calendar clock the Monkey's day is read from (time() unless replaced, e.g. by --now).
     void setClock(std::function<int64_t()> clock) { _clock = std::move(clock); }
 
-    // Every field by its own name, as one JSON object (for the state dump).
+    // Every field by its own name, as one JSON object (for the state dump); the settings as
+    // "settings".
     void writeJson(rv::JsonWriter& json) const;
+
+    // The player's comfort settings, kept in their own file beside the save (PlayerSettings).
+    PlayerSettings& settings() { return _settings; }
+    const PlayerSettings& settings() const { return _settings; }
 
     // Indexed by idol id: 0 Monkey, 1 Bat, 2 Cat, 3 Snake, 4 Eagle, 5 Elephant, 6 Gator, 7 Hippo,
     // 8 Peacock, 9 Wolf. Read and written directly by the idol, chest and board code.
@@ -210,6 +216,7 @@ private:
     // may be written over it.
     bool _saveBlocked = false;
     std::function<int64_t()> _clock;
+    PlayerSettings _settings;
 
     static int _lastReturnedIndex;
 };

@@ -110,6 +110,7 @@ void TalveskLogoPage::LoadAssets() {
     PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
     if (!rv::FileUtils::getInstance()->isFileExist(stats->saveFilePath())) stats->UpdatePlayerData();
     stats->LoadPlayerData();
+    stats->settings().load();
 
     scheduleUpdate();
 
