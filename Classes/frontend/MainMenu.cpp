@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "FMODWrapper.h"
+#include "FocusRing.h"
 #include "MenuScene.h"
 #include "OptionsMenu.h"
 #include "PlayerStats.h"
+#include "ReducedMotion.h"
 #include "ScreenRegistry.h"
 #include "engine/scene/Animate.h"
 #include "engine/actions/CallFunc.h"
@@ -191,6 +193,12 @@ void MainMenu::onResume() {
     _menu->setPosition(0, 0);
     addChild(_menu, 2);
 
+    if (FocusRing* focus = FocusRing::attach(this, "MainMenu")) {
+        focus->addMenuItem("Start", start);
+        focus->addMenuItem("Relics", relics);
+        focus->addMenuItem("Options", options);
+    }
+
     scheduleUpdate();
 }
 
@@ -222,7 +230,7 @@ void MainMenu::createAnimations() {
     light->setAnchorPoint(rv::Vec2(1, 1));
     light->setPosition(768, 1024);
     addChild(light, 3);
-    light->runAction(rv::RepeatForever::create(rv::Animate::create(createLightAnimation())));
+    if (ReducedMotion::lightMoves()) light->runAction(rv::RepeatForever::create(rv::Animate::create(createLightAnimation())));
 
     rv::AnimationCache* animations = rv::AnimationCache::getInstance();
 

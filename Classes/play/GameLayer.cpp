@@ -13,6 +13,8 @@
 #include "LevelLoader.h"
 #include "Pat.h"
 #include "PlayerStats.h"
+#include "ReducedMotion.h"
+#include "Vibration.h"
 #include "ShakeAction.h"
 #include "TOP_NAMES.h"
 #include "TutorialCoinClick.h"
@@ -45,7 +47,8 @@ int vineIndex = 0;
 // layer enters before this one exits, so an exit only unregisters what it registered itself.
 GameLayer* automationOwner = nullptr;
 
-constexpr int64_t kPairWindowMs = 750;
+// The most milliseconds between the two taps of a double node: 750, or what the player chose.
+int64_t pairWindowMs() { return GameLayer::GetPlayerStats()->settings().pairWindowMs(); }
 constexpr int kListenerPriority = 1;
 
 
@@ -513,7 +516,7 @@ void GameLayer::tickAwaitSecondOfPair() {
     // one tile tapped twice.
     while (!clickQueue.empty() && clickQueue.front().tile->pushedIn()) clickQueue.pop_front();
     if (clickQueue.empty()) {
-        if (std::llabs(firstTapTimeMs - boardTimeMs()) > kPairWindowMs) {
+        if (std::llabs(firstTapTimeMs - boardTimeMs()) > pairWindowMs()) {
             CrackTheTiles();
             switchToAIPlayer();
         }
@@ -521,7 +524,7 @@ void GameLayer::tickAwaitSecondOfPair() {
     }
     const TileClick tap = clickQueue.front();
     const bool right = checkTile(tap.tile);
-    if (right && std::llabs(tap.timeMs - firstTapTimeMs) < kPairWindowMs) {
+    if (right && std::llabs(tap.timeMs - firstTapTimeMs) < pairWindowMs()) {
         playTileSound(tap.tile);
         nextTile();
     } else {
@@ -654,7 +657,7 @@ void GameLayer::handleCoinPiece(rv::EventCustom* event) {
     coinPiecesGrabbed += 1;
 
     if (coin) {
-        if (rv::ParticleSystemQuad* sparkle = rv::ParticleSystemQuad::create("Treasure_Pickup.plist")) {
+        if (rv::ParticleSystemQuad* sparkle = ReducedMotion::calm(rv::ParticleSystemQuad::create("Treasure_Pickup.plist"))) {
             sparkle->setPosition(coin->getPosition());
             sparkle->setAutoRemoveOnFinish(true);
             addChild(sparkle, 18);
@@ -662,6 +665,7 @@ void GameLayer::handleCoinPiece(rv::EventCustom* event) {
     }
     FMODWrapper::getInstance()->createEventInstanceAndStart(
         "event:/SFX/FOLEY/RV_SFX_Coin_Appear_01_alt_Shorter");
+    Vibration::buzz(Vibration::kCoinMs);
 
     PlayerStats* stats = GetPlayerStats();
     if ((board && board->CoinIsLast(coinPiecesGrabbed)) || stats->idols[PlayerStats::kPeacock].active) {
@@ -694,8 +698,9 @@ void GameLayer::CrackTheTiles() {
     board->AddCrackLevel();
     board->DropTheCoins();
     board->ShakeThem();
+    Vibration::buzz(Vibration::kStrikeMs);
     FMODWrapper::getInstance()->createEventInstanceAndStart("event:/SFX/FOLEY/RV_SFX_User_Strike_02");
-    runAction(ShakeAction::actionWithDuration(1.0f, 5.0f, 5.0f));
+    runAction(ShakeAction::actionWithDuration(1.0f, ReducedMotion::shake(5.0f), ReducedMotion::shake(5.0f)));
     if (pat) pat->panic();
     FMODWrapper::getInstance()->PlaySingleEvent(crackEventId);
     dropRocks();
@@ -727,7 +732,7 @@ void GameLayer::dropRocks() {
         {&rocksLeftBottomFg, fg, {0, 236}, 0, 1},     {&rocksDustLeft, rock, {0, 512}, 0, 3},
     };
     for (const RockFall& fall : falls) {
-        rv::ParticleSystemQuad* effect = rv::ParticleSystemQuad::create(*fall.description);
+        rv::ParticleSystemQuad* effect = ReducedMotion::calm(rv::ParticleSystemQuad::create(*fall.description));
         if (!effect) continue;
         if (fall.frame) effect->setSpriteFrame(fall.frame);
         effect->setPosition(fall.position);

@@ -24,6 +24,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "engine/events/EventListenerCustom.h"
+#include "engine/events/EventListenerKey.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -257,6 +258,7 @@ class GameLayer : public rv::Layer {
     rv::MenuItemImage* pauseButton = nullptr;  // child of the menu tagged kPauseButtonTag
     PausePanel* pausePanel = nullptr;          // child while the board is paused
     rv::RefPtr<rv::EventListenerCustom> backListener;
+    rv::RefPtr<rv::EventListenerKey> idolKeyListener;
     std::vector<rv::RefPtr<rv::Node>> frozenNodes;
     double pauseBeganAt = 0.0;   // engine seconds
     double pausedSeconds = 0.0;  // engine time spent paused on this layer

@@ -5,11 +5,13 @@
 // when the play started back, so nothing used up in one play is lost for the next.
 #include <string>
 
+#include "FocusRing.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
 #include "Idol.h"
 #include "MainMenu.h"
 #include "PlayerStats.h"
+#include "ReducedMotion.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -120,6 +122,11 @@ void GameLayer::addGameOverButtons() {
     rv::Menu* menu = rv::Menu::create(replay, home, nullptr);
     menu->setPosition(0.f, 0.f);
     addChild(menu, 15, kGameOverMenuTag);
+    // The keys' focus goes with the buttons (a child of their menu); each is usable once it shows.
+    if (FocusRing* focus = FocusRing::attach(menu, "GameOver")) {
+        focus->addMenuItem("Replay", replay);
+        focus->addMenuItem("Home", home);
+    }
 }
 
 void GameLayer::startCatRescue() {
@@ -158,16 +165,21 @@ void GameLayer::runCatLight() {
     rv::Sprite* beams = rv::Sprite::createWithSpriteFrameName("LIGHT_BEAMS.png");
     beams->setPosition(p);
     beams->setScale(0.f);
-    beams->runAction(
-        rv::Spawn::createWithTwoActions(rv::RotateBy::create(4.0f, 360.f), rv::ScaleTo::create(1.0f, 3.0f)));
+    if (ReducedMotion::lightMoves()) {
+        beams->runAction(
+            rv::Spawn::createWithTwoActions(rv::RotateBy::create(4.0f, 360.f), rv::ScaleTo::create(1.0f, 3.0f)));
+    } else {
+        beams->runAction(rv::ScaleTo::create(1.0f, 3.0f));
+    }
     addChild(beams, 15, kLightBeamsTag);
 
     rv::Sprite* orb = rv::Sprite::createWithSpriteFrameName("ORB_YELLOW.png");
     orb->setPosition(p);
     orb->setScale(3.5f);
     orb->setOpacity(215);
-    orb->runAction(rv::RepeatForever::create(
-        rv::Sequence::create(rv::ScaleTo::create(0.75f, 5.5f), rv::ScaleTo::create(0.75f, 3.5f), nullptr)));
+    if (ReducedMotion::lightMoves())
+        orb->runAction(rv::RepeatForever::create(
+            rv::Sequence::create(rv::ScaleTo::create(0.75f, 5.5f), rv::ScaleTo::create(0.75f, 3.5f), nullptr)));
     addChild(orb, 15, kYellowOrbTag);
 
     FMODWrapper::getInstance()->PlaySingleEvent(catEventId);

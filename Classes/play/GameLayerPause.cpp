@@ -1,5 +1,7 @@
-// GameLayer: pausing a board. Escape, the back key or the pause button in the corner opens the
-// pause panel; while it is up the board's clock stands still and the music is ducked.
+// GameLayer: pausing a board. Escape, the back key, the pad's start button or the pause button in
+// the corner opens the pause panel; while it is up the board's clock stands still and the music
+// is ducked. Also the keys of the pedestals' idols, and the board's cursor going away with the
+// play.
 //
 // Standing still means: every action, schedule and touch listener of the layer's subtree is
 // paused (path steps, the start and hand-over delays, glows, the explorer, particles, tiles and
@@ -10,12 +12,16 @@
 #include <string>
 
 #include "FMODWrapper.h"
+#include "BoardCursor.h"
 #include "GameLayer.h"
+#include "GameLevel.h"
+#include "Idol.h"
 #include "PausePanel.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventKey.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
@@ -58,11 +64,29 @@ void GameLayer::createPauseControls() {
         }
     });
     director->getEventDispatcher()->addEventListenerWithFixedPriority(backListener.get(), 1);
+
+    // The idols on the pedestals by key, as a touch on them: B or the pad's x for the Bat, E or
+    // its y for the Eagle. At the layer's scene-graph priority, so it stands still with the board.
+    idolKeyListener = rv::EventListenerKey::create();
+    idolKeyListener->onKeyPressed = [this](rv::EventKey* key) {
+        if (key->isRepeat() || isBoardPaused()) return;
+        const bool pad = key->getDevice() == rv::EventKey::Device::PAD;
+        const std::string& name = key->getName();
+        int tag = -1;
+        if (name == (pad ? "x" : "B")) tag = kBatIdolTag;
+        if (name == (pad ? "y" : "E")) tag = kEagleIdolTag;
+        if (auto* idol = dynamic_cast<Idol*>(getChildByTag(tag))) {
+            key->stopPropagation();
+            idol->click();
+        }
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(idolKeyListener.get(), this);
 }
 
 void GameLayer::setPlayOver(bool over) {
     playOver = over;
     if (pauseButton) pauseButton->setVisible(!over);
+    if (board && board->getCursor()) board->getCursor()->setEnabled(!over);
 }
 
 bool GameLayer::canPause() const { return !playOver && !isBoardPaused() && isRunning(); }
@@ -117,6 +141,10 @@ void GameLayer::dropPauseControls() {
     if (backListener) {
         rv::Director::getInstance()->getEventDispatcher()->removeEventListener(backListener.get());
         backListener.reset();
+    }
+    if (idolKeyListener) {
+        rv::Director::getInstance()->getEventDispatcher()->removeEventListener(idolKeyListener.get());
+        idolKeyListener.reset();
     }
     frozenNodes.clear();
     if (pausePanel) FMODWrapper::getInstance()->duckGameMusic(false);

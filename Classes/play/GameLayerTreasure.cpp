@@ -11,6 +11,7 @@
 #include "InfoWindow.h"
 #include "Pat.h"
 #include "PlayerStats.h"
+#include "ReducedMotion.h"
 #include "ShakeAction.h"
 #include "TutorialIdolPurchase.h"
 #include "engine/actions/Actions.h"
@@ -52,7 +53,7 @@ void GameLayer::playTreasureParticle() {
 
     rv::Sprite* beams = rv::Sprite::createWithSpriteFrameName("LIGHT_BEAMS.png");
     beams->setPosition(cx, kChestTop);
-    beams->runAction(rv::RepeatForever::create(rv::RotateBy::create(1.0f, 90.f)));
+    if (ReducedMotion::lightMoves()) beams->runAction(rv::RepeatForever::create(rv::RotateBy::create(1.0f, 90.f)));
     addChild(beams, 6, kLightBeamsTag);
 
     rv::Sprite* orb = rv::Sprite::createWithSpriteFrameName("ORB_YELLOW.png");
@@ -146,7 +147,9 @@ void GameLayer::setTreasureSequence() {
     if (blackCoin) {
         // Shrinks in place while the whole scene shakes.
         leave = rv::Sequence::create(
-            rv::CallFunc::create([this] { runAction(ShakeAction::actionWithDuration(1.0f, 5.0f, 5.0f)); }),
+            rv::CallFunc::create([this] {
+                runAction(ShakeAction::actionWithDuration(1.0f, ReducedMotion::shake(5.0f), ReducedMotion::shake(5.0f)));
+            }),
             rv::ScaleTo::create(0.5f, 0.f), nullptr);
     } else {
         leave = rv::Spawn::createWithTwoActions(rv::ScaleTo::create(0.5f, 0.f),
@@ -169,7 +172,7 @@ void GameLayer::creditTreasure(bool monkeyFound, bool blackCoin) {
     if (infoWindow) infoWindow->setCoinNum(stats->numberOfCoinsCollected());
 
     if (CoinsToAdd() > 0 || monkeyFound) {
-        if (rv::ParticleSystemQuad* sparkle = rv::ParticleSystemQuad::create("Treasure_Pickup.plist")) {
+        if (rv::ParticleSystemQuad* sparkle = ReducedMotion::calm(rv::ParticleSystemQuad::create("Treasure_Pickup.plist"))) {
             sparkle->setPosition(64.f, 928.f);
             sparkle->setAutoRemoveOnFinish(true);
             addChild(sparkle, 11);

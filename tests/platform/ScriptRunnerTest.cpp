@@ -27,6 +27,9 @@ public:
     void screenshot(const std::string& path) override { record("screenshot " + path); }
     void dump(const std::string& path) override { record("dump " + path); }
     void quit() override { record("quit"); }
+    void key(EventKey::Device device, const std::string& name, bool pressed) override {
+        record(std::string(EventKey::deviceName(device)) + (pressed ? " press " : " release ") + name);
+    }
     std::optional<Vec2> cellCenter(int col, int row) override {
         if (!hasBoard || col < 0 || col > 6 || row < 0 || row > 7) return std::nullopt;
         return Vec2(100.f * float(col), 50.f * float(row));
@@ -158,6 +161,7 @@ TEST(ScriptHostLocator, DefaultCellCentreAsksTheRegisteredLocator) {
         void screenshot(const std::string&) override {}
         void dump(const std::string&) override {}
         void quit() override {}
+        void key(EventKey::Device, const std::string&, bool) override {}
     } host;
     EXPECT_FALSE(host.cellCenter(1, 1));
     ScriptHost::setCellLocator([](int c, int r) { return std::optional<Vec2>(Vec2(float(c), float(r))); });
