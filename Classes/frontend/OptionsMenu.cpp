@@ -190,22 +190,18 @@ void OptionsMenu::buildFocus(rv::MenuItemImage* credits, rv::MenuItemImage* back
     button("Back", back);
     if (_comfort) _comfort->addFocusItems(*focus);
     if (_moreButton) focus->addMenuItem("More", _moreButton);
-    focus->setOnFocus([this](const rv::FocusGroup::Item& item) { bringIntoView(item.node); });
+    focus->setOnFocus([this](const rv::FocusGroup::Item& item) { bringIntoView(item.node.get()); });
 }
 
 void OptionsMenu::bringIntoView(rv::Node* node) {
     if (!node || !_content) return;
-    const rv::Director* director = rv::Director::getInstance();
-    const float bottom = director->getVisibleOrigin().y;
-    const float top = bottom + director->getVisibleSize().height;
+    const float bottom = rv::Director::getInstance()->getVisibleOrigin().y;
     const rv::Rect box =
         node->getNodeToWorldTransform().applyToRect(rv::Rect(rv::Vec2::ZERO, node->getContentSize()));
-    // The scroll that shows the node once the current move has finished.
-    const float settledY = box.getMinY() - _content->getPositionY() + _scroll;
-    const float height = box.size.height;
-    float wanted = _scroll;
-    if (settledY < bottom + kComfortMargin) wanted = bottom + kComfortMargin - (settledY - _scroll);
-    else if (settledY + height > top - kComfortMargin) wanted = top - kComfortMargin - height - (settledY - _scroll);
+    // As little scrolled as shows the node: whatever fits on the screen as it opens brings the
+    // screen back to how it opened.
+    const float unscrolledBottom = box.getMinY() - _content->getPositionY();
+    const float wanted = std::max(0.f, bottom + kFocusMargin - unscrolledBottom);
     if (wanted != _scroll) scrollTo(wanted, true);
 }
 

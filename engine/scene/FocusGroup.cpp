@@ -83,7 +83,7 @@ Rect FocusGroup::worldBox(const Item& item) const {
 }
 
 bool FocusGroup::isUsable(const Item& item) const {
-    if (!item.node || !item.node->isRunning() || !shownAllTheWayUp(item.node)) return false;
+    if (!item.node || !item.node->isRunning() || !shownAllTheWayUp(item.node.get())) return false;
     const Rect box = worldBox(item);
     if (box.size.width < 1.f || box.size.height < 1.f) return false;
     if (!item.offScreen) {
@@ -167,6 +167,8 @@ void FocusGroup::onKey(EventKey* event, bool pressed) {
     if (nav == Nav::NONE || nav == Nav::BACK || nav == Nav::MENU) return;
     if (!shownAllTheWayUp(this)) return;
     event->stopPropagation();
+    // A press may close the screen this group is on (a notice's button removes the notice).
+    RefPtr<FocusGroup> keepAlive(this);
     Item* item = current();
     refreshHighlight();
     if (!item) return;

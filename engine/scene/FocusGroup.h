@@ -27,9 +27,9 @@
 // runs and is visible (a dialog's group keeps the keys from the screen under it), whether or not
 // anything can move. A paused group (a frozen board) hears nothing.
 //
-// Ownership: an autoreleased node, a child of its screen. Items name their nodes without owning
-// them: each must be a node of the same screen, alive as long as the group (a screen's nodes die
-// with it). Main thread only.
+// Ownership: an autoreleased node, a child of its screen. Each item retains its node, so a press
+// that takes the screen away (a notice's button removes the notice) leaves nothing dangling; an
+// item's node is therefore never the group's own parent or ancestor. Main thread only.
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,7 +48,7 @@ class FocusGroup : public Node {
 public:
     struct Item {
         std::string name;                    // for the trace: the button's word, say
-        Node* node = nullptr;                // what the highlight frames
+        RefPtr<Node> node;                   // what the highlight frames
         std::function<void()> press;         // ACTIVATE pressed
         std::function<void()> release;       // ACTIVATE released after a press on this item
         std::function<void()> cancel;        // the press abandoned (focus moved away meanwhile)

@@ -93,6 +93,16 @@ TEST_F(ScriptRunnerTest, TapBeginsOneBatchAndEndsItOneFrameLater) {
     EXPECT_TRUE(finished);
 }
 
+// A key goes down and comes up a frame later, as a tap does; pressed again before that, it comes
+// up first, so the host never sees a key pressed twice.
+TEST_F(ScriptRunnerTest, KeysArePressedAndReleasedOnTheNextFrame) {
+    run("wait 0.1\nkey Return\npad a\nwait 0.05\nkey Down\nkey Down\n", 12);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"6 key press Return", "6 pad press a", "7 key release Return",
+                                                    "7 pad release a", "9 key press Down", "9 key release Down",
+                                                    "9 key press Down", "10 key release Down"}));
+    EXPECT_TRUE(finished);
+}
+
 TEST_F(ScriptRunnerTest, TapIdsAvoidTouchesThatAreDownAndTheScriptsOwnIds) {
     run("down 0 5 5\ntap 1 1\nwait 0.05\ntap 2 2\ntap 3 3\nup 0 6 6\n", 10);
     EXPECT_EQ(host.calls, (std::vector<std::string>{
