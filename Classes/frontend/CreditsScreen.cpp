@@ -29,7 +29,7 @@ CreditsScreen* CreditsScreen::create() {
 const std::vector<std::string>& CreditsScreen::images() {
     static const std::vector<std::string> names = {
         "credits_SD.png", "menuRays_0.png", "menuRays_1.png", "menuRays_2.png", "specialThanksStone.png",
-        "ui_stuff.png",
+        FocusRing::kCornerImage,
     };
     return names;
 }

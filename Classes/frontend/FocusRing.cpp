@@ -31,7 +31,7 @@ bool FocusRing::initRing(const std::string& screen) {
     // The frame's corner is its top-left; each bracket is the same picture turned clockwise.
     const float turns[4] = {0.f, 90.f, 180.f, 270.f};
     for (size_t i = 0; i < _corners.size(); ++i) {
-        rv::Sprite* corner = rv::Sprite::createWithSpriteFrameName(kCornerFrame);
+        rv::Sprite* corner = rv::Sprite::create(kCornerImage);
         if (!corner) return false;
         corner->setAnchorPoint({0.f, 1.f});
         corner->setRotation(turns[i]);

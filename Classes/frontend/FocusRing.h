@@ -4,7 +4,8 @@
 // focused, how the keys move it, when it shows.
 //
 // attach() is how a screen gets one: a new ring on top of everything else the screen holds. Its
-// corners draw from the "ui_stuff" sheet, which the logo page loads for every screen.
+// corners are one small image of their own, kCornerImage, which every screen with a ring lists
+// among the images it draws (a sheet would hold a screen's memory for four corners).
 //
 // Ownership: an autoreleased node, a child of its screen; the corners are its children.
 #include <array>
@@ -19,7 +20,7 @@ class Sprite;
 class FocusRing : public rv::FocusGroup {
 public:
     static constexpr int kZOrder = 1000;
-    static constexpr const char* kCornerFrame = "focus_corner.png";
+    static constexpr const char* kCornerImage = "focus_corner.png";
     // How far the brackets' corners stand outside the button's box, in points, and how far inside
     // its picture a bracket's corner is drawn.
     static constexpr float kOutset = 14.f;

@@ -59,7 +59,7 @@ const std::vector<std::string>& MainMenu::images() {
     static const std::vector<std::string> names = {
         "mainMenuPlantLeft.png", "mainMenuPlantRight_Vine.png", "menuRays_0.png", "menuRays_1.png",
         "menuRays_2.png", "ui_stuff.png", "door.png", "menu_collapsed_BG.png", "menu_collapsed_FG.png",
-        "title_MG_00.png", "title_MG_01.png",
+        "title_MG_00.png", "title_MG_01.png", FocusRing::kCornerImage,
     };
     return names;
 }

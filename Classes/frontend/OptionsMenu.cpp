@@ -23,7 +23,7 @@
 
 const std::vector<std::string>& OptionsMenu::images() {
     static const std::vector<std::string> names = {"Options_Background.png", "Options_Comfort.png", "gameSheet.png",
-                                                   "ui_stuff.png"};
+                                                   "ui_stuff.png", FocusRing::kCornerImage};
     return names;
 }
 

@@ -64,7 +64,7 @@ void addEffect(rv::Node* parent, const char* file, const rv::Vec2& at, int z) {
 const std::vector<std::string>& IdolRoom::images() {
     static const std::vector<std::string> names = {
         "Idol_room.png", "idols.png", "idols_dark.png", "idolRoomGold.png", "ui_stuff.png", "rv_font.png",
-        "Monkey_Note.png", "coin_full.png", "home.png",
+        "Monkey_Note.png", "coin_full.png", "home.png", FocusRing::kCornerImage,
     };
     return names;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BOT_NAMES.h"
+#include "FocusRing.h"
 #include "GameLevel.h"
 #include "GameTile.h"
 #include "Idol.h"
@@ -102,7 +103,7 @@ const std::vector<std::string>& GameLayer::images() {
     static const std::vector<std::string> names = {
         "gameSheet.png", "pat_Anims.png", "pat_expressions.png", "vines.png", "ui_stuff.png", "idols.png",
         "tutorialHand.png", "RV_Particles.png", "pit.png", "Tile_Poof.png", "Rocks.png", "Rocks_BG.png",
-        "Rocks_FG.png",
+        "Rocks_FG.png", FocusRing::kCornerImage,
     };
     return names;
 }
