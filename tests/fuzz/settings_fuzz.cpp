@@ -2,8 +2,6 @@
 // does not parse as a dictionary must be moved aside unchanged and the defaults used; whatever
 // was loaded holds only values the settings may take, survives a save and a load, and saving it
 // again writes the same bytes.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,25 +15,9 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/PlistReader.h"
+#include "support/FuzzScratch.h"
 
 namespace {
-
-// One folder for the whole run, on a memory file system when there is one; never freed, so the
-// clean-up at exit can still name it.
-const std::string& folder() {
-    static const std::string* dir = [] {
-        std::string pattern = std::filesystem::exists("/dev/shm") ? "/dev/shm/ruvanta-settingsfuzz-XXXXXX"
-                                                                  : "/tmp/ruvanta-settingsfuzz-XXXXXX";
-        if (!mkdtemp(pattern.data())) std::abort();
-        auto* kept = new std::string(pattern);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(folder(), ec);
-        });
-        return kept;
-    }();
-    return *dir;
-}
 
 std::string fields(const PlayerSettings& s) {
     return std::to_string(s.reducedMotion()) + ' ' + std::to_string(s.pairWindowMs()) + ' ' +
@@ -49,8 +31,8 @@ std::string readAll(const std::string& path) { return rv::FileUtils::getInstance
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rv::setLogQuiet(true);
     rv::FileUtils* files = rv::FileUtils::getInstance();
-    files->setWritablePath(folder() + "/");
-    const std::string path = folder() + "/" + PlayerSettings::kFileName;
+    files->setWritablePath(rv::test::fuzzScratch("settingsfuzz") + "/");
+    const std::string path = rv::test::fuzzScratch("settingsfuzz") + "/" + PlayerSettings::kFileName;
     const std::string bad = path + ".bad";
     std::error_code ec;
     std::filesystem::remove(bad, ec);

@@ -294,6 +294,7 @@ TEST_P(KeyPlay, TheWholeGameWithoutAPointer) {
         LaunchOptions o;
         o.headless = true;
         o.mute = true;
+        o.assetsDir = RUVANTA_DEFAULT_ASSETS;  // the test program does not sit beside the build's assets
         o.seed = 11;
         o.now = 1700000000;
         o.writableDir = dir.path();
