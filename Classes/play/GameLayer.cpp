@@ -33,12 +33,15 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Animate.h"
 #include "engine/scene/Animation.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 namespace {
 
 constexpr const char* kTag = "GameLayer";
+constexpr const char* kNoBoardText =
+    "No board can be laid here:\nthe level data holds\nnone for this level.\nThe pause button leads home.";
 
 // The double node's first accepted tap, shared by every game layer.
 int64_t firstTapTimeMs = 0;
@@ -296,13 +299,21 @@ void GameLayer::createBoard() {
         addChild(board, 2);
     } else {
         rv::logE(kTag, "no board for difficulty level " + std::to_string(stats->currentDifficultyLevel()));
+        // Said on the board as well: an empty temple with no word looks like a game that hangs.
+        if (rv::Label* note = rv::Label::createWithTTF(kNoBoardText, "Adventure.ttf", 34, rv::Size::ZERO,
+                                                       rv::TextHAlignment::CENTER)) {
+            note->setTextColor(rv::Color4B(250, 230, 180, 255));
+            note->setPosition(centreX(), 560.f);
+            addChild(note, 12);
+        }
     }
 }
 
 void GameLayer::chooseFirstState() {
     PlayerStats* stats = GetPlayerStats();
     const bool tutorials = stats->tutorialsActive();
-    if (tutorials && stats->showSingleClickTutorial()) {
+    // A lesson needs a board to teach on.
+    if (tutorials && stats->showSingleClickTutorial() && board) {
         setGameState(TUTORIAL_SINGLE);
     } else if (tutorials && stats->showDoubleClickTutorial() && board && board->hasDblClicks()) {
         setGameState(TUTORIAL_DOUBLE);
@@ -392,6 +403,7 @@ void GameLayer::onExit() {
     }
     // The Bat's copy of batTouchListener belongs to the Bat and goes with it.
     rv::Layer::onExit();
+    GetPlayerStats()->settleRecordedBoard();
     GetPlayerStats()->UpdatePlayerData();
 }
 
@@ -616,6 +628,7 @@ void GameLayer::handlePathComplete() {
     inputLocked = true;
     setPlayOver(true);
     setGameState(BOARD_COMPLETE);
+    recordCompletedBoard();
     GameLevel* level = board;
     runAction(rv::Sequence::create(rv::CallFunc::create([level] { level->RaiseUnusedTiles(); }),
                                    rv::DelayTime::create(1.0f), rv::CallFunc::create([this] { runPatRun(); }),

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 #include "FMODWrapper.h"
 #include "PlayerStats.h"
@@ -114,6 +115,9 @@ class GameLayer : public rv::Layer {
 
     // Treasure chest, next board, game over and restart (GameLayerTreasure.cpp,
     // GameLayerGameOver.cpp).
+    // The moment the path is complete: draws what the chest holds and has the save record the
+    // board and that gold at once (PlayerStats::recordCompletedBoard); openTreasure shows it.
+    void recordCompletedBoard();
     void openTreasure();
     // The new-idol notice over the scene (at game over, or after a completed board).
     void showNewIdolPopup(bool atGameOver);
@@ -199,6 +203,15 @@ class GameLayer : public rv::Layer {
     void unregisterAutomation();
 
     // Chest and game-over steps (GameLayerTreasure.cpp, GameLayerGameOver.cpp).
+    // What the chest holds: the first draw r (mod 100), whether the Monkey waits in it, the
+    // gem's colour and the gold it pays.
+    struct ChestDraw {
+        long r = 0;
+        bool monkeyFound = false;
+        int gemColour = 0;
+        int32_t gold = 0;
+    };
+    ChestDraw drawTreasure();
     void creditTreasure(bool monkeyFound, bool blackCoin);
     void afterTreasure(bool monkeyFound);
     void startCatRescue();
@@ -240,6 +253,7 @@ class GameLayer : public rv::Layer {
     FMOD_GUID elephantEventId{};
     FMOD_GUID catEventId{};
     int32_t coinsToAdd = 0;
+    std::optional<ChestDraw> chestDraw;  // drawn at the path's completion, shown by openTreasure
     bool catUsed = false;
     rv::ValueMap rocksTopLeftBg;
     rv::ValueMap rocksTopLeftFg;
