@@ -128,6 +128,8 @@ bool PlayerSettings::save() {
     }
     const std::string path = filePath();
     rv::FileUtils* files = rv::FileUtils::getInstance();
+    // The save's rule: a folder another game has taken over is written no more by this one.
+    if (!files->confirmWritableLock()) return false;
     if (_blocked && files->isFileExist(path) && !quarantine(path)) {
         rv::logE(kTag, "settings not saved: " + path + " is still in the way");
         return false;
