@@ -71,8 +71,8 @@ private:
     struct Field {
         const char* key;
         Kind kind;
-        bool PlayerSettings::*boolean = nullptr;      // Boolean
-        int32_t PlayerSettings::*integer = nullptr;   // Integer
+        bool PlayerSettings::*boolean = nullptr;     // Boolean
+        int32_t PlayerSettings::*integer = nullptr;  // Integer
         int32_t initial = 0;
         std::vector<int32_t> allowed;  // Integer: the values it may take (empty: any)
     };

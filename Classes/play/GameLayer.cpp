@@ -15,12 +15,12 @@
 #include "Pat.h"
 #include "PlayerStats.h"
 #include "ReducedMotion.h"
-#include "Vibration.h"
 #include "ShakeAction.h"
 #include "TOP_NAMES.h"
 #include "TutorialCoinClick.h"
 #include "TutorialDoubleClick.h"
 #include "TutorialSingleClick.h"
+#include "Vibration.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
@@ -671,7 +671,8 @@ void GameLayer::handleCoinPiece(rv::EventCustom* event) {
     coinPiecesGrabbed += 1;
 
     if (coin) {
-        if (rv::ParticleSystemQuad* sparkle = ReducedMotion::calm(rv::ParticleSystemQuad::create("Treasure_Pickup.plist"))) {
+        if (rv::ParticleSystemQuad* sparkle =
+                ReducedMotion::calm(rv::ParticleSystemQuad::create("Treasure_Pickup.plist"))) {
             sparkle->setPosition(coin->getPosition());
             sparkle->setAutoRemoveOnFinish(true);
             addChild(sparkle, 18);
@@ -746,7 +747,8 @@ void GameLayer::dropRocks() {
         {&rocksLeftBottomFg, fg, {0, 236}, 0, 1},     {&rocksDustLeft, rock, {0, 512}, 0, 3},
     };
     for (const RockFall& fall : falls) {
-        rv::ParticleSystemQuad* effect = ReducedMotion::calm(rv::ParticleSystemQuad::create(*fall.description));
+        rv::ParticleSystemQuad* effect =
+            ReducedMotion::calm(rv::ParticleSystemQuad::create(*fall.description));
         if (!effect) continue;
         if (fall.frame) effect->setSpriteFrame(fall.frame);
         effect->setPosition(fall.position);

@@ -11,8 +11,8 @@
 #include <cmath>
 #include <string>
 
-#include "FMODWrapper.h"
 #include "BoardCursor.h"
+#include "FMODWrapper.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
 #include "Idol.h"
@@ -66,7 +66,8 @@ void GameLayer::createPauseControls() {
     director->getEventDispatcher()->addEventListenerWithFixedPriority(backListener.get(), 1);
 
     // The idols on the pedestals by key, as a touch on them: B or the pad's x for the Bat, E or
-    // its y for the Eagle. At the layer's scene-graph priority, so it stands still with the board.
+    // its y for the Eagle. At the layer's scene-graph priority, behind any dialog's focus; the
+    // layer itself is not frozen by a pause, so the pause is asked here.
     idolKeyListener = rv::EventListenerKey::create();
     idolKeyListener->onKeyPressed = [this](rv::EventKey* key) {
         if (key->isRepeat() || isBoardPaused()) return;

@@ -53,7 +53,8 @@ void GameLayer::playTreasureParticle() {
 
     rv::Sprite* beams = rv::Sprite::createWithSpriteFrameName("LIGHT_BEAMS.png");
     beams->setPosition(cx, kChestTop);
-    if (ReducedMotion::lightMoves()) beams->runAction(rv::RepeatForever::create(rv::RotateBy::create(1.0f, 90.f)));
+    if (ReducedMotion::lightMoves())
+        beams->runAction(rv::RepeatForever::create(rv::RotateBy::create(1.0f, 90.f)));
     addChild(beams, 6, kLightBeamsTag);
 
     rv::Sprite* orb = rv::Sprite::createWithSpriteFrameName("ORB_YELLOW.png");
@@ -166,11 +167,11 @@ void GameLayer::setTreasureSequence() {
     rv::FiniteTimeAction* leave = nullptr;
     if (blackCoin) {
         // Shrinks in place while the whole scene shakes.
-        leave = rv::Sequence::create(
-            rv::CallFunc::create([this] {
-                runAction(ShakeAction::actionWithDuration(1.0f, ReducedMotion::shake(5.0f), ReducedMotion::shake(5.0f)));
-            }),
-            rv::ScaleTo::create(0.5f, 0.f), nullptr);
+        leave = rv::Sequence::create(rv::CallFunc::create([this] {
+                                         runAction(ShakeAction::actionWithDuration(
+                                             1.0f, ReducedMotion::shake(5.0f), ReducedMotion::shake(5.0f)));
+                                     }),
+                                     rv::ScaleTo::create(0.5f, 0.f), nullptr);
     } else {
         leave = rv::Spawn::createWithTwoActions(rv::ScaleTo::create(0.5f, 0.f),
                                                 rv::MoveTo::create(0.5f, exitPoint));
@@ -192,7 +193,8 @@ void GameLayer::creditTreasure(bool monkeyFound, bool blackCoin) {
     if (infoWindow) infoWindow->setCoinNum(stats->numberOfCoinsCollected());
 
     if (CoinsToAdd() > 0 || monkeyFound) {
-        if (rv::ParticleSystemQuad* sparkle = ReducedMotion::calm(rv::ParticleSystemQuad::create("Treasure_Pickup.plist"))) {
+        if (rv::ParticleSystemQuad* sparkle =
+                ReducedMotion::calm(rv::ParticleSystemQuad::create("Treasure_Pickup.plist"))) {
             sparkle->setPosition(64.f, 928.f);
             sparkle->setAutoRemoveOnFinish(true);
             addChild(sparkle, 11);
