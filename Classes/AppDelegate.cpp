@@ -3,11 +3,15 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "CreditsScreen.h"
 #include "FMODWrapper.h"
+#include "GameDesign.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
 #include "GameOptions.h"
+#include "GameSetup.h"
 #include "IdolRoom.h"
+#include "OptionsMenu.h"
 #include "PlayerStats.h"
 #include "ScreenRegistry.h"
 #include "TalveskLogoPage.h"
@@ -30,6 +34,8 @@
 void AppDelegate::declare() {
     rv::CommandLine::setProgram("ruvanta", RUVANTA_VERSION);
     rv::FileUtils::getInstance()->setDataFolderName("ruvanta");
+    // --scene takes the registered names.
+    registerScreens();
     GameOptions::declare();
 }
 
@@ -43,14 +49,16 @@ AppDelegate::AppDelegate() {
 void AppDelegate::registerScreens() {
     ScreenRegistry::add("game", &GameLayer::createScene, &GameLayer::images);
     ScreenRegistry::add("idols", &IdolRoom::createScene, &IdolRoom::images);
+    ScreenRegistry::add("options", &OptionsMenu::createScene, &OptionsMenu::images);
+    ScreenRegistry::add("credits", &CreditsScreen::createScene, &CreditsScreen::images);
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
     registerScreens();
     rv::Director* director = rv::Director::getInstance();
     if (!director->getOpenGLView())
-        director->setOpenGLView(
-            rv::GLView::createWithRect("Ruvanta", rv::Rect(0, 0, kDesignWidth, kDesignHeight), 1.f));
+        director->setOpenGLView(rv::GLView::createWithRect(
+            "Ruvanta", rv::Rect(0, 0, GameDesign::kWidth, GameDesign::kHeight), 1.f));
 
     // The host already seeded with the same value (--seed, else the launch time); seeding here
     // keeps the launch order the game was written with and makes the seed visible where it is used.
@@ -62,15 +70,15 @@ bool AppDelegate::applicationDidFinishLaunching() {
         rv::PlatformBackend::prefersReducedMotion());
 
     const rv::LaunchOptions& options = getLaunchOptions();
+    // Headless and muted runs never touch the sound card; the sound service starts later.
+    FMODWrapper::setSilent(options.headless || options.mute);
     if (options.now) {
         const int64_t now = *options.now;
         GameLayer::GetPlayerStats()->setClock([now] { return now; });
     }
 
-    director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
-                                                       rv::ResolutionPolicy::FIXED_HEIGHT);
-    director->setContentScaleFactor(float(1024.0 / double(kDesignHeight)));
-    rv::FileUtils::getInstance()->setSearchPaths({"SD", "Data", "Sound"});
+    GameSetup::useDesignResolution(director->getOpenGLView());
+    GameSetup::useAssets();
     director->setAnimationInterval(1.0 / 60.0);
 
     // Until a game scene takes over the dump: no turn, no board, the player stats.
@@ -111,4 +119,6 @@ void AppDelegate::applicationWillEnterForeground() {
         return;
     }
     stats->LoadPlayerData();
+    // The file may hold other volumes than memory did.
+    GameSetup::applyVolumes();
 }

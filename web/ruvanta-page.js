@@ -19,6 +19,8 @@
 
   window.Module = {
     canvas: document.getElementById('canvas'),
+    // The game saves in the folder the storage fills; it reads the name from here.
+    saveFolder: ruvanta.storage.folder,
     print: (line) => console.log(line),
     printErr: (line) => {
       lastError = line;

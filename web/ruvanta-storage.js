@@ -19,6 +19,7 @@
   const DB_NAME = '/persist';
   const DB_VERSION = 21;
   const STORE = 'FILE_DATA';
+  // The game's save folder: the one place that names it (the game reads it as Module.saveFolder).
   const FOLDER = '/persist';
   // No path, and no timestamp for IDBFS's index: earlier builds never see it.
   const OWNER_KEY = 'ruvanta:owner';
@@ -319,6 +320,7 @@
   }
 
   ruvanta.storage = {
+    folder: FOLDER,
     get populated() { return populated; },
     // Owned, read, and this tab's to write.
     get ready() { return !stopped && tabs().owner; },

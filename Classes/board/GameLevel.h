@@ -16,7 +16,7 @@
 #include <random>
 #include <vector>
 
-#include "FMODWrapper.h"
+#include "SoundId.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
@@ -156,7 +156,7 @@ private:
     const LEVEL_DESC* levelDesc = nullptr;
     GameTile* tileSheet = nullptr;     // child of the board
     BoardCursor* cursor = nullptr;     // child of the board
-    FMOD_GUID blockRiseEventId{};
+    SoundId blockRiseEventId;
     rv::ValueMap poofParticle;
     rv::RefPtr<rv::SpriteFrame> poofFrame;
 

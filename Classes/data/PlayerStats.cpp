@@ -366,7 +366,7 @@ void PlayerStats::applySaveData() {
 
     _numIdolsPurchased = 0;
     sortedIdols.clear();
-    for (int id = 0; id < kNumIdols; ++id) {
+    for (int id = 0; id < kIdolCount; ++id) {
         IDOL& idol = idols[size_t(id)];
         for (const SavedIdolField& f : kSavedIdolFields) {
             const bool saved = saveData[idolKey(id, f.suffix)].asBool();
@@ -417,7 +417,7 @@ void PlayerStats::fillSaveData() {
     }
 
     _numIdolsPurchased = 0;
-    for (int id = 0; id < kNumIdols; ++id) {
+    for (int id = 0; id < kIdolCount; ++id) {
         const IDOL& idol = idols[size_t(id)];
         for (const SavedIdolField& f : kSavedIdolFields) saveData[idolKey(id, f.suffix)] = savedValue(idol, f);
         if (idol.available) ++_numIdolsPurchased;
@@ -455,7 +455,7 @@ void PlayerStats::writeJson(rv::JsonWriter& json) const {
     json.field("gemValueBase", _gemValueBase);
     json.key("idols");
     json.beginArray();
-    for (int id = 0; id < kNumIdols; ++id) {
+    for (int id = 0; id < kIdolCount; ++id) {
         const IDOL& idol = idols[size_t(id)];
         json.beginObject();
         json.field("id", id);

@@ -31,10 +31,9 @@ public:
         bool notified = false;           // the new-idol notice was shown
         int32_t cost = 150;              // price in gold, from the level data
     };
-    static constexpr int kNumIdols = kIdolCount;
-    // Idol ids, the indices of `idols`; every Part that asks about a power names it by these.
-    static constexpr int kMonkey = 0, kBat = 1, kCat = 2, kSnake = 3, kEagle = 4, kElephant = 5,
-                         kGator = 6, kHippo = 7, kPeacock = 8, kWolf = 9;
+    // The idol ids of the catalogue, which index `idols`, also under this class's name: code
+    // that asks about a power reads idols[PlayerStats::kCat].
+    using enum IdolId;
     static constexpr const char* kSaveFileName = "playerdata.plist";
 
     PlayerStats();
@@ -81,8 +80,13 @@ public:
     // What the save holds ahead of memory meanwhile: the board (0 or 1) and the unpaid gold.
     int boardsRecordedAhead() const { return _boardRecordedAhead ? 1 : 0; }
     int goldRecordedAhead() const { return _goldRecordedAhead; }
+    // Whose turn it is: the player's (true) or the game's. Every change goes through the setter:
+    // the board passes the turn when it has shown the revealed steps and when the player has
+    // repeated them, a wrong tap passes it back, and leaving or resetting a board gives it to
+    // the game.
     bool isPlayerTurn() const { return _playerTurn; }
     void isPlayerTurn(bool v) { _playerTurn = v; }
+    void passTurn() { isPlayerTurn(!_playerTurn); }
     bool newIdolWasShown() const { return _newIdolShown; }
     void newIdolWasShown(bool v) { _newIdolShown = v; }
     bool tutorialsActive() const { return _tutorialsActive; }
@@ -171,10 +175,9 @@ public:
     PlayerSettings& settings() { return _settings; }
     const PlayerSettings& settings() const { return _settings; }
 
-    // Indexed by idol id: 0 Monkey, 1 Bat, 2 Cat, 3 Snake, 4 Eagle, 5 Elephant, 6 Gator, 7 Hippo,
-    // 8 Peacock, 9 Wolf. Read and written directly by the idol, chest and board code.
-    std::array<IDOL, kNumIdols> idols;
-    // All ten records of `idols` ordered by cost, cheapest first; rebuilt by every load.
+    // Indexed by idol id (IdolId). Read and written directly by the idol, chest and board code.
+    std::array<IDOL, kIdolCount> idols;
+    // Every record of `idols` ordered by cost, cheapest first; rebuilt by every load.
     std::vector<IDOL*> sortedIdols;
 
     // Tests only: the process-wide position of isNewIdolAvailable back to its start.

@@ -12,6 +12,7 @@
 // children, the raw pointers non-owning views of them.
 #include <string>
 
+#include "SoundEvents.h"
 #include "engine/scene/Node.h"
 
 namespace rv {
@@ -22,7 +23,7 @@ class MenuItemImage;
 
 class ComfortOptions : public rv::Node {
 public:
-    static constexpr const char* kSound = "event:/SFX/HUD/RV_SFX_HUD_POS";
+    static constexpr SoundEvent kSound = SoundEvent::HudPositive;
 
     // Null when a part cannot be made.
     static ComfortOptions* create();

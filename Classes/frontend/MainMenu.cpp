@@ -6,12 +6,12 @@
 
 #include "FMODWrapper.h"
 #include "FocusRing.h"
+#include "GameSetup.h"
 #include "MenuScene.h"
 #include "OptionsMenu.h"
 #include "PlayerStats.h"
 #include "ReducedMotion.h"
 #include "ScreenRegistry.h"
-#include "engine/scene/Animate.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/MoveTo.h"
@@ -20,6 +20,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Animate.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/Menu.h"
@@ -27,7 +28,6 @@
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
-
 
 bool MainMenu::_introVideoHasPlayed = false;
 
@@ -139,11 +139,6 @@ void MainMenu::onExit() {
     _titleMusicIndex = -1;
 }
 
-void MainMenu::update(float dt) {
-    rv::Layer::update(dt);
-    FMODWrapper::getInstance()->update();
-}
-
 void MainMenu::onResume() {
     if (_contentsBuilt) return;
     _contentsBuilt = true;
@@ -155,10 +150,8 @@ void MainMenu::onResume() {
     const float cx = origin.x + visible.width / 2, cy = origin.y + h / 2;
     PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
 
-    FMODWrapper* sound = FMODWrapper::getInstance();
-    sound->setMusicVol(float(stats->musicVol()));
-    sound->setSFXVol(float(stats->sfxVol()));
-    _titleMusicIndex = sound->createEventInstanceAndStart(kTitleMusic);
+    GameSetup::applyVolumes();
+    _titleMusicIndex = FMODWrapper::getInstance()->createEventInstanceAndStart(kTitleMusic);
 
     _door = rv::Sprite::create("door.png");
     _door->setPosition(cx, cy - 0.06f * h);
@@ -198,8 +191,6 @@ void MainMenu::onResume() {
         focus->addMenuItem("Relics", relics);
         focus->addMenuItem("Options", options);
     }
-
-    scheduleUpdate();
 }
 
 void MainMenu::createAnimations() {

@@ -119,8 +119,6 @@ bool OptionsMenu::init() {
 
     buildComfort(cx);
     buildFocus(credits, back, reset);
-
-    scheduleUpdate();
     return true;
 }
 
@@ -248,11 +246,6 @@ void OptionsMenu::onExit() {
     }
     rv::Layer::onExit();
     PlayerStatsAccess::GetPlayerStats()->UpdatePlayerData();
-}
-
-void OptionsMenu::update(float dt) {
-    rv::Layer::update(dt);
-    FMODWrapper::getInstance()->update();
 }
 
 void OptionsMenu::resetTuCB(rv::Ref*) {

@@ -1,5 +1,6 @@
 #include "TutorialIdolPurchase.h"
 
+#include "CustomEvents.h"
 #include "FMODWrapper.h"
 #include "FocusRing.h"
 #include "ReducedMotion.h"
@@ -89,7 +90,7 @@ void TutorialIdolPurchase::animateScene() {
     explorer->setPosition(w / 2.f, h + 32.f);
     addChild(explorer, 3);
     FMODWrapper* audio = FMODWrapper::getInstance();
-    audio->PlaySingleEvent(audio->getEventID("event:/SFX/HUD/RV_SFX_Generic_Swipe"));
+    audio->PlaySingleEvent(audio->getEventID(SoundEvent::GenericSwipe));
     explorer->runAction(rv::MoveBy::create(0.5f, rv::Vec2(0.f, -h)));
 
     closeButton = rv::MenuItemImage::createWithSpriteFrameNames(
@@ -127,6 +128,6 @@ void TutorialIdolPurchase::closeMenu(rv::Ref*) {
     closed = true;
     // The game-over handler removes this notice from inside the dispatch.
     rv::RefPtr<TutorialIdolPurchase> keepAlive(this);
-    rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(forGameOver ? "NEW_IDOL_GO"
-                                                                                       : "NEW_IDOL_NL");
+    rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        forGameOver ? CustomEvents::kNewIdolGameOver : CustomEvents::kNewIdolNextLevel);
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "BOT_NAMES.h"
+#include "CustomEvents.h"
 #include "GameFixture.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
@@ -151,11 +152,12 @@ TEST_F(GameLayerSceneryTest, ChestPedestalsAndIdolsStandWhereTheSceneIsDrawn) {
 TEST_F(GameLayerSceneryTest, EntryDropsEarlierListenersAndShowsTheCounters) {
     bool oldListenerRan = false;
     rv::EventDispatcher* events = rv::Director::getInstance()->getEventDispatcher();
-    events->addCustomEventListener("TILE_SELECTED", [&](rv::EventCustom*) { oldListenerRan = true; });
+    events->addCustomEventListener(CustomEvents::kTileSelected,
+                                   [&](rv::EventCustom*) { oldListenerRan = true; });
     stats()->numberOfCoinsCollected(42);
     stats()->levelsCompletedThisPlay(2);
     ASSERT_NE(startGame(), nullptr);
-    events->dispatchCustomEvent("TILE_SELECTED", nullptr);
+    events->dispatchCustomEvent(CustomEvents::kTileSelected, nullptr);
     EXPECT_FALSE(oldListenerRan);
 
     ASSERT_NE(layer->getInfoWindow(), nullptr);
