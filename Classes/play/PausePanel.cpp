@@ -1,9 +1,8 @@
 #include "PausePanel.h"
 
-#include "FocusRing.h"
-
 #include <algorithm>
 
+#include "FocusRing.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Label.h"
