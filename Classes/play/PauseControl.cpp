@@ -5,6 +5,7 @@
 
 #include "BoardCursor.h"
 #include "FMODWrapper.h"
+#include "GameDesign.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
 #include "PausePanel.h"
@@ -32,6 +33,7 @@ void PauseControl::createControls() {
                                                            [this](rv::Ref*) { pauseBoard(); });
     if (button) {
         button->setScale(kButtonScale);
+        button->setMinimumTouchSize({GameDesign::kMinimumTouchPoints, GameDesign::kMinimumTouchPoints});
         button->setPosition(director->getVisibleOrigin().x + kButtonInset, kButtonY);
         rv::Menu* menu = rv::Menu::create(button, nullptr);
         menu->setPosition(0.f, 0.f);
