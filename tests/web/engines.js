@@ -570,4 +570,21 @@ function run({ name, webDir, shotDir, label = 'browser test', deadlineSeconds = 
   });
 }
 
-module.exports = { run, launch, missing, serve, isTrace, sleep, LineLog };
+// A test of named cases ([name, async (env) => ...] pairs) for run(): each in turn, a case that
+// throws fails alone, the pages it left open are closed, and how long it took is printed.
+// ONLY=NAME in the environment runs that case alone.
+async function runCases(env, cases) {
+  for (const [caseName, test] of cases.filter(([n]) => !process.env.ONLY || n === process.env.ONLY)) {
+    const started = Date.now();
+    try {
+      await test(env);
+    } catch (e) {
+      env.checks.check(false, caseName + ': ' + (e.stack || e.message));
+    } finally {
+      await env.engine.closePages();
+    }
+    console.log('      ' + caseName + ': ' + ((Date.now() - started) / 1000).toFixed(0) + ' s');
+  }
+}
+
+module.exports = { run, runCases, launch, missing, serve, isTrace, sleep, LineLog };

@@ -11,7 +11,7 @@
 //                 at the game's own; the options offer vibration where navigator.vibrate exists
 //                 (the keys walk down to it)
 // Exit 77 (skipped) with one line when the engine, puppeteer-core or the build is missing.
-//   keys_browser_test.js ENGINE WEB_DIR SHOT_DIR
+//   keys_browser_test.js ENGINE WEB_DIR SHOT_DIR      (ONLY=NAME runs one case)
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -94,16 +94,5 @@ async function lessMotion({ engine, base, checks, webDir }) {
 const CASES = [['keys', keysToABoard], ['less motion', lessMotion]];
 
 const [name, webDir, shotDir] = process.argv.slice(2);
-engines.run({ name, webDir, shotDir, label: 'keys browser test', deadlineSeconds: 280 }, async (env) => {
-  for (const [caseName, run] of CASES) {
-    const started = Date.now();
-    try {
-      await run(env);
-    } catch (e) {
-      env.checks.check(false, caseName + ': ' + (e.stack || e.message));
-    } finally {
-      await env.engine.closePages();
-    }
-    console.log('      ' + caseName + ': ' + ((Date.now() - started) / 1000).toFixed(0) + ' s');
-  }
-});
+engines.run({ name, webDir, shotDir, label: 'keys browser test', deadlineSeconds: 280 },
+  (env) => engines.runCases(env, CASES));
