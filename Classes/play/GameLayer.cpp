@@ -9,6 +9,7 @@
 #include "ChestSequence.h"
 #include "CustomEvents.h"
 #include "FMODWrapper.h"
+#include "FocusRing.h"
 #include "GameLevel.h"
 #include "GameOverFlow.h"
 #include "GameTile.h"
@@ -18,16 +19,19 @@
 #include "Pat.h"
 #include "PauseControl.h"
 #include "PlayerStats.h"
+#include "ReducedMotion.h"
 #include "ShakeAction.h"
 #include "TOP_NAMES.h"
 #include "TurnMachine.h"
 #include "TutorialIdolPurchase.h"
+#include "Vibration.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionSlideInT.h"
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventKey.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/ScriptHost.h"
 #include "engine/platform/StateDump.h"
@@ -83,7 +87,7 @@ const std::vector<std::string>& GameLayer::images() {
     static const std::vector<std::string> names = {
         "gameSheet.png", "pat_Anims.png", "pat_expressions.png", "vines.png", "ui_stuff.png", "idols.png",
         "tutorialHand.png", "RV_Particles.png", "pit.png", "Tile_Poof.png", "Rocks.png", "Rocks_BG.png",
-        "Rocks_FG.png",
+        "Rocks_FG.png", FocusRing::kCornerImage,
     };
     return names;
 }
@@ -222,6 +226,7 @@ void GameLayer::onEnterTransitionDidFinish() {
 
     placeCharacterAndHud();
     placePedestalIdols();
+    listenForIdolKeys();
     rearmElephant();
 
     rv::ParticleSystemQuad* dust = rv::ParticleSystemQuad::create("game_dust.plist");
@@ -311,6 +316,26 @@ void GameLayer::placeCharacterAndHud() {
     }
 }
 
+void GameLayer::listenForIdolKeys() {
+    // The idols on the pedestals by key, as a touch on them: B or the pad's x for the Bat, E or
+    // its y for the Eagle. At the layer's scene-graph priority, behind any dialog's focus; the
+    // layer itself is not frozen by a pause, so the pause is asked here.
+    idolKeyListener = rv::EventListenerKey::create();
+    idolKeyListener->onKeyPressed = [this](rv::EventKey* key) {
+        if (key->isRepeat() || isBoardPaused()) return;
+        const bool pad = key->getDevice() == rv::EventKey::Device::PAD;
+        const std::string& name = key->getName();
+        int tag = -1;
+        if (name == (pad ? "x" : "B")) tag = kBatIdolTag;
+        if (name == (pad ? "y" : "E")) tag = kEagleIdolTag;
+        if (auto* idol = dynamic_cast<Idol*>(getChildByTag(tag))) {
+            key->stopPropagation();
+            idol->click();
+        }
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(idolKeyListener.get(), this);
+}
+
 void GameLayer::placePedestalIdols() {
     rv::Director* director = rv::Director::getInstance();
     const float s = director->getVisibleSize().width / 760.f * director->getContentScaleFactor();
@@ -361,6 +386,7 @@ void GameLayer::onExit() {
     unregisterAutomation();
     pause->dropControls();
     rv::EventDispatcher* events = dispatcher();
+    if (idolKeyListener) events->removeEventListener(idolKeyListener.get());
     for (rv::EventListenerCustom* listener :
          {tileSelectedListener.get(), pathCompleteListener.get(), gameOverListener.get(),
           newIdolGoListener.get(), newIdolNlListener.get(), replayListener.get(), homeListener.get(),
@@ -479,13 +505,15 @@ void GameLayer::handleCoinPiece(rv::EventCustom* event) {
     coinPiecesGrabbed += 1;
 
     if (coin) {
-        if (rv::ParticleSystemQuad* sparkle = rv::ParticleSystemQuad::create("Treasure_Pickup.plist")) {
+        if (rv::ParticleSystemQuad* sparkle =
+                ReducedMotion::calm(rv::ParticleSystemQuad::create("Treasure_Pickup.plist"))) {
             sparkle->setPosition(coin->getPosition());
             sparkle->setAutoRemoveOnFinish(true);
             addChild(sparkle, 18);
         }
     }
     FMODWrapper::getInstance()->createEventInstanceAndStart(SoundEvent::CoinAppear);
+    Vibration::buzz(Vibration::kCoinMs);
 
     PlayerStats* stats = GetPlayerStats();
     if ((board && board->CoinIsLast(coinPiecesGrabbed)) || stats->idols[PlayerStats::kPeacock].active) {
@@ -513,8 +541,9 @@ void GameLayer::CrackTheTiles() {
     board->AddCrackLevel();
     board->DropTheCoins();
     board->ShakeThem();
+    Vibration::buzz(Vibration::kStrikeMs);
     FMODWrapper::getInstance()->createEventInstanceAndStart(SoundEvent::UserStrike);
-    runAction(ShakeAction::actionWithDuration(1.0f, 5.0f, 5.0f));
+    runAction(ShakeAction::actionWithDuration(1.0f, ReducedMotion::shake(5.0f), ReducedMotion::shake(5.0f)));
     if (pat) pat->panic();
     FMODWrapper::getInstance()->PlaySingleEvent(crackEventId);
     dropRocks();
@@ -546,7 +575,8 @@ void GameLayer::dropRocks() {
         {&rocksLeftBottomFg, fg, {0, 236}, 0, 1},     {&rocksDustLeft, rock, {0, 512}, 0, 3},
     };
     for (const RockFall& fall : falls) {
-        rv::ParticleSystemQuad* effect = rv::ParticleSystemQuad::create(*fall.description);
+        rv::ParticleSystemQuad* effect =
+            ReducedMotion::calm(rv::ParticleSystemQuad::create(*fall.description));
         if (!effect) continue;
         if (fall.frame) effect->setSpriteFrame(fall.frame);
         effect->setPosition(fall.position);

@@ -30,6 +30,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "engine/events/EventListenerCustom.h"
+#include "engine/events/EventListenerKey.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -187,6 +188,7 @@ class GameLayer : public rv::Layer {
     void createBoard();
     void placeCharacterAndHud();
     void placePedestalIdols();
+    void listenForIdolKeys();
     void rearmElephant();
 
     // The Bat (1) or the Eagle (4) for a pedestal: the idol, owned and switched on, or null.
@@ -216,6 +218,7 @@ class GameLayer : public rv::Layer {
     rv::RefPtr<rv::EventListenerCustom> tutorialOverListener;
     rv::RefPtr<rv::EventListenerCustom> idolClickedListener;
     rv::RefPtr<rv::EventListenerCustom> eagleDoneListener;
+    rv::RefPtr<rv::EventListenerKey> idolKeyListener;  // B / E and the pad's x / y
     // The turn state machine: gameState, inputLocked and the clickQueue of taps.
     std::unique_ptr<TurnMachine> turns;
     Pat* pat = nullptr;

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "BoardCursor.h"
 #include "FMODWrapper.h"
 #include "GameDesign.h"
 #include "GameLayer.h"
+#include "GameLevel.h"
 #include "PausePanel.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Trace.h"
@@ -50,6 +52,9 @@ void PauseControl::createControls() {
 void PauseControl::setPlayOver(bool over) {
     playOver = over;
     if (button) button->setVisible(!over);
+    // The keys' cursor goes with the play on the board, and comes back with the Cat's reset.
+    GameLevel* board = layer.getBoard();
+    if (board && board->getCursor()) board->getCursor()->setEnabled(!over);
 }
 
 bool PauseControl::canPause() const { return !playOver && !isBoardPaused() && layer.isRunning(); }
