@@ -18,7 +18,9 @@
 #include "PauseControl.h"
 #include "PlayerStats.h"
 #include "ShakeAction.h"
+#include "StrikeMarks.h"
 #include "TOP_NAMES.h"
+#include "TurnCue.h"
 #include "TurnMachine.h"
 #include "TutorialIdolPurchase.h"
 #include "engine/actions/Actions.h"
@@ -45,6 +47,15 @@ GameLayer* automationOwner = nullptr;
 
 constexpr int kListenerPriority = 1;
 constexpr float kSlideSeconds = 1.2f;
+// The turn cue hangs in the gap between the chest and the board's top row. The strike marks sit
+// along the foot of the board counter's note (its paper ends near 906, its right edge 16 in from
+// the screen's), right-aligned under its flag, so that on the narrowest screens they stay clear
+// of the cue beside them.
+constexpr float kTurnCueY = 862.f;
+constexpr float kStrikeMarksY = 904.f;
+constexpr float kStrikeMarksRightInset = 52.f;
+constexpr int kCounterWindowZ = 9;
+constexpr int kOnCounterWindowZ = 12;  // above the notes and their numbers
 
 rv::EventDispatcher* dispatcher() { return rv::Director::getInstance()->getEventDispatcher(); }
 
@@ -219,6 +230,7 @@ void GameLayer::onEnterTransitionDidFinish() {
     placeCharacterAndHud();
     placePedestalIdols();
     rearmElephant();
+    showStrikesLeft();
 
     rv::ParticleSystemQuad* dust = rv::ParticleSystemQuad::create("game_dust.plist");
     if (dust) {
@@ -249,8 +261,10 @@ void GameLayer::createListeners() {
     });
     gameOverListener =
         EventListenerCustom::create(CustomEvents::kGameOver, [this](EventCustom*) { handleGameOver(); });
-    eagleDoneListener = EventListenerCustom::create(CustomEvents::kEagleIdolDone,
-                                                    [this](EventCustom*) { turns->lockInput(false); });
+    eagleDoneListener = EventListenerCustom::create(CustomEvents::kEagleIdolDone, [this](EventCustom*) {
+        turns->lockInput(false);
+        if (turnCue) turnCue->setReplaying(false);
+    });
     idolClickedListener = EventListenerCustom::create(CustomEvents::kIdolClicked,
                                                       [this](EventCustom* e) { handleIdolClicked(e); });
     coinPiecesGrabbed = 0;
@@ -296,8 +310,33 @@ void GameLayer::placeCharacterAndHud() {
     if (infoWindow) {
         infoWindow->setCoinValue(stats->numberOfCoinsCollected());
         infoWindow->updateLevelCounter(stats->levelsCompletedThisPlay());
-        addChild(infoWindow, 9);
+        addChild(infoWindow, kCounterWindowZ);
     }
+    placeTurnCueAndStrikeMarks();
+}
+
+void GameLayer::placeTurnCueAndStrikeMarks() {
+    // On the counter window, so that they slide in with the counters.
+    rv::Node* strip = infoWindow ? static_cast<rv::Node*>(infoWindow) : this;
+    const int z = infoWindow ? kOnCounterWindowZ : kCounterWindowZ;
+    const float width = rv::Director::getInstance()->getVisibleSize().width;
+    turnCue = TurnCue::create();
+    if (turnCue) {
+        turnCue->setPosition(centreX(), kTurnCueY);
+        strip->addChild(turnCue, z);
+    }
+    strikeMarks = StrikeMarks::create();
+    if (strikeMarks) {
+        strikeMarks->setPosition(width - kStrikeMarksRightInset, kStrikeMarksY);
+        strip->addChild(strikeMarks, z);
+    }
+}
+
+void GameLayer::showStrikesLeft() {
+    if (!strikeMarks) return;
+    const PlayerStats::IDOL& elephant = GetPlayerStats()->idols[PlayerStats::kElephant];
+    strikeMarks->show(board ? board->getCrackLevel() : 0, elephant.activeAtPlayStart,
+                      elephant.activeAtPlayStart && !elephant.active);
 }
 
 void GameLayer::placePedestalIdols() {
@@ -412,6 +451,7 @@ void GameLayer::update(float) {
     FMODWrapper::getInstance()->update();
     if (isBoardPaused()) return;
     turns->tick();
+    showStrikesLeft();
 }
 
 bool GameLayer::checkTile(RV_Tile* tile) { return turns->checkTile(tile); }
@@ -427,6 +467,7 @@ void GameLayer::playNextTileInSequence() { board->showNextTile(); }
 void GameLayer::playSequenceFromCurrentPlace() {
     board->playPathFromCurrent();
     turns->lockInput(true);
+    if (turnCue) turnCue->setReplaying(true);
 }
 
 // --- events -------------------------------------------------------------------------------
@@ -434,6 +475,7 @@ void GameLayer::playSequenceFromCurrentPlace() {
 void GameLayer::handlePathComplete() {
     turns->lockInput(true);
     pause->setPlayOver(true);
+    if (turnCue) turnCue->setShown(false);
     setGameState(BOARD_COMPLETE);
     chest->start();
 }
@@ -441,6 +483,7 @@ void GameLayer::handlePathComplete() {
 void GameLayer::handleGameOver() {
     turns->lockInput(true);
     pause->setPlayOver(true);
+    if (turnCue) turnCue->setShown(false);
     gameOver->start();
 }
 

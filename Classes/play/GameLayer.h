@@ -42,6 +42,8 @@ class MenuItemImage;
 
 class ChestSequence;
 class GameLevel;
+class StrikeMarks;
+class TurnCue;
 class GameOverFlow;
 class InfoWindow;
 class Pat;
@@ -149,6 +151,10 @@ class GameLayer : public rv::Layer {
     GameLevel* getBoard() const { return board; }
     Pat* getPat() const { return pat; }
     InfoWindow* getInfoWindow() const { return infoWindow; }
+    // Whose turn it is, under the chest, and the strikes left, under the board counter; both
+    // ride on the counter window. Null when their art is missing.
+    TurnCue* getTurnCue() const { return turnCue; }
+    StrikeMarks* getStrikeMarks() const { return strikeMarks; }
     const std::deque<TileClick>& getClickQueue() const;
     int32_t getCoinPiecesGrabbed() const { return coinPiecesGrabbed; }
 
@@ -183,6 +189,9 @@ class GameLayer : public rv::Layer {
     void createListeners();
     void createBoard();
     void placeCharacterAndHud();
+    void placeTurnCueAndStrikeMarks();
+    // The strike marks told what the board and the Elephant's record say now.
+    void showStrikesLeft();
     void placePedestalIdols();
     void rearmElephant();
 
@@ -222,6 +231,8 @@ class GameLayer : public rv::Layer {
     // The chest: the treasure and coinsToAdd.
     std::unique_ptr<ChestSequence> chest;
     InfoWindow* infoWindow = nullptr;
+    TurnCue* turnCue = nullptr;
+    StrikeMarks* strikeMarks = nullptr;
     int32_t coinPiecesGrabbed = 0;
     FMOD_GUID crackEventId{};
     FMOD_GUID elephantEventId{};

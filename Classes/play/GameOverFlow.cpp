@@ -9,6 +9,7 @@
 #include "MainMenu.h"
 #include "PauseControl.h"
 #include "PlayerStats.h"
+#include "TurnCue.h"
 #include "TurnMachine.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
@@ -216,6 +217,7 @@ void GameOverFlow::resetLevel() {
     }
     layer.turns->lockInput(false);
     layer.pause->setPlayOver(false);
+    if (layer.turnCue) layer.turnCue->setShown(true);
     if (layer.board) layer.board->resetCurrentLevel();
 }
 

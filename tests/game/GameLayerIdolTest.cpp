@@ -6,6 +6,7 @@
 #include "GameLevel.h"
 #include "GameTile.h"
 #include "PlayerStats.h"
+#include "TurnCue.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
@@ -115,8 +116,16 @@ TEST_F(GameLayerIdolTest, EaglePowerLocksTapsUntilTheReplayFromTheCurrentNodeIsD
     EXPECT_TRUE(layer->isInputLocked());
     press(nodeTile(0));
     EXPECT_TRUE(layer->getClickQueue().empty());
+    // The player watches the replay, in the player's own turn.
+    EXPECT_TRUE(stats()->isPlayerTurn());
+    EXPECT_FALSE(layer->getTurnCue()->saysPlayerTurn());
+    ASSERT_EQ(traced("cue").size(), 1u);
+    EXPECT_NE(traced("cue")[0].find("cue watch"), std::string::npos);
     ASSERT_TRUE(runUntil([&] { return !traced("event EAGLE_IDOL_DONE").empty(); }, 2.0));
     EXPECT_FALSE(layer->isInputLocked());
+    EXPECT_TRUE(layer->getTurnCue()->saysPlayerTurn());
+    EXPECT_EQ(traced("cue").size(), 2u);
+    EXPECT_NE(traced("cue").back().find("cue turn"), std::string::npos);
     EXPECT_EQ(traced("glow").size(), 1u);
     press(nodeTile(0));
     EXPECT_EQ(layer->getClickQueue().size(), 1u);
