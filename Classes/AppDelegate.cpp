@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "CreditsScreen.h"
 #include "FMODWrapper.h"
 #include "GameDesign.h"
 #include "GameLayer.h"
@@ -10,6 +11,7 @@
 #include "GameOptions.h"
 #include "GameSetup.h"
 #include "IdolRoom.h"
+#include "OptionsMenu.h"
 #include "PlayerStats.h"
 #include "ScreenRegistry.h"
 #include "TalveskLogoPage.h"
@@ -27,6 +29,8 @@
 void AppDelegate::declare() {
     rv::CommandLine::setProgram("ruvanta", RUVANTA_VERSION);
     rv::FileUtils::getInstance()->setDataFolderName("ruvanta");
+    // --scene takes the registered names.
+    registerScreens();
     GameOptions::declare();
 }
 
@@ -35,6 +39,8 @@ AppDelegate::AppDelegate() { setTitle("Ruvanta"); }
 void AppDelegate::registerScreens() {
     ScreenRegistry::add("game", &GameLayer::createScene, &GameLayer::images);
     ScreenRegistry::add("idols", &IdolRoom::createScene, &IdolRoom::images);
+    ScreenRegistry::add("options", &OptionsMenu::createScene, &OptionsMenu::images);
+    ScreenRegistry::add("credits", &CreditsScreen::createScene, &CreditsScreen::images);
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -50,6 +56,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GameLevel::seedShuffles(static_cast<uint32_t>(getRandomSeed()));
 
     const rv::LaunchOptions& options = getLaunchOptions();
+    // Headless and muted runs never touch the sound card; the sound service starts later.
+    FMODWrapper::setSilent(options.headless || options.mute);
     if (options.now) {
         const int64_t now = *options.now;
         GameLayer::GetPlayerStats()->setClock([now] { return now; });
@@ -90,4 +98,6 @@ void AppDelegate::applicationWillEnterForeground() {
     rv::Director::getInstance()->startAnimation();
     FMODWrapper::getInstance()->UnpauseAll();
     GameLayer::GetPlayerStats()->LoadPlayerData();
+    // The file may hold other volumes than memory did.
+    GameSetup::applyVolumes();
 }

@@ -15,6 +15,9 @@
   let started = false;
   let failed = false;
   const mb = (n) => (n / 1048576).toFixed(1) + ' MB';
+  // Where the game keeps its save: this folder is mounted on IndexedDB before the game starts,
+  // and the game reads its name from Module.saveFolder, so it is written here only.
+  const saveFolder = '/persist';
 
   function fail(text) {
     failed = true;
@@ -24,6 +27,7 @@
 
   window.Module = {
     canvas: document.getElementById('canvas'),
+    saveFolder,
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
     // The packer's loader reports "Downloading data... (LOADED/TOTAL)".
@@ -37,8 +41,8 @@
     },
     preRun: [() => {
       // The save folder lives in IndexedDB; it is read back before the game starts.
-      FS.mkdir('/persist');
-      FS.mount(IDBFS, {}, '/persist');
+      FS.mkdir(saveFolder);
+      FS.mount(IDBFS, {}, saveFolder);
       Module.addRunDependency('persist');
       FS.syncfs(true, (err) => {
         if (err) console.error('ruvanta: cannot read the saved files from IndexedDB: ' + err);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "CustomEvents.h"
+#include "FMODWrapper.h"
 #include "HexGeometry.h"
 #include "PlayerStats.h"
 #include "ShakeAction.h"

@@ -1,18 +1,16 @@
 #include "CreditsScreen.h"
 
-#include "FMODWrapper.h"
 #include "MainMenu.h"
-#include "engine/scene/Animate.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionFade.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Animate.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-
 
 CreditsScreen* CreditsScreen::create() {
     auto* screen = new CreditsScreen();
@@ -132,7 +130,6 @@ void CreditsScreen::returnToMenu() {
 
 void CreditsScreen::update(float dt) {
     rv::Layer::update(dt);
-    FMODWrapper::getInstance()->update();
     _scrollY += dt * kRiseSpeed * _scrollSpeed;
     _creditsStone->setPositionY(_scrollY);
     if (_scrollY >= kTopTurn) _scrollSpeed = kRewindFactor;

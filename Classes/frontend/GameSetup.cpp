@@ -22,14 +22,21 @@ void GameSetup::useDesignResolution(rv::GLView* view) {
     rv::Director::getInstance()->setContentScaleFactor(1.f);
 }
 
-void GameSetup::load(unsigned parts) {
-    if (parts & kSheets) TalveskLogoPage::LoadSpriteSheets();
-    if (parts & kLevelData) LevelLoader::Instance();
-    if (parts & kSaveFile) {
+void GameSetup::load(unsigned steps) {
+    if (steps & kSheets) TalveskLogoPage::LoadSpriteSheets();
+    if (steps & kLevelData) LevelLoader::Instance();
+    if (steps & kSaveFile) {
         // Idol prices come from the level data, so the save is read only once they are known.
         PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
         if (!rv::FileUtils::getInstance()->isFileExist(stats->saveFilePath())) stats->UpdatePlayerData();
         stats->LoadPlayerData();
     }
-    if (parts & kSound) FMODWrapper::getInstance();
+    if (steps & kSound) applyVolumes();
+}
+
+void GameSetup::applyVolumes() {
+    const PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
+    FMODWrapper* sound = FMODWrapper::getInstance();
+    sound->setMusicVol(float(stats->musicVol()));
+    sound->setSFXVol(float(stats->sfxVol()));
 }

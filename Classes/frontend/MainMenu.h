@@ -50,7 +50,6 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    void update(float dt) override;
 
     // Builds the menu contents. Runs once per MainMenu; later calls do nothing.
     virtual void onResume();

@@ -47,7 +47,6 @@ public:
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
-    void update(float dt) override;
 
     void creditsCB(rv::Ref* sender);
     void backCB(rv::Ref* sender);

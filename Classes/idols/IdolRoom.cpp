@@ -434,7 +434,6 @@ void IdolRoom::PlayCoinEffects() {
 
 void IdolRoom::update(float dt) {
     rv::Layer::update(dt);
-    FMODWrapper::getInstance()->update();
     shine();
 
     if (coinsToPay <= 0) return;

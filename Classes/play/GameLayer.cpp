@@ -8,6 +8,7 @@
 #include "BOT_NAMES.h"
 #include "ChestSequence.h"
 #include "CustomEvents.h"
+#include "FMODWrapper.h"
 #include "GameLevel.h"
 #include "GameOverFlow.h"
 #include "GameTile.h"
@@ -448,7 +449,6 @@ bool GameLayer::isInputLocked() const { return turns->isInputLocked(); }
 const std::deque<GameLayer::TileClick>& GameLayer::getClickQueue() const { return turns->queue(); }
 
 void GameLayer::update(float) {
-    FMODWrapper::getInstance()->update();
     if (isBoardPaused()) return;
     turns->tick();
     showStrikesLeft();

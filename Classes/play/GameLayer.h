@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "FMODWrapper.h"
 #include "PlayerStats.h"
+#include "SoundId.h"
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
@@ -234,9 +234,9 @@ class GameLayer : public rv::Layer {
     TurnCue* turnCue = nullptr;
     StrikeMarks* strikeMarks = nullptr;
     int32_t coinPiecesGrabbed = 0;
-    FMOD_GUID crackEventId{};
-    FMOD_GUID elephantEventId{};
-    FMOD_GUID catEventId{};
+    SoundId crackEventId;
+    SoundId elephantEventId;
+    SoundId catEventId;
     // Game over: catUsed.
     std::unique_ptr<GameOverFlow> gameOver;
     rv::ValueMap rocksTopLeftBg;

@@ -1,7 +1,7 @@
 // The per-frame cost of the audio service after N tracked effects that were started and never
-// stopped (as the game does with coin, strike and treasure sounds). Every frame a scene's
-// getInstance() sets the music volume again, so update() runs its volume walk each time: the
-// goal is the same cost after 10,000 such effects as after 10.
+// stopped (as the game does with coin, strike and treasure sounds), on a frame where the music
+// volume changed (the slider moving: update() walks the tracked instances) and on an ordinary
+// frame (no walk). The goal is the same cost after 10,000 such effects as after 10.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -56,8 +56,9 @@ void BM_UpdateAfterUnstoppedTrackedEffects(benchmark::State& state) {
         w->setMusicVol(50);
         w->update();
     }
+    const bool volumeChanges = state.range(1) != 0;
     for (auto _ : state) {
-        w->setMusicVol(50);
+        if (volumeChanges) w->setMusicVol(50);
         w->update();
     }
     state.counters["slots"] = double(w->getEventInstances().size());
@@ -65,7 +66,13 @@ void BM_UpdateAfterUnstoppedTrackedEffects(benchmark::State& state) {
     FMODWrapper::destroyInstance();
     std::filesystem::remove_all(root);
 }
-BENCHMARK(BM_UpdateAfterUnstoppedTrackedEffects)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateAfterUnstoppedTrackedEffects)
+    ->ArgNames({"effects", "volume_set"})
+    ->Args({10, 1})
+    ->Args({10000, 1})
+    ->Args({10, 0})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // What the first use of an event costs on the main thread: decoding its compressed sound from the
 // generated bank. Arg 0 is the longest event (a music loop), arg 1 the shortest, arg 2 the whole bank.

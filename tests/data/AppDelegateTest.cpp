@@ -1,6 +1,4 @@
 // Launch and the life cycle driven frame by frame on the simulated clock, without a window.
-#include "AppDelegate.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -8,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "AppDelegate.h"
+#include "FMODWrapper.h"
 #include "GameLayer.h"
 #include "PlayerStats.h"
 #include "engine/base/Log.h"
@@ -71,6 +71,12 @@ TEST(AppDelegate, LaunchesThroughTheLogoPageAndFollowsTheLifeCycle) {
     ASSERT_TRUE(fs::exists(save));
     EXPECT_GE(stats->numDiffLevels(), 8);  // the level data came first
     EXPECT_EQ(stats->monkeyTimestamp(), 1710028800);  // --now is the Monkey's clock
+    // The sound service was started with the volumes of the save just read, and, headless,
+    // without a sound device.
+    FMODWrapper* sound = FMODWrapper::getInstance();
+    EXPECT_FLOAT_EQ(sound->getMusicVolume(), float(stats->musicVol()) / 100.f);
+    EXPECT_FLOAT_EQ(sound->getSFXVolume(), float(stats->sfxVol()) / 100.f);
+    EXPECT_TRUE(FMODWrapper::isSilent());
 
     app.applicationDidEnterBackground();
     EXPECT_FALSE(director->isAnimating());
@@ -81,6 +87,7 @@ TEST(AppDelegate, LaunchesThroughTheLogoPageAndFollowsTheLifeCycle) {
     app.applicationWillEnterForeground();
     EXPECT_TRUE(director->isAnimating());
     EXPECT_EQ(stats->musicVol(), 80);
+    EXPECT_FLOAT_EQ(sound->getMusicVolume(), 0.8f);
 
     director->reset();
     rv::setLogQuiet(false);

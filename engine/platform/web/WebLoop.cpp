@@ -9,6 +9,8 @@
 #include <emscripten/console.h>
 #include <emscripten/html5.h>
 
+#include <string>
+
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/files/AtomicFileWriter.h"
@@ -19,8 +21,16 @@
 
 namespace rv {
 namespace {
-// Mounted by the page on IndexedDB before main() runs.
-constexpr const char* kSaveFolder = "/persist/";
+// The folder the page mounted on IndexedDB before main() ran. The page names it
+// (Module.saveFolder, web/ruvanta-page.js), so its name is written in one place; empty when the
+// page gives none.
+std::string pageSaveFolder() {
+    char folder[256] = {};
+    EM_ASM({ stringToUTF8(String(Module.saveFolder || ""), $0, $1); }, folder, int(sizeof folder));
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
 
 void stepInBrowser(void* arg) {
     auto* app = static_cast<Application*>(arg);
@@ -46,7 +56,10 @@ int Application::run() {
     options.windowWidth.reset();
     options.windowHeight.reset();
     options.fullscreen = false;
-    options.writableDir = kSaveFolder;
+    options.writableDir = pageSaveFolder();
+    // Without it the save lives in memory only, for this visit.
+    if (options.writableDir.empty())
+        logE("web", "the page names no save folder (Module.saveFolder): progress is not kept");
     setLaunchOptions(options);
     // Every trace line is one console line, whatever --trace named: the console is the page's log.
     Trace::openCallback([](const std::string& line) { emscripten_console_log(line.c_str()); });
