@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ButtonPress.h"
 #include "FMODWrapper.h"
 #include "GameSetup.h"
 #include "MenuScene.h"
@@ -162,7 +163,8 @@ void MainMenu::onResume() {
     createAnimations();
 
     auto button = [cx](const char* frame, float y, rv::MenuItemImage::Callback cb) {
-        rv::MenuItemImage* item = rv::MenuItemImage::createWithSpriteFrameNames(frame, frame, std::move(cb));
+        rv::MenuItemImage* item = rv::MenuItemImage::createWithSpriteFrameNames(frame, frame,
+                                                                                ButtonPress::sounding(std::move(cb)));
         item->setPosition(cx, y);
         item->setScale(0.5f);
         return item;

@@ -1,5 +1,6 @@
 #include "OptionsMenu.h"
 
+#include "ButtonPress.h"
 #include "CreditsScreen.h"
 #include "FMODWrapper.h"
 #include "MainMenu.h"
@@ -88,8 +89,11 @@ bool OptionsMenu::init() {
         item->setScale(scale);
         return item;
     };
-    rv::MenuItemImage* credits = button("credits.png", cx, 399, 0.75f, [this](rv::Ref* s) { creditsCB(s); });
-    rv::MenuItemImage* back = button("Arrow.png", cx, 78, 0.65f, [this](rv::Ref* s) { backCB(s); });
+    rv::MenuItemImage* credits =
+        button("credits.png", cx, 399, 0.75f, ButtonPress::sounding([this](rv::Ref* s) { creditsCB(s); }));
+    rv::MenuItemImage* back =
+        button("Arrow.png", cx, 78, 0.65f, ButtonPress::sounding([this](rv::Ref* s) { backCB(s); }));
+    // Reset answers with its own chime and note (resetTuCB).
     rv::MenuItemImage* reset = button("reset_tut.png", cx, 268, 0.75f, [this](rv::Ref* s) { resetTuCB(s); });
 
     rv::Sprite* musicCaption = rv::Sprite::createWithSpriteFrameName("Music.png");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AffordableMarks.h"
+#include "ButtonPress.h"
 #include "CustomEvents.h"
 #include "FMODWrapper.h"
 #include "Idol.h"
@@ -96,7 +97,8 @@ bool IdolRoom::init() {
     const rv::Size visible = director->getVisibleSize();
     const rv::Vec2 origin = director->getVisibleOrigin();
     backButton =
-        rv::MenuItemImage::create("home.png", "home.png", [this](rv::Ref* sender) { backCallback(sender); });
+        rv::MenuItemImage::create("home.png", "home.png",
+                                  ButtonPress::sounding([this](rv::Ref* sender) { backCallback(sender); }));
     backButton->setPosition(origin.x + visible.width / 2.f, 160.f);
 
     buildIdols();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ButtonPress.h"
 #include "FMODWrapper.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
@@ -117,14 +118,16 @@ void GameOverFlow::addGameOverButtons() {
     GameLayer* owner = &layer;
 
     rv::MenuItemImage* replay = rv::MenuItemImage::create(
-        "replayButton.png", "replayButton.png", [owner](rv::Ref* sender) { owner->replayCallback(sender); });
+        "replayButton.png", "replayButton.png",
+        ButtonPress::sounding([owner](rv::Ref* sender) { owner->replayCallback(sender); }));
     const rv::Size replaySize = replay->getContentSize();
     replay->setPosition(visible.width - replaySize.width / 2.f, -replaySize.height / 2.f);
     replay->runAction(rv::Sequence::create(
         rv::DelayTime::create(1.0f), rv::MoveBy::create(0.5f, rv::Vec2(0.f, replaySize.height)), nullptr));
 
     rv::MenuItemImage* home = rv::MenuItemImage::create(
-        "homeButton.png", "homeButton.png", [owner](rv::Ref* sender) { owner->mainMenuCallback(sender); });
+        "homeButton.png", "homeButton.png",
+        ButtonPress::sounding([owner](rv::Ref* sender) { owner->mainMenuCallback(sender); }));
     const rv::Size homeSize = home->getContentSize();
     home->setPosition(homeSize.width / 2.f, -homeSize.height / 2.f);
     home->runAction(rv::Sequence::create(rv::DelayTime::create(1.5f),

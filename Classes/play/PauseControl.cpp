@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "ButtonPress.h"
 #include "FMODWrapper.h"
 #include "GameLayer.h"
 #include "PausePanel.h"
@@ -27,7 +28,7 @@ int64_t PauseControl::boardTimeMs() const { return std::llround((engineSeconds()
 void PauseControl::createControls() {
     rv::Director* director = rv::Director::getInstance();
     button = rv::MenuItemImage::createWithSpriteFrameNames("pauseButton.png", "pauseButton.png",
-                                                           [this](rv::Ref*) { pauseBoard(); });
+                                                           ButtonPress::sounding([this](rv::Ref*) { pauseBoard(); }));
     if (button) {
         button->setScale(kButtonScale);
         button->setPosition(director->getVisibleOrigin().x + kButtonInset, kButtonY);
