@@ -21,8 +21,8 @@
 
 namespace rv {
 namespace {
-// The folder the page mounted on IndexedDB before main() ran. The page names it
-// (Module.saveFolder, web/ruvanta-page.js), so its name is written in one place; empty when the
+// The folder the page mounted on IndexedDB before main() ran. The page names it on the Module
+// object (Module.saveFolder), so its name is written in one place, the page's; empty when the
 // page gives none.
 std::string pageSaveFolder() {
     char folder[256] = {};
