@@ -27,6 +27,7 @@
 #include "PlayerStats.h"
 #include "SoundId.h"
 #include "engine/base/Color.h"
+#include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "engine/events/EventListenerCustom.h"
@@ -87,6 +88,8 @@ class GameLayer : public rv::Layer {
     static constexpr int kPausePanelTag = 135;
     // The play's totals on the game-over screen.
     static constexpr int kGameOverSummaryTag = 136;
+    // The glint on a pedestal idol (a child of the idol), shown while its power can be used.
+    static constexpr int kIdolGlintTag = 137;
 
     // A tap waiting to be judged.
     struct TileClick {
@@ -190,6 +193,8 @@ class GameLayer : public rv::Layer {
     void createBoard();
     void placeCharacterAndHud();
     void placeTurnCueAndStrikeMarks();
+    // The world box of every cell of the board that holds a tile.
+    std::vector<rv::Rect> boardCellBoxes() const;
     // The strike marks told what the board and the Elephant's record say now.
     void showStrikesLeft();
     void placePedestalIdols();
@@ -199,6 +204,10 @@ class GameLayer : public rv::Layer {
     rv::Sprite* makePedestalIdol(int id);
     // A used idol: its power off for the rest of the board, with the idol's switch-off effect.
     void switchIdolOff(int id);
+    // The pedestal idol's slow glint, made once; shown while the idol's power can be used: it is
+    // on, it is the player's turn, and the play on the board is not over.
+    void addIdolGlint(rv::Sprite* idol);
+    void showIdolGlints();
 
     void handlePathComplete();
     void handleGameOver();

@@ -61,6 +61,13 @@ rv::Sprite* StrikeMarks::mark(int i) const {
     return i >= 0 && i < int(marks.size()) ? marks[size_t(i)] : nullptr;
 }
 
+rv::Rect StrikeMarks::getRowBox() const {
+    const rv::Size mark = guard->getContentSize() * kMarkScale;
+    const float width = kGap * float(kMarks) + mark.width;
+    const rv::Vec2 at = getPosition();
+    return rv::Rect(at.x - width + mark.width / 2.f, at.y - mark.height / 2.f, width, mark.height);
+}
+
 void StrikeMarks::place() {
     // From the right: the node's position is the rightmost mark's centre, the Elephant's when
     // it is shown, so the row grows to the left and keeps its right end.

@@ -12,6 +12,7 @@
 // Ownership: an autoreleased engine node; the marks are its children.
 #include <vector>
 
+#include "engine/base/Rect.h"
 #include "engine/scene/Node.h"
 
 namespace rv {
@@ -22,8 +23,8 @@ class StrikeMarks : public rv::Node {
   public:
     // The strikes a board takes; the last one ends the game.
     static constexpr int kMarks = 3;
-    static constexpr float kMarkScale = 0.8f;
-    static constexpr float kGap = 40.f;  // between mark centres
+    static constexpr float kMarkScale = 0.7f;
+    static constexpr float kGap = 36.f;  // between mark centres
     // The tint of the Elephant's mark once it has held, the idols' switched-off grey.
     static constexpr unsigned char kHeldGrey = 95;
 
@@ -40,6 +41,8 @@ class StrikeMarks : public rv::Node {
     // Mark i from the left (0..kMarks-1), and the Elephant's mark (null unless guarded).
     rv::Sprite* mark(int i) const;
     rv::Sprite* guardMark() const { return guarded ? guard : nullptr; }
+    // The box the row takes in its parent's space, the Elephant's mark included as if shown.
+    rv::Rect getRowBox() const;
 
   private:
     StrikeMarks() = default;

@@ -47,6 +47,14 @@ bool TurnCue::initCue() {
     return true;
 }
 
+rv::Size TurnCue::getPlaqueSize() const { return watchPlaque->getContentSize(); }
+
+void TurnCue::setBaseScale(float scale) {
+    baseScale = scale;
+    stopActionByTag(kNudgeTag);
+    setScale(scale);
+}
+
 void TurnCue::onEnter() {
     rv::Node::onEnter();
     PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
@@ -92,9 +100,9 @@ void TurnCue::refresh() {
     rv::Trace::emit("cue", turn ? "turn" : "watch");
     if (turn && wasShowing) {
         stopActionByTag(kNudgeTag);
-        setScale(1.f);
-        rv::Action* nudge = rv::Sequence::create(rv::ScaleTo::create(kNudgeHalf, kNudgeScale),
-                                                 rv::ScaleTo::create(kNudgeHalf, 1.f), nullptr);
+        setScale(baseScale);
+        rv::Action* nudge = rv::Sequence::create(rv::ScaleTo::create(kNudgeHalf, kNudgeScale * baseScale),
+                                                 rv::ScaleTo::create(kNudgeHalf, baseScale), nullptr);
         nudge->setTag(kNudgeTag);
         runAction(nudge);
     }

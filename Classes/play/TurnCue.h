@@ -39,6 +39,11 @@ class TurnCue : public rv::Node {
     // What it says now: true for "Your turn".
     bool saysPlayerTurn() const { return playerTurn && !replaying; }
     rv::Label* getWord() const { return word; }
+    // The plaque's size at full scale, centred on the cue's position.
+    rv::Size getPlaqueSize() const;
+    // Smaller than full size where a board leaves no room for it; the cue's scale.
+    void setBaseScale(float scale);
+    float getBaseScale() const { return baseScale; }
 
   private:
     TurnCue() = default;
@@ -51,6 +56,7 @@ class TurnCue : public rv::Node {
     bool playerTurn = false;
     bool replaying = false;
     bool shown = true;
+    float baseScale = 1.f;
     // What the trace last said while shown: -1 nothing (hidden), 0 watch, 1 turn.
     int traced = -1;
 };
