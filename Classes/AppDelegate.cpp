@@ -25,6 +25,10 @@
 #ifndef RUVANTA_VERSION
 #define RUVANTA_VERSION "0"
 #endif
+// The name of the game's desktop entry, which the window's class must match (the build sets it).
+#ifndef RUVANTA_APP_ID
+#define RUVANTA_APP_ID ""
+#endif
 
 void AppDelegate::declare() {
     rv::CommandLine::setProgram("ruvanta", RUVANTA_VERSION);
@@ -34,7 +38,12 @@ void AppDelegate::declare() {
     GameOptions::declare();
 }
 
-AppDelegate::AppDelegate() { setTitle("Ruvanta"); }
+AppDelegate::AppDelegate() {
+    setTitle("Ruvanta");
+    setWindowClass(RUVANTA_APP_ID);
+    // Drawn at build time from the game's own tile, as the desktop and home-screen icons are.
+    setWindowIcon("window_icon.png");
+}
 
 void AppDelegate::registerScreens() {
     ScreenRegistry::add("game", &GameLayer::createScene, &GameLayer::images);

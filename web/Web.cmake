@@ -69,9 +69,14 @@ endforeach()
 add_custom_command(OUTPUT ${RUVANTA_WEB_OUT}/icon-192.png ${RUVANTA_WEB_OUT}/icon-512.png
   COMMAND ${CMAKE_SOURCE_DIR}/web/make-icons.sh ${RUVANTA_WEB_ASSETS} ${RUVANTA_WEB_OUT}
   DEPENDS ${CMAKE_SOURCE_DIR}/web/make-icons.sh ${RUVANTA_WEB_ASSETS}/SD/gameSheet.png)
+# The licences the cover links to: the game's and every third-party notice.
+add_custom_command(OUTPUT ${RUVANTA_WEB_OUT}/licences.html
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/make-licences.py ${CMAKE_SOURCE_DIR}/LICENSE
+          ${CMAKE_SOURCE_DIR}/THIRD-PARTY-NOTICES ${RUVANTA_WEB_OUT}/licences.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/make-licences.py ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/THIRD-PARTY-NOTICES)
 add_custom_command(OUTPUT ${RUVANTA_WEB_OUT}/ruvanta-sw.js
   COMMAND ${CMAKE_SOURCE_DIR}/web/stamp-worker.sh ${CMAKE_SOURCE_DIR}/web/ruvanta-sw.js ${RUVANTA_WEB_OUT}
   DEPENDS ruvanta ${CMAKE_SOURCE_DIR}/web/ruvanta-sw.js ${CMAKE_SOURCE_DIR}/web/stamp-worker.sh
-          ${RUVANTA_WEB_OUT}/ruvanta.data ${page_outputs})
+          ${RUVANTA_WEB_OUT}/ruvanta.data ${RUVANTA_WEB_OUT}/licences.html ${page_outputs})
 add_custom_target(web_page ALL DEPENDS ${RUVANTA_WEB_OUT}/ruvanta-sw.js
   ${RUVANTA_WEB_OUT}/icon-192.png ${RUVANTA_WEB_OUT}/icon-512.png)

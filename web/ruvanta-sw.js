@@ -4,7 +4,7 @@
 'use strict';
 const CACHE = 'ruvanta-@BUILD@';
 const FILES = ['./', 'index.html', 'ruvanta-page.js', 'ruvanta-data.js', 'ruvanta.js', 'ruvanta.wasm',
-               'ruvanta.data', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+               'ruvanta.data', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'licences.html'];
 
 self.addEventListener('install', (e) => {
   // The page registers this worker only once the game has loaded: "force-cache" takes the files

@@ -5,5 +5,5 @@
 set -euo pipefail
 src=$1 out=$2
 hash=$(cd "$out" && cat index.html ruvanta-page.js ruvanta-data.js ruvanta.js ruvanta.wasm ruvanta.data \
-        manifest.webmanifest | sha256sum | cut -c1-16)
+        manifest.webmanifest licences.html | sha256sum | cut -c1-16)
 sed "s/@BUILD@/$hash/" "$src" >"$out/ruvanta-sw.js"

@@ -14,10 +14,6 @@
 #include "engine/files/PlistReader.h"
 #include "engine/files/PlistWriter.h"
 
-#ifndef RV_DEFAULT_ASSET_ROOT
-#define RV_DEFAULT_ASSET_ROOT "Resources"
-#endif
-
 namespace rv {
 namespace {
 
@@ -106,7 +102,7 @@ FileUtils* FileUtils::getInstance() {
 }
 
 FileUtils::FileUtils()
-    : _assetRoot(withSlash(RV_DEFAULT_ASSET_ROOT)), _searchPaths{"SD", "Data", "Sound"},
+    : _assetRoot("Resources/"), _searchPaths{"SD", "Data", "Sound"},
       _dataFolder("app"), _writablePath(defaultWritablePath(_dataFolder)) {}
 
 void FileUtils::setAssetRoot(const std::string& dir) {

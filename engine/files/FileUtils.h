@@ -20,8 +20,8 @@ class FileUtils {
 public:
     static FileUtils* getInstance();
 
-    // The folder holding SD/ Data/ Sound/. Defaults to the build's Resources folder
-    // (RV_DEFAULT_ASSET_ROOT); --assets replaces it. Relative search paths are resolved against
+    // The folder holding SD/ Data/ Sound/: "Resources/" until the host sets the one it found
+    // (AssetRoot::find) or --assets names. Relative search paths are resolved against
     // the root at lookup time, so the order of setAssetRoot and setSearchPaths does not matter.
     // A relative root is made absolute against the working directory when it is set.
     void setAssetRoot(const std::string& dir);
@@ -55,6 +55,7 @@ public:
     // The application's folder name under the user's data folder ("app" until it is named); one
     // path part. Moves the writable path along while no folder has been set explicitly.
     void setDataFolderName(const std::string& name);
+    const std::string& getDataFolderName() const { return _dataFolder; }
 
     // Takes the exclusive lock on the writable folder (made first when missing), for as long as
     // the process runs or until the folder changes: one running game per save folder. Never

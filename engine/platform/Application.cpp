@@ -14,6 +14,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/files/AssetRoot.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/PlatformBackend.h"
@@ -155,6 +156,9 @@ bool Application::openOutput() {
     RendererConfig config;
     config.title = _title;
     config.headless = _options.headless;
+    config.windowClass = _windowClass;
+    if (!config.headless && !_iconName.empty())
+        config.iconPath = FileUtils::getInstance()->fullPathForFilename(_iconName);
     config.fullscreen = _options.fullscreen;
     int w = _options.windowWidth.value_or(kDesignWidth);
     int h = _options.windowHeight.value_or(kDesignHeight);
@@ -317,7 +321,6 @@ std::optional<int> Application::launch() {
     QuitSignals::install();
 
     FileUtils* files = FileUtils::getInstance();
-    files->setAssetRoot(_options.assetsDir.empty() ? std::string(RV_DEFAULT_ASSET_ROOT) : _options.assetsDir);
     if (!_options.writableDir.empty()) files->setWritablePath(_options.writableDir);
     // Before anything reads or writes the save: a second game on the same folder would make the
     // last writer win and could remove the first one's write in flight.
@@ -333,12 +336,23 @@ std::optional<int> Application::launch() {
             logE(TAG, "save folder not locked: " + lockError);
             break;
     }
+    if (_options.assetsDir.empty()) {
+        char* base = SDL_GetBasePath();  // the executable's folder, null when unknown
+        files->setAssetRoot(AssetRoot::find(
+            AssetRoot::candidates(base ? base : "", files->getDataFolderName(), AssetRoot::configuredLayout()),
+            files->getSearchPaths()));
+        SDL_free(base);
+    } else {
+        files->setAssetRoot(_options.assetsDir);
+    }
 
     _seed = _options.seed ? *_options.seed : long(std::time(nullptr));
     srand48(_seed);
     ParticleSystemQuad::setRandomSeed(uint32_t(_seed));
 
     if (_options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // The name sound servers show for the game's stream, and screen savers for its inhibition.
+    SDL_SetHint(SDL_HINT_APP_NAME, _title.c_str());
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Headless runs draw only for screenshots: the renderer (and its GL driver) waits until one

@@ -102,6 +102,7 @@ public:
 private:
     Renderer() = default;
     bool open(const RendererConfig& config);
+    void setWindowIcon(const std::string& path);
     // False when the texture has nothing to upload.
     bool bindTexture(Texture2D* texture);
     void issueClear(const Color4B& color);

@@ -33,6 +33,7 @@ TEST(AppDelegate, LaunchesThroughTheLogoPageAndFollowsTheLifeCycle) {
     const fs::path dir = tmpl;
     rv::setLogQuiet(true);
     rv::FileUtils::getInstance()->setWritablePath(dir.string());
+    rv::FileUtils::getInstance()->setAssetRoot(RUVANTA_DEFAULT_ASSETS);
     rv::Director* director = rv::Director::getInstance();
     director->reset();
     // A 1080 x 1920 phone: fixed height shows all 1024 points and ceil(1080 / 1.875) = 576 across.

@@ -136,6 +136,7 @@ AutoplayRunResult runAutoplay(const AutoplayRunConfig& config) {
         LaunchOptions o;
         o.headless = true;
         o.mute = true;
+        o.assetsDir = RUVANTA_DEFAULT_ASSETS;  // the test program does not sit beside the build's assets
         o.seed = config.seed;
         o.now = 1700000000;
         o.writableDir = config.writableDir;

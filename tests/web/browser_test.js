@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // The browser build in Debian's chromium (driven by puppeteer-core), served by scripts/serve-web.py
 // on 127.0.0.1, checked from the console trace, which is the desktop's trace line for line:
-//   phone tap   390 x 844 phone at device pixel ratio 3: a touch tap on Start arrives at Start's
+//   phone tap   the cover's "Licences" link opens the notices and is gone once the game runs;
+//               390 x 844 phone at device pixel ratio 3: a touch tap on Start arrives at Start's
 //               design point (the middle of the visible width, 358) and opens a board; the background/foreground round trip traces both
 //               and the save is in IndexedDB by then; screenshots of the menu and the board
 //   autoplay    two boards complete with no page error; a reload, offline, starts from the service
@@ -80,9 +81,10 @@ function isTrace(line, kind, detail) {
   return /^\d+\.\d{3}$/.test(p[0]) && p[1] === kind && (detail === undefined || p.slice(2).join(' ').startsWith(detail));
 }
 
-async function startGame(page, con, url) {
+async function startGame(page, con, url, beforeTap = async () => {}) {
   await page.goto(url, { waitUntil: 'load' });
   await con.waitFor((l) => l === 'ruvanta: ready', 'the tap-to-start cover', 60);
+  await beforeTap();
   const vp = page.viewport();
   await page.touchscreen.tap(vp.width / 2, vp.height / 2);
   await con.waitTrace('scene', 'MainMenu', 30);
@@ -113,13 +115,36 @@ async function setVisibility(page, state) {
   }, state);
 }
 
+// Where the cover's "Licences" link is, and whether it is the element a tap there reaches.
+function licencesLink(page) {
+  return page.evaluate(() => {
+    const a = document.querySelector('#licences a');
+    if (!a) return null;
+    const r = a.getBoundingClientRect();
+    const shown = r.width > 0 && r.height > 0 && r.bottom <= window.innerHeight;
+    return { text: a.textContent, href: a.getAttribute('href'), shown,
+             onTop: shown && document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2) === a };
+  });
+}
+
+async function checkLicencesOnCover(page) {
+  const link = await licencesLink(page);
+  check(link && link.text === 'Licences' && link.shown && link.onTop,
+    'the cover shows a "Licences" link a tap reaches: ' + JSON.stringify(link));
+  const page2 = await page.evaluate((href) => fetch(href).then((r) => r.text()), link ? link.href : 'licences.html');
+  check(page2.includes('MIT License') && page2.includes('GNU LESSER GENERAL PUBLIC LICENSE') &&
+    page2.includes('Portions of this software are copyright'), 'it opens the game\'s licence and the notices');
+}
+
 async function phoneTap(browser, base) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const viewport = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
   await page.emulate({ viewport, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel) Mobile' });
   const con = new Console(page);
-  await startGame(page, con, base + '?args=--seed,5');
+  await startGame(page, con, base + '?args=--seed,5', () => checkLicencesOnCover(page));
+  const running = await licencesLink(page);
+  check(running && !running.shown, 'the link is gone once the game runs: ' + JSON.stringify(running));
   const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   check(canvas[0] === 1170 && canvas[1] === 2532, 'canvas drawn at device pixels 1170 x 2532: ' + canvas.join(' x '));
   await sleep(1000);
