@@ -106,7 +106,14 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     rv::Director::getInstance()->startAnimation();
     FMODWrapper::getInstance()->UnpauseAll();
-    GameLayer::GetPlayerStats()->LoadPlayerData();
+    PlayerStats* stats = GameLayer::GetPlayerStats();
+    // Likewise: the logo page reads the file when its time comes. Reading it now would take a
+    // missing file (a new player) as the progress and the logo page would then save zeros.
+    if (!stats->hasLoaded()) {
+        rv::logD("AppDelegate", "foreground before the save file was read: nothing loaded");
+        return;
+    }
+    stats->LoadPlayerData();
     // The file may hold other volumes than memory did.
     GameSetup::applyVolumes();
 }

@@ -84,16 +84,39 @@ rv::Color3B ChestSequence::GemColor(int index) {
     return kGems[index];
 }
 
-void ChestSequence::setTreasureSequence() {
+ChestSequence::ChestDraw ChestSequence::drawTreasure() {
     PlayerStats* stats = GameLayer::GetPlayerStats();
-    const long r = lrand48() % 100;
-
+    ChestDraw draw;
+    draw.r = lrand48() % 100;
     // The day is checked before the Monkey's flag is read: a new day takes yesterday's Monkey
     // away, and the flag read first would still show it as found.
     const int monkeyLevel = stats->getMonkeyLevel();
-    PlayerStats::IDOL& monkey = stats->idols[PlayerStats::kMonkey];
-    const bool monkeyFound = !monkey.available && stats->levelsCompletedThisPlay() == monkeyLevel - 1;
+    draw.monkeyFound =
+        !stats->idols[PlayerStats::kMonkey].available && stats->levelsCompletedThisPlay() == monkeyLevel - 1;
+    if (draw.monkeyFound || draw.r < 40) {
+        draw.gold = 0;
+    } else if (draw.r < 80) {
+        draw.gold = stats->coinValue();
+    } else {
+        draw.gemColour = int(lrand48() % 10);
+        draw.gold = stats->gemValue();
+    }
+    return draw;
+}
+
+void ChestSequence::recordCompletedBoard() {
+    chestDraw = drawTreasure();
+    GameLayer::GetPlayerStats()->recordCompletedBoard(chestDraw->gold);
+}
+
+void ChestSequence::setTreasureSequence() {
+    PlayerStats* stats = GameLayer::GetPlayerStats();
+    const ChestDraw draw = chestDraw ? *chestDraw : drawTreasure();
+    chestDraw.reset();
+    const long r = draw.r;
+    const bool monkeyFound = draw.monkeyFound;
     const bool blackCoin = !monkeyFound && r < 40;
+    coins = draw.gold;
 
     rv::Sprite*& treasure = treasureSprite;
     rv::Vec2 exitPoint(64.f, 928.f);
@@ -101,26 +124,23 @@ void ChestSequence::setTreasureSequence() {
         // Found, the Monkey belongs to this play as if it had been on from the start: a Cat's
         // reset, Replay or Home copy the play's starting flags back, and must not take away a
         // multiplier promised for the rest of the day.
+        PlayerStats::IDOL& monkey = stats->idols[PlayerStats::kMonkey];
         monkey.available = true;
         monkey.active = true;
         monkey.activeAtPlayStart = true;
         treasure = rv::Sprite::createWithSpriteFrameName("Idol_Monkey.png");
         treasure->setScale(0.25f);
-        coins = 0;
     } else if (blackCoin) {
         treasure = rv::Sprite::createWithSpriteFrameName("Bad_Coin.png");
         treasure->setScale(0.25f);
-        coins = 0;
     } else if (r < 80) {
         treasure = rv::Sprite::createWithSpriteFrameName("coin_full.png");
         treasure->setScale(0.25f);
-        coins = stats->coinValue();
         exitPoint = rv::Vec2(64.f, 1020.f);
     } else {
         treasure = rv::Sprite::createWithSpriteFrameName("Colorless_Gem.png");
         treasure->setScale(0.5f);
-        treasure->setColor(GemColor(int(lrand48() % 10)));
-        coins = stats->gemValue();
+        treasure->setColor(GemColor(draw.gemColour));
     }
     // For scripted plays and bots: what the chest drew and what it pays.
     rv::Trace::emit("treasure", std::string(monkeyFound ? "monkey"
@@ -165,7 +185,7 @@ void ChestSequence::setTreasureSequence() {
 
 void ChestSequence::creditTreasure(bool monkeyFound, bool blackCoin) {
     PlayerStats* stats = GameLayer::GetPlayerStats();
-    stats->earnGold(coinsToAdd());
+    stats->earnChestGold(coinsToAdd());
     layer.removeChildByTag(GameLayer::kLightBeamsTag);
     layer.removeChildByTag(GameLayer::kYellowOrbTag);
     if (InfoWindow* counter = layer.getInfoWindow()) counter->setCoinNum(stats->numberOfCoinsCollected());

@@ -9,6 +9,7 @@
 // treasure's carries the whole timeline, so nothing else needs to be kept in step with it. The
 // treasure and the effects are children of the layer. Input stays locked throughout.
 #include <cstdint>
+#include <optional>
 
 #include "engine/base/Color.h"
 
@@ -31,11 +32,16 @@ class ChestSequence {
     // From the completed path to the lid: the unused tiles rise, the explorer runs, the chest
     // opens (timed on the layer).
     void start();
+    // The moment the path is complete: draws what the chest holds and has the save record the
+    // board and that gold at once (PlayerStats::recordCompletedBoard); the treasure sequence
+    // shows that draw.
+    void recordCompletedBoard();
     void openTreasure();
     void setLidSequence();
     void playTreasureParticle();
     void LidNoVis();
-    // Draws the treasure, sets what it pays and starts its sequence.
+    // The treasure drawn at the path's completion (or drawn now, when there was none), what it
+    // pays, and its sequence.
     void setTreasureSequence();
     void SetTreasureZ(int z);
 
@@ -47,10 +53,20 @@ class ChestSequence {
     static rv::Color3B GemColor(int index);
 
   private:
+    // What the chest holds: the first draw r (mod 100), whether the Monkey waits in it, the
+    // gem's colour and the gold it pays.
+    struct ChestDraw {
+        long r = 0;
+        bool monkeyFound = false;
+        int gemColour = 0;
+        int32_t gold = 0;
+    };
+    ChestDraw drawTreasure();
     void creditTreasure(bool monkeyFound, bool blackCoin);
     void afterTreasure(bool monkeyFound);
 
     GameLayer& layer;
+    std::optional<ChestDraw> chestDraw;  // drawn at the path's completion, shown by the sequence
     rv::Sprite* treasureSprite = nullptr;
     int32_t coins = 0;
 };

@@ -35,11 +35,14 @@
 #include "engine/platform/ScriptHost.h"
 #include "engine/platform/StateDump.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystemQuad.h"
 
 namespace {
 
 constexpr const char* kTag = "GameLayer";
+constexpr const char* kNoBoardText =
+    "No board can be laid here:\nthe level data holds\nnone for this level.\nThe pause button leads home.";
 
 // The vine frames of the next game layer: 0, 3, 2, 1, 0, ...
 int vineIndex = 0;
@@ -300,6 +303,13 @@ void GameLayer::createBoard() {
         addChild(board, 2);
     } else {
         rv::logE(kTag, "no board for difficulty level " + std::to_string(stats->currentDifficultyLevel()));
+        // Said on the board as well: an empty temple with no word looks like a game that hangs.
+        if (rv::Label* note = rv::Label::createWithTTF(kNoBoardText, "Adventure.ttf", 34, rv::Size::ZERO,
+                                                       rv::TextHAlignment::CENTER)) {
+            note->setTextColor(rv::Color4B(250, 230, 180, 255));
+            note->setPosition(centreX(), 560.f);
+            addChild(note, 12);
+        }
     }
 }
 
@@ -441,6 +451,7 @@ void GameLayer::onExit() {
     }
     // The Bat's copy of batTouchListener belongs to the Bat and goes with it.
     rv::Layer::onExit();
+    GetPlayerStats()->settleRecordedBoard();
     GetPlayerStats()->UpdatePlayerData();
 }
 
@@ -520,6 +531,7 @@ void GameLayer::handlePathComplete() {
     pause->setPlayOver(true);
     if (turnCue) turnCue->setShown(false);
     setGameState(BOARD_COMPLETE);
+    recordCompletedBoard();
     chest->start();
 }
 
@@ -687,6 +699,7 @@ void GameLayer::showIdolGlints() {
 
 // --- the chest, the next board, game over, pause -----------------------------------------
 
+void GameLayer::recordCompletedBoard() { chest->recordCompletedBoard(); }
 void GameLayer::openTreasure() { chest->openTreasure(); }
 void GameLayer::setLidSequence() { chest->setLidSequence(); }
 void GameLayer::playTreasureParticle() { chest->playTreasureParticle(); }

@@ -129,6 +129,9 @@ class GameLayer : public rv::Layer {
     void PanicPat();
 
     // Treasure chest (ChestSequence), next board, game over and restart (GameOverFlow).
+    // The moment the path is complete: draws what the chest holds and has the save record the
+    // board and that gold at once (PlayerStats::recordCompletedBoard); openTreasure shows it.
+    void recordCompletedBoard();
     void openTreasure();
     // The new-idol notice over the scene (at game over, or after a completed board).
     void showNewIdolPopup(bool atGameOver);
@@ -237,7 +240,7 @@ class GameLayer : public rv::Layer {
     rv::Sprite* chestBox = nullptr;
     rv::Sprite* chestLid = nullptr;
     rv::Sprite* chestBug = nullptr;
-    // The chest: the treasure and coinsToAdd.
+    // The chest: what it drew, the treasure and coinsToAdd.
     std::unique_ptr<ChestSequence> chest;
     InfoWindow* infoWindow = nullptr;
     TurnCue* turnCue = nullptr;

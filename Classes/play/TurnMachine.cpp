@@ -75,7 +75,8 @@ void TurnMachine::chooseFirstState() {
     PlayerStats* stats = GameLayer::GetPlayerStats();
     GameLevel* board = layer.board;
     const bool tutorials = stats->tutorialsActive();
-    if (tutorials && stats->showSingleClickTutorial()) {
+    // A lesson needs a board to teach on.
+    if (tutorials && stats->showSingleClickTutorial() && board) {
         setState(GameLayer::TUTORIAL_SINGLE);
     } else if (tutorials && stats->showDoubleClickTutorial() && board && board->hasDblClicks()) {
         setState(GameLayer::TUTORIAL_DOUBLE);

@@ -14,6 +14,7 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/StateDump.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -196,6 +197,25 @@ TEST_F(GameLayerSceneryTest, FirstStateFollowsTheTutorialFlags) {
         ASSERT_NE(startGame(), nullptr);
         EXPECT_EQ(layer->getGameState(), c.state);
     }
+}
+
+// Level data whose every level was left out gives no board: the temple says so, and the pause
+// button that leads home is still there.
+TEST_F(GameLayerSceneryTest, NoUsableLevelSaysSoOnTheBoard) {
+    TestLevel holes;
+    holes.rows.assign(8, "0,0,0,0,0,0,0");  // no stone for the path: the loader leaves it out
+    useLevel(holes);
+    stats()->tutorialsActive(true);  // a new player: the first lesson would start, with nothing to teach on
+    stats()->showSingleClickTutorial(true);
+    ASSERT_NE(startGame(), nullptr);
+    frame();
+    EXPECT_EQ(layer->getBoard(), nullptr);
+    std::string said;
+    for (rv::Node* child : layer->getChildren())
+        if (auto* label = dynamic_cast<rv::Label*>(child)) said += label->getString();
+    EXPECT_NE(said.find("No board can be laid here"), std::string::npos) << said;
+    EXPECT_NE(layer->getChildByTag(GameLayer::kPauseButtonTag), nullptr);
+    EXPECT_NE(layer->getGameState(), GameLayer::TUTORIAL_SINGLE) << "no lesson over the message";
 }
 
 TEST_F(GameLayerSceneryTest, DumpCarriesTheTurnStateAndTheBoard) {

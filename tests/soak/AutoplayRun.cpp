@@ -65,12 +65,13 @@ std::string checkSave(const std::string& path) {
     for (const char* key :
          {"numberOfCoinsCollected", "totalLevelsCompleted", "musicVol", "idol0", "idol9_notified"})
         if (!map.contains(key)) return std::string("no key ") + key;
-    if (map.at("numberOfCoinsCollected").asInt() != stats->numberOfCoinsCollected())
-        return "gold " + map.at("numberOfCoinsCollected").asString() + ", the game has " +
-               std::to_string(stats->numberOfCoinsCollected());
-    if (map.at("totalLevelsCompleted").asInt() != stats->totalLevelsCompleted())
-        return "boards " + map.at("totalLevelsCompleted").asString() + ", the game has " +
-               std::to_string(stats->totalLevelsCompleted());
+    // From a board's completion to the next board the file is ahead by that board and its chest.
+    const int gold = stats->numberOfCoinsCollected() + stats->goldRecordedAhead();
+    const int boards = stats->totalLevelsCompleted() + stats->boardsRecordedAhead();
+    if (map.at("numberOfCoinsCollected").asInt() != gold)
+        return "gold " + map.at("numberOfCoinsCollected").asString() + ", the game has " + std::to_string(gold);
+    if (map.at("totalLevelsCompleted").asInt() != boards)
+        return "boards " + map.at("totalLevelsCompleted").asString() + ", the game has " + std::to_string(boards);
     return "";
 }
 

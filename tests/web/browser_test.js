@@ -11,28 +11,13 @@
 // Exit 77 (skipped) with one line when chromium, puppeteer-core or the build is missing.
 //   browser_test.js WEB_DIR SHOT_DIR
 'use strict';
-const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
+const stored = require('./stored_save');
 
-const root = path.resolve(__dirname, '..', '..');
-const webDir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
+const webDir = path.resolve(process.argv[2] || path.join(__dirname, '..', '..', 'build', 'web'));
 const shotDir = path.resolve(process.argv[3] || path.join(webDir, '..', 'web-shots'));
-const chromium = '/usr/bin/chromium';
-
-function skip(why) {
-  console.log('SKIPPED: browser test: ' + why);
-  process.exit(77);
-}
-if (!fs.existsSync(chromium)) skip('no ' + chromium + ' (scripts/install-web-deps.sh installs it)');
-if (!fs.existsSync(path.join(webDir, 'ruvanta.wasm'))) skip('no browser build in ' + webDir + ' (make web)');
-const nodeDir = execFileSync(path.join(root, 'scripts', 'install-web-deps.sh'), ['--node-dir']).toString().trim();
-let puppeteer;
-try {
-  puppeteer = require(path.join(nodeDir, 'node_modules', 'puppeteer-core'));
-} catch (e) {
-  skip('puppeteer-core not installed in ' + nodeDir + ' (scripts/install-web-deps.sh)');
-}
+const { Console, check, failures, setVisibility, sleep, launch, serve } = require('./chromium')(webDir, 'browser test');
 
 const DESIGN_H = 1024;
 // The view keeps the design height (1024 points) whatever the shape of the page, and the width
@@ -43,43 +28,6 @@ function toPage(viewport, x, y) {
   const scale = viewport.height / DESIGN_H;
   return { x: x * scale, y: (DESIGN_H - y) * scale };
 }
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-let failures = 0;
-function check(cond, what) {
-  console.log((cond ? 'ok    ' : 'FAIL  ') + what);
-  if (!cond) failures++;
-  return cond;
-}
-
-// Trace lines are "T KIND DETAIL"; everything the page logs is kept, in order.
-class Console {
-  constructor(page) {
-    this.lines = [];
-    this.errors = [];
-    page.on('console', (m) => this.lines.push(m.text()));
-    page.on('pageerror', (e) => this.errors.push(String(e)));
-  }
-  trace(kind, detail) {
-    return this.lines.filter((l) => isTrace(l, kind, detail));
-  }
-  // The first line from index `after` on that pred accepts.
-  async waitFor(pred, what, seconds, after = 0) {
-    for (let t = 0; t < seconds * 10 && !this.errors.length; t++) {
-      for (let i = after; i < this.lines.length; i++) if (pred(this.lines[i])) return this.lines[i];
-      await sleep(100);
-    }
-    throw new Error('timed out waiting for ' + what + (this.errors.length ? '; page errors: ' + this.errors.join(' | ') : ''));
-  }
-  waitTrace(kind, detail, seconds, after = 0) {
-    return this.waitFor((l) => isTrace(l, kind, detail), kind + ' ' + (detail || ''), seconds, after);
-  }
-}
-
-function isTrace(line, kind, detail) {
-  const p = line.split(' ');
-  return /^\d+\.\d{3}$/.test(p[0]) && p[1] === kind && (detail === undefined || p.slice(2).join(' ').startsWith(detail));
-}
 
 async function startGame(page, con, url, beforeTap = async () => {}) {
   await page.goto(url, { waitUntil: 'load' });
@@ -88,31 +36,6 @@ async function startGame(page, con, url, beforeTap = async () => {}) {
   const vp = page.viewport();
   await page.touchscreen.tap(vp.width / 2, vp.height / 2);
   await con.waitTrace('scene', 'MainMenu', 30);
-}
-
-async function readSaveFromIndexedDB(page, file = '/persist/playerdata.plist') {
-  return page.evaluate((file) => new Promise((resolve) => {
-    const open = indexedDB.open('/persist');
-    open.onerror = () => resolve(null);
-    open.onsuccess = () => {
-      const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(file);
-      get.onerror = () => resolve(null);
-      get.onsuccess = () => resolve(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
-    };
-  }), file);
-}
-
-function plistInt(text, key) {
-  const m = new RegExp('<key>' + key + '</key>\\s*<integer>(-?\\d+)</integer>').exec(text || '');
-  return m ? Number(m[1]) : null;
-}
-
-async function setVisibility(page, state) {
-  await page.evaluate((s) => {
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => s === 'hidden' });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, state);
 }
 
 // Where the cover's "Licences" link is, and whether it is the element a tap there reaches.
@@ -176,7 +99,7 @@ async function phoneTap(browser, base) {
   await setVisibility(page, 'hidden');
   await con.waitTrace('lifecycle', 'background', 5, hiddenAt);
   await con.waitFor((l) => l === 'ruvanta: flushed /persist/playerdata.plist', 'the save flushed to IndexedDB', 10, hiddenAt);
-  const saved = await readSaveFromIndexedDB(page);
+  const saved = await stored.read(page);
   check(saved !== null && saved.includes('<key>musicVol</key>'), 'hidden: the save is in IndexedDB');
   const shownAt = con.lines.length;
   await setVisibility(page, 'visible');
@@ -209,8 +132,8 @@ async function autoplayAndReload(browser, base) {
   check(con.lines.some((l) => l.startsWith('autoplay: 2 boards')), 'autoplay completes 2 boards');
   check(con.errors.length === 0, 'no page error during autoplay: ' + con.errors.join(' | '));
   await con.waitFor((l) => l === 'ruvanta: flushed /persist/playerdata.plist', 'the save flushed', 10);
-  const stored = await readSaveFromIndexedDB(page);
-  const levels = plistInt(stored, 'totalLevelsCompleted');
+  const saved = await stored.read(page);
+  const levels = stored.int(saved, 'totalLevelsCompleted');
   check(levels >= 2, 'the save in IndexedDB counts the boards: totalLevelsCompleted ' + levels);
 
   // The second visit comes from the service worker's cache: with the network gone, too.
@@ -224,7 +147,7 @@ async function autoplayAndReload(browser, base) {
   reloaded.lines.length = 0;
   await setVisibility(page, 'hidden');
   await reloaded.waitFor((l) => l === 'ruvanta: flushed /persist/playerdata.plist', 'the save flushed', 10);
-  const kept = plistInt(await readSaveFromIndexedDB(page), 'totalLevelsCompleted');
+  const kept = stored.int(await stored.read(page), 'totalLevelsCompleted');
   check(kept === levels, 'the reloaded game saves the same progress: ' + kept);
   check(reloaded.errors.length === 0, 'no page error after the reload: ' + reloaded.errors.join(' | '));
   await page.setOfflineMode(false);
@@ -239,10 +162,7 @@ async function corruptSaveAndScript(browser, base) {
   const con = new Console(page);
   await page.goto(base, { waitUntil: 'load' });
   await con.waitFor((l) => l === 'ruvanta: ready', 'the tap-to-start cover', 60);
-  await page.evaluate(() => new Promise((resolve) => {
-    FS.writeFile('/persist/playerdata.plist', '<plist><dict><key>gold');
-    FS.syncfs(false, resolve);
-  }));
+  await stored.write(page, stored.SAVE, '<plist><dict><key>gold');
   const script = 'browser-test-script.txt';
   fs.writeFileSync(path.join(webDir, script), 'wait 1\nquit\n');
   try {
@@ -254,7 +174,7 @@ async function corruptSaveAndScript(browser, base) {
     const quitAt = run.trace('save').pop();
     check(quitAt !== undefined && Math.abs(Number(quitAt.split(' ')[0]) - 1) < 0.1,
       'the fetched script ran: quit after its wait 1 saved at ' + quitAt);
-    const kept = await readSaveFromIndexedDB(page, '/persist/playerdata.plist.bad');
+    const kept = await stored.read(page, '/persist/playerdata.plist.bad');
     check(kept === '<plist><dict><key>gold', 'the moved-aside save keeps its bytes in IndexedDB');
     check(run.errors.length === 0, 'no page error with a corrupt save: ' + run.errors.join(' | '));
   } finally {
@@ -264,17 +184,8 @@ async function corruptSaveAndScript(browser, base) {
 }
 
 (async () => {
-  const server = spawn('python3', [path.join(root, 'scripts', 'serve-web.py'), webDir],
-    { env: { ...process.env, PORT: '0', SERVE_WEB_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
-  const base = await new Promise((resolve, reject) => {
-    server.stdout.on('data', (d) => {
-      const m = /at (http:\S+)/.exec(d.toString());
-      if (m) resolve(m[1]);
-    });
-    server.on('exit', (c) => reject(new Error('serve-web.py exited with ' + c)));
-  });
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: 'new',
-    args: ['--no-sandbox'] });
+  const { base, stop } = await serve();
+  const browser = await launch();
   try {
     for (const [name, run] of [['phone tap', phoneTap], ['autoplay and reload', autoplayAndReload], ['corrupt save and script', corruptSaveAndScript]].filter(([n]) => !process.env.ONLY || n === process.env.ONLY)) {
       try {
@@ -285,10 +196,10 @@ async function corruptSaveAndScript(browser, base) {
     }
   } finally {
     await browser.close();
-    server.kill();
+    stop();
   }
-  console.log(failures ? 'browser test: ' + failures + ' failed' : 'browser test: all passed; screenshots in ' + shotDir);
-  process.exit(failures ? 1 : 0);
+  console.log(failures() ? 'browser test: ' + failures() + ' failed' : 'browser test: all passed; screenshots in ' + shotDir);
+  process.exit(failures() ? 1 : 0);
 })().catch((e) => {
   console.log('FAIL  ' + e.stack);
   process.exit(1);

@@ -1,7 +1,7 @@
 // The browser backend. The page calls main() once its files are in place (the packed assets,
-// the save folder read back from IndexedDB, a fetched script); run() launches the game and hands
-// the frame step to the browser, which calls it once per animation frame. Nothing here blocks:
-// the browser paces the frames, and a hidden tab simply gets none.
+// the save folder read back from the browser's storage, a fetched script); run() launches the
+// game and hands the frame step to the browser, which calls it once per animation frame.
+// Nothing here blocks: the browser paces the frames, and a hidden tab simply gets none.
 //
 // The page's own handlers call rv_page_hidden / rv_page_visible, because while a tab is
 // hidden no frame runs to notice it; saving must happen in that handler, at once.
@@ -21,9 +21,9 @@
 
 namespace rv {
 namespace {
-// The folder the page mounted on IndexedDB before main() ran. The page names it on the Module
-// object (Module.saveFolder), so its name is written in one place, the page's; empty when the
-// page gives none.
+// The save folder the page filled from the browser's storage before main() ran. The page names
+// it on the Module object (Module.saveFolder), so its name is written in one place, the page's;
+// empty when the page gives none.
 std::string pageSaveFolder() {
     char folder[256] = {};
     EM_ASM({ stringToUTF8(String(Module.saveFolder || ""), $0, $1); }, folder, int(sizeof folder));
@@ -65,14 +65,11 @@ int Application::run() {
     Trace::openCallback([](const std::string& line) { emscripten_console_log(line.c_str()); });
     // No threads without cross-origin isolation: images decode on this one.
     TextureCache::current()->setDecodeWorkers(1);
-    // The save folder is a copy in memory: each finished write is copied to IndexedDB at once.
+    // The save folder is a copy in memory: the page copies each finished write to its storage
+    // at once (and says so when that fails).
     AtomicFileWriter::setAfterWrite([](const std::string& path) {
         EM_ASM({
-            var path = UTF8ToString($0);
-            FS.syncfs(false, function(err) {
-                if (err) console.error('saving ' + path + ' to IndexedDB failed: ' + err);
-                else if (Module.onSaveFlushed) Module.onSaveFlushed(path);
-            });
+            if (Module.onFileWritten) Module.onFileWritten(UTF8ToString($0));
         }, path.c_str());
     });
     if (std::optional<int> failed = launch()) return *failed;
