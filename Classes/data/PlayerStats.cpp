@@ -493,5 +493,7 @@ void PlayerStats::writeJson(rv::JsonWriter& json) const {
     json.beginArray();
     for (const IDOL* idol : sortedIdols) json.value(int(idol - idols.data()));
     json.endArray();
+    json.key("settings");
+    _settings.writeJson(json);
     json.endObject();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "IdolCatalogue.h"
+#include "PlayerSettings.h"
 #include "engine/base/Value.h"
 
 namespace rv {
@@ -173,8 +174,13 @@ public:
     // The calendar clock the Monkey's day is read from (time() unless replaced, e.g. by --now).
     void setClock(std::function<int64_t()> clock) { _clock = std::move(clock); }
 
-    // Every field by its own name, as one JSON object (for the state dump).
+    // Every field by its own name, as one JSON object (for the state dump); the settings as
+    // "settings".
     void writeJson(rv::JsonWriter& json) const;
+
+    // The player's comfort settings, kept in their own file beside the save (PlayerSettings).
+    PlayerSettings& settings() { return _settings; }
+    const PlayerSettings& settings() const { return _settings; }
 
     // Indexed by idol id (IdolId). Read and written directly by the idol, chest and board code.
     std::array<IDOL, kIdolCount> idols;
@@ -249,6 +255,7 @@ private:
     std::function<int64_t()> _clock;
     const void* _turnWatcherOwner = nullptr;
     TurnWatcher _turnWatcher;
+    PlayerSettings _settings;
 
     static int _lastReturnedIndex;
 };

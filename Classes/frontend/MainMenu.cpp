@@ -6,10 +6,12 @@
 
 #include "ButtonPress.h"
 #include "FMODWrapper.h"
+#include "FocusRing.h"
 #include "GameSetup.h"
 #include "MenuScene.h"
 #include "OptionsMenu.h"
 #include "PlayerStats.h"
+#include "ReducedMotion.h"
 #include "ScreenRegistry.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeTo.h"
@@ -58,7 +60,7 @@ const std::vector<std::string>& MainMenu::images() {
     static const std::vector<std::string> names = {
         "mainMenuPlantLeft.png", "mainMenuPlantRight_Vine.png", "menuRays_0.png", "menuRays_1.png",
         "menuRays_2.png", "ui_stuff.png", "door.png", "menu_collapsed_BG.png", "menu_collapsed_FG.png",
-        "title_MG_00.png", "title_MG_01.png",
+        "title_MG_00.png", "title_MG_01.png", FocusRing::kCornerImage,
     };
     return names;
 }
@@ -185,6 +187,12 @@ void MainMenu::onResume() {
     _menu = rv::Menu::create(start, relics, options, nullptr);
     _menu->setPosition(0, 0);
     addChild(_menu, 2);
+
+    if (FocusRing* focus = FocusRing::attach(this, "MainMenu")) {
+        focus->addMenuItem("Start", start);
+        focus->addMenuItem("Relics", relics);
+        focus->addMenuItem("Options", options);
+    }
 }
 
 void MainMenu::createAnimations() {
@@ -215,7 +223,7 @@ void MainMenu::createAnimations() {
     light->setAnchorPoint(rv::Vec2(1, 1));
     light->setPosition(768, 1024);
     addChild(light, 3);
-    light->runAction(rv::RepeatForever::create(rv::Animate::create(createLightAnimation())));
+    if (ReducedMotion::lightMoves()) light->runAction(rv::RepeatForever::create(rv::Animate::create(createLightAnimation())));
 
     rv::AnimationCache* animations = rv::AnimationCache::getInstance();
 

@@ -9,6 +9,7 @@
 #include "ChestSequence.h"
 #include "CustomEvents.h"
 #include "FMODWrapper.h"
+#include "FocusRing.h"
 #include "GameLevel.h"
 #include "GameOverFlow.h"
 #include "GameTile.h"
@@ -19,12 +20,14 @@
 #include "Pat.h"
 #include "PauseControl.h"
 #include "PlayerStats.h"
+#include "ReducedMotion.h"
 #include "ShakeAction.h"
 #include "StrikeMarks.h"
 #include "TOP_NAMES.h"
 #include "TurnCue.h"
 #include "TurnMachine.h"
 #include "TutorialIdolPurchase.h"
+#include "Vibration.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -102,7 +105,7 @@ const std::vector<std::string>& GameLayer::images() {
     static const std::vector<std::string> names = {
         "gameSheet.png", "pat_Anims.png", "pat_expressions.png", "vines.png", "ui_stuff.png", "idols.png",
         "tutorialHand.png", "RV_Particles.png", "pit.png", "Tile_Poof.png", "Rocks.png", "Rocks_BG.png",
-        "Rocks_FG.png",
+        "Rocks_FG.png", FocusRing::kCornerImage,
     };
     return names;
 }
@@ -565,13 +568,14 @@ void GameLayer::handleCoinPiece(rv::EventCustom* event) {
     coinPiecesGrabbed += 1;
 
     if (coin) {
-        if (rv::ParticleSystemQuad* sparkle = rv::ParticleSystemQuad::create("Treasure_Pickup.plist")) {
+        if (rv::ParticleSystemQuad* sparkle = ReducedMotion::calm(rv::ParticleSystemQuad::create("Treasure_Pickup.plist"))) {
             sparkle->setPosition(coin->getPosition());
             sparkle->setAutoRemoveOnFinish(true);
             addChild(sparkle, 18);
         }
     }
     FMODWrapper::getInstance()->createEventInstanceAndStart(SoundEvent::CoinAppear);
+    Vibration::buzz(Vibration::kCoinMs);
 
     PlayerStats* stats = GetPlayerStats();
     if ((board && board->CoinIsLast(coinPiecesGrabbed)) || stats->idols[PlayerStats::kPeacock].active) {
@@ -599,8 +603,9 @@ void GameLayer::CrackTheTiles() {
     board->AddCrackLevel();
     board->DropTheCoins();
     board->ShakeThem();
+    Vibration::buzz(Vibration::kStrikeMs);
     FMODWrapper::getInstance()->createEventInstanceAndStart(SoundEvent::UserStrike);
-    runAction(ShakeAction::actionWithDuration(1.0f, 5.0f, 5.0f));
+    runAction(ShakeAction::actionWithDuration(1.0f, ReducedMotion::shake(5.0f), ReducedMotion::shake(5.0f)));
     if (pat) pat->panic();
     FMODWrapper::getInstance()->PlaySingleEvent(crackEventId);
     dropRocks();
@@ -632,7 +637,7 @@ void GameLayer::dropRocks() {
         {&rocksLeftBottomFg, fg, {0, 236}, 0, 1},     {&rocksDustLeft, rock, {0, 512}, 0, 3},
     };
     for (const RockFall& fall : falls) {
-        rv::ParticleSystemQuad* effect = rv::ParticleSystemQuad::create(*fall.description);
+        rv::ParticleSystemQuad* effect = ReducedMotion::calm(rv::ParticleSystemQuad::create(*fall.description));
         if (!effect) continue;
         if (fall.frame) effect->setSpriteFrame(fall.frame);
         effect->setPosition(fall.position);

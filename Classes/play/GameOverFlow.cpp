@@ -4,12 +4,14 @@
 
 #include "ButtonPress.h"
 #include "FMODWrapper.h"
+#include "FocusRing.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
 #include "Idol.h"
 #include "MainMenu.h"
 #include "PauseControl.h"
 #include "PlayerStats.h"
+#include "ReducedMotion.h"
 #include "TurnCue.h"
 #include "TurnMachine.h"
 #include "engine/actions/Actions.h"
@@ -136,6 +138,11 @@ void GameOverFlow::addGameOverButtons() {
     rv::Menu* menu = rv::Menu::create(replay, home, nullptr);
     menu->setPosition(0.f, 0.f);
     layer.addChild(menu, kButtonsZ, GameLayer::kGameOverMenuTag);
+    // The keys' focus goes with the buttons (a child of their menu); each is usable once it shows.
+    if (FocusRing* focus = FocusRing::attach(menu, "GameOver")) {
+        focus->addMenuItem("Replay", replay);
+        focus->addMenuItem("Home", home);
+    }
 }
 
 void GameOverFlow::startCatRescue() {
@@ -174,16 +181,21 @@ void GameOverFlow::runCatLight() {
     rv::Sprite* beams = rv::Sprite::createWithSpriteFrameName("LIGHT_BEAMS.png");
     beams->setPosition(p);
     beams->setScale(0.f);
-    beams->runAction(
-        rv::Spawn::createWithTwoActions(rv::RotateBy::create(4.0f, 360.f), rv::ScaleTo::create(1.0f, 3.0f)));
+    if (ReducedMotion::lightMoves()) {
+        beams->runAction(
+            rv::Spawn::createWithTwoActions(rv::RotateBy::create(4.0f, 360.f), rv::ScaleTo::create(1.0f, 3.0f)));
+    } else {
+        beams->runAction(rv::ScaleTo::create(1.0f, 3.0f));
+    }
     layer.addChild(beams, 15, GameLayer::kLightBeamsTag);
 
     rv::Sprite* orb = rv::Sprite::createWithSpriteFrameName("ORB_YELLOW.png");
     orb->setPosition(p);
     orb->setScale(3.5f);
     orb->setOpacity(215);
-    orb->runAction(rv::RepeatForever::create(
-        rv::Sequence::create(rv::ScaleTo::create(0.75f, 5.5f), rv::ScaleTo::create(0.75f, 3.5f), nullptr)));
+    if (ReducedMotion::lightMoves())
+        orb->runAction(rv::RepeatForever::create(
+            rv::Sequence::create(rv::ScaleTo::create(0.75f, 5.5f), rv::ScaleTo::create(0.75f, 3.5f), nullptr)));
     layer.addChild(orb, 15, GameLayer::kYellowOrbTag);
 
     FMODWrapper::getInstance()->PlaySingleEvent(layer.catEventId);

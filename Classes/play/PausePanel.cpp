@@ -1,5 +1,7 @@
 #include "PausePanel.h"
 
+#include "FocusRing.h"
+
 #include <algorithm>
 
 #include "ButtonPress.h"
@@ -98,6 +100,11 @@ bool PausePanel::initWithCallbacks(Callback onResume, Callback onHome) {
 
     if (rv::Label* words = caption("Resume", cx - kButtonDx, cy + kCaptionDy)) dialog->addChild(words, 2);
     if (rv::Label* words = caption("Home", cx + kButtonDx, cy + kCaptionDy)) dialog->addChild(words, 2);
+
+    if (FocusRing* focus = FocusRing::attach(this, "PausePanel")) {
+        focus->addMenuItem("Resume", resumeButton);
+        focus->addMenuItem("Home", homeButton);
+    }
 
     // Claims every touch: a tap beside the buttons must not reach the board, its idols or the
     // pause button below.

@@ -7,6 +7,7 @@
 #include "FMODWrapper.h"
 #include "GameTile.h"
 #include "HexGeometry.h"
+#include "ReducedMotion.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
@@ -211,7 +212,8 @@ void TapTutorial::finish() {
 
 void TapTutorial::addCoinBurst(RV_Tile* coinTile) {
     if (!coinTile) return;
-    rv::ParticleSystemQuad* burst = rv::ParticleSystemQuad::create(kCoinBurst);
+    rv::ParticleSystemQuad* burst = ReducedMotion::calm(rv::ParticleSystemQuad::create(kCoinBurst));
+    if (!burst) return;
     burst->setPosition(coinTile->getPosition() + rv::Vec2(kBoardOffsetX, kBoardOffsetY));
     burst->setAutoRemoveOnFinish(true);
     addChild(burst, kCoinBurstZ);

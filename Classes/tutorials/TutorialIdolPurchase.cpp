@@ -3,10 +3,13 @@
 #include "ButtonPress.h"
 #include "CustomEvents.h"
 #include "FMODWrapper.h"
+#include "FocusRing.h"
+#include "ReducedMotion.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
@@ -37,9 +40,21 @@ void TutorialIdolPurchase::onEnter() {
     addChild(backdrop, 1);
     backdrop->runAction(rv::Sequence::create(rv::FadeIn::create(1.0f),
                                              rv::CallFunc::create([this] { animateScene(); }), nullptr));
+    // Escape / the back key closes the notice as its button does, once the button is there.
+    if (!backListener)
+        backListener = director->getEventDispatcher()->addCustomEventListener(rv::Application::kBackEvent,
+                                                                              [this](rv::EventCustom*) {
+                                                                                  if (closeButton) closeMenu(this);
+                                                                              });
 }
 
-void TutorialIdolPurchase::onExit() { rv::Layer::onExit(); }
+void TutorialIdolPurchase::onExit() {
+    if (backListener) {
+        rv::Director::getInstance()->getEventDispatcher()->removeEventListener(backListener.get());
+        backListener.reset();
+    }
+    rv::Layer::onExit();
+}
 
 void TutorialIdolPurchase::update(float dt) { rv::Layer::update(dt); }
 
@@ -90,10 +105,11 @@ void TutorialIdolPurchase::animateScene() {
     }
     menu->setPosition(0.f, 0.f);
     addChild(menu, 3);
+    if (FocusRing* focus = FocusRing::attach(this, "TutorialIdolPurchase")) focus->addMenuItem("Close", closeButton);
 
     runAction(rv::Sequence::create(rv::DelayTime::create(0.5f), rv::CallFunc::create([this] {
                                        rv::ParticleSystemQuad* sparkle =
-                                           rv::ParticleSystemQuad::create("Treasure_Pickup.plist");
+                                           ReducedMotion::calm(rv::ParticleSystemQuad::create("Treasure_Pickup.plist"));
                                        if (!sparkle) return;
                                        const float width =
                                            rv::Director::getInstance()->getVisibleSize().width;

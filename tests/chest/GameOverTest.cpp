@@ -98,6 +98,9 @@ struct WayOutCase {
     const char* name;
     bool home;
     bool hippo;
+    // Keys instead of a touch on the button, a "pad:" prefix for the pad's buttons. The focus
+    // starts on Replay, and the first direction only shows it.
+    std::vector<const char*> keys = {};
 };
 
 class WayOutTest : public GameOverTest, public ::testing::WithParamInterface<WayOutCase> {};
@@ -115,7 +118,16 @@ TEST_P(WayOutTest, ReplayAndHomeStartOverWithThePlaysIdols) {
     ASSERT_GE(music, 0);
     traceLines.clear();
 
-    pressNode(button(c.home ? 1 : 0));
+    if (c.keys.empty()) {
+        pressNode(button(c.home ? 1 : 0));
+    } else {
+        for (const std::string k : c.keys) {
+            const bool pad = k.rfind("pad:", 0) == 0;
+            key(pad ? k.c_str() + 4 : k.c_str(), pad);
+        }
+        EXPECT_EQ(traced("touch").size(), 0u) << "keys alone";
+    }
+    const double pressedAt = now();
     EXPECT_EQ(traced(c.home ? "event HOME_PRESSED" : "event REPLAY_PRESSED").size(), 1u);
     EXPECT_EQ(stats()->levelsCompletedThisPlay(), 0);
     EXPECT_EQ(stats()->totalLevelsCompleted(), 9);
@@ -126,7 +138,7 @@ TEST_P(WayOutTest, ReplayAndHomeStartOverWithThePlaysIdols) {
     ASSERT_TRUE(runUntil([&] { return !traced("scene").empty(); }, 3.0));
     if (c.home) {
         EXPECT_NE(dynamic_cast<MainMenu*>(runningLayer()), nullptr);
-        EXPECT_LE(now() - t0 - 2.0, 2.5 * kFrame) << "home replaces the scene at once";
+        EXPECT_LE(now() - pressedAt, 1.5 * kFrame) << "home replaces the scene at once";
         EXPECT_FALSE(traced("stop " + std::to_string(music)).empty()) << "the game music stops";
     } else {
         GameLayer* next = dynamic_cast<GameLayer*>(runningLayer());
@@ -141,7 +153,10 @@ INSTANTIATE_TEST_SUITE_P(Buttons, WayOutTest,
                          ::testing::Values(WayOutCase{"Replay", false, false},
                                            WayOutCase{"ReplayWithHippo", false, true},
                                            WayOutCase{"Home", true, false},
-                                           WayOutCase{"HomeWithHippo", true, true}),
+                                           WayOutCase{"HomeWithHippo", true, true},
+                                           WayOutCase{"ReplayByReturn", false, false, {"Return"}},
+                                           WayOutCase{"HomeByKeys", true, false, {"Left", "Left", "Space"}},
+                                           WayOutCase{"HomeByPad", true, true, {"pad:dpleft", "pad:dpleft", "pad:a"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The labels of the play's totals, top to bottom.
@@ -225,6 +240,33 @@ TEST_F(GameOverTest, NewlyAffordableIdolIsAnnouncedBeforeTheScreen) {
     EXPECT_EQ(traced("sound tracked event:/SFX/HUD/RV_SFX_Game_Over").size(), 1u);
     EXPECT_TRUE(layer->isInputLocked());
     EXPECT_TRUE(layer->getPat()->isVisible()) << "back for the game-over screen";
+}
+
+// The notice's button by keys: the focus is on it once it is there, and Escape (or the pad's b)
+// closes the notice as the button does; before the button, nothing closes it.
+TEST_F(GameOverTest, TheNoticeClosesByKeysOnceItsButtonIsThere) {
+    struct Case {
+        const char* key;
+        bool pad;
+    };
+    for (const Case& c : {Case{"Return", false}, Case{"Escape", false}, Case{"a", true}, Case{"b", true}}) {
+        SCOPED_TRACE(c.key);
+        resetWorld();
+        stats()->numberOfCoinsCollected(15);
+        PlayerStats::resetLastReturnedIndexForTests();
+        for (PlayerStats::IDOL& idol : stats()->idols) idol.notified = false;
+        loseBoard();
+        ASSERT_NE(child(GameLayer::kNewIdolPopupTag), nullptr);
+        at(0.5);
+        key(c.key, c.pad);
+        EXPECT_TRUE(traced("event NEW_IDOL_GO").empty()) << "no button yet";
+        at(1.0);
+        EXPECT_EQ(traced("focus TutorialIdolPurchase Close").size(), 1u);
+        key(c.key, c.pad);
+        EXPECT_EQ(traced("event NEW_IDOL_GO").size(), 1u);
+        EXPECT_EQ(child(GameLayer::kNewIdolPopupTag), nullptr);
+        EXPECT_NE(child(GameLayer::kGameOverMenuTag), nullptr);
+    }
 }
 
 TEST_F(GameOverTest, WithTheCatAnAffordableIdolGetsNoNoticeAndTheRescueRuns) {

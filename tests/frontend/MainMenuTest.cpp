@@ -117,6 +117,36 @@ TEST_F(MainMenuTest, IntroVideoEndsExactlyOnceHoweverItEnds) {
     }
 }
 
+// Keys: Return on the intro ends it as a touch does; the focus waits on Start, so the next Return
+// presses Start at once; the arrows reach the other buttons.
+TEST_F(MainMenuTest, ReturnSkipsTheIntroAndThenPressesStartAtOnce) {
+    struct Case {
+        std::vector<const char*> keys;  // after the intro
+        bool pad;
+        const char* next;
+    };
+    const Case cases[] = {
+        {{"Return"}, false, "GameLayer"},
+        {{"Down", "Return"}, false, "IdolRoom"},
+        {{"dpdown", "dpdown", "a"}, true, "OptionsMenu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next);
+        rv::Director::getInstance()->reset();
+        traceLines.clear();
+        MainMenu::_introVideoHasPlayed = false;
+        MainMenu* menu = enterMenu();
+        runFor(0.5);
+        key(c.pad ? "a" : "Return", c.pad);
+        EXPECT_TRUE(menu->hasContents()) << "the intro gave way to the key";
+        EXPECT_EQ(traced("focus MainMenu Start").size(), 1u);
+        for (const char* k : c.keys) key(k, c.pad);
+        EXPECT_FALSE(menu->getMenu()->isVisible()) << "a button was pressed";
+        ASSERT_TRUE(runUntil([&] { return screenName() == c.next; }, kDoorAndZoom + 0.5));
+        EXPECT_TRUE(traced("touch").empty());
+    }
+}
+
 TEST_F(MainMenuTest, LaterVisitsSkipTheVideo) {
     MainMenu::_introVideoHasPlayed = true;
     MainMenu* menu = enterMenu();

@@ -19,28 +19,9 @@
 #include "engine/files/FileUtils.h"
 #include "engine/files/PlistReader.h"
 #include "engine/files/PlistWriter.h"
+#include "support/FuzzScratch.h"
 
 namespace {
-
-// One folder for the whole run, on a memory file system when there is one: every load and save
-// goes through the real files, and the saves sync.
-const std::string& folder() {
-    static const std::string dir = [] {
-        std::string pattern = std::filesystem::exists("/dev/shm") ? "/dev/shm/ruvanta-savefuzz-XXXXXX"
-                                                                  : "/tmp/ruvanta-savefuzz-XXXXXX";
-        if (!mkdtemp(pattern.data())) std::abort();
-        return pattern;
-    }();
-    static const bool removedAtExit = [] {
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(folder(), ec);
-        });
-        return true;
-    }();
-    (void)removedAtExit;
-    return dir;
-}
 
 // The fields the save file carries, as the game reads them.
 std::string savedFields(const PlayerStats& s) {
@@ -63,8 +44,8 @@ std::string readAll(const std::string& path) { return rv::FileUtils::getInstance
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rv::setLogQuiet(true);
     rv::FileUtils* files = rv::FileUtils::getInstance();
-    files->setWritablePath(folder() + "/");
-    const std::string path = folder() + "/" + PlayerStats::kSaveFileName;
+    files->setWritablePath(rv::test::fuzzScratch("savefuzz") + "/");
+    const std::string path = rv::test::fuzzScratch("savefuzz") + "/" + PlayerStats::kSaveFileName;
     const std::string bad = path + ".bad";
     std::error_code ec;
     std::filesystem::remove(bad, ec);

@@ -1,5 +1,6 @@
 // Buttons, captions, panels and counters: carved stone plaques with gold lettering in the display
 // font, so every screen speaks the same material as the temple.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -595,6 +596,42 @@ void strikeMark(cairo_t* cr, int w, int h, StrikeMarkLook look) {
     }
 }
 
+// The options' "more below" button: a round stone button with a gold chevron pointing down (the
+// game turns it over once the screen has scrolled down).
+void moreIcon(cairo_t* cr, int w, int h) {
+    roundButton(cr, w, h, 1016, hex(0x8E7458));
+    const double cx = w / 2.0, cy = h / 2.0 + 6;
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - 34, cy - 20);
+    cairo_line_to(cr, cx, cy + 14);
+    cairo_line_to(cr, cx + 34, cy - 20);
+    iconStroke(cr);
+}
+
+// One corner of the keys' focus frame: a gold bracket whose corner lies 10 pixels inside the
+// picture's top-left corner (FocusRing::kArtInset). The game turns four of them about the focused button.
+void focusCorner(cairo_t* cr, int w, int h) {
+    const double inset = 10, arm = std::min(w, h) - 18.0;
+    cairo_new_path(cr);
+    cairo_move_to(cr, inset + arm, inset);
+    cairo_line_to(cr, inset, inset);
+    cairo_line_to(cr, inset, inset + arm);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    set(cr, kInk, 0.9);
+    cairo_set_line_width(cr, 15);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* g = goldPattern(0, 0, w, h);
+    cairo_set_source(cr, g);
+    cairo_set_line_width(cr, 8.5);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_destroy(g);
+    set(cr, kGoldLight, 0.9);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    sparkle(cr, inset + 1, inset + 1, 11, kGoldLight, 1.0);
+}
+
 }  // namespace
 
 void registerUiArt(ArtRegistry& r) {
@@ -626,6 +663,11 @@ void registerUiArt(ArtRegistry& r) {
     r.add("strikeMark_cracked.png",
           [](cairo_t* cr, int w, int h) { strikeMark(cr, w, h, StrikeMarkLook::Cracked); });
     r.add("strikeMark_guard.png", [](cairo_t* cr, int w, int h) { strikeMark(cr, w, h, StrikeMarkLook::Guard); });
+    r.add("focus_corner.png", focusCorner);
+    r.add("moreButton.png", moreIcon);
+    r.add("Comfort.png", [](cairo_t* cr, int w, int h) { caption(cr, w, h, "Comfort"); });
+    // A word button without its word: the game writes a setting and its value on it.
+    r.add("option_plaque.png", [](cairo_t* cr, int w, int h) { plaque(cr, 2, 2, w - 2, h - 2, 1015); });
 }
 
 }  // namespace artgen
