@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BestRun.h"
 #include "IdolCatalogue.h"
 #include "PlayerSettings.h"
 #include "engine/base/Value.h"
@@ -181,6 +182,9 @@ public:
     // The player's comfort settings, kept in their own file beside the save (PlayerSettings).
     PlayerSettings& settings() { return _settings; }
     const PlayerSettings& settings() const { return _settings; }
+    // The best run, kept in the settings file (BestRun).
+    BestRun& bestRun() { return _bestRun; }
+    const BestRun& bestRun() const { return _bestRun; }
 
     // Indexed by idol id (IdolId). Read and written directly by the idol, chest and board code.
     std::array<IDOL, kIdolCount> idols;
@@ -256,6 +260,7 @@ private:
     const void* _turnWatcherOwner = nullptr;
     TurnWatcher _turnWatcher;
     PlayerSettings _settings;
+    BestRun _bestRun{_settings};
 
     static int _lastReturnedIndex;
 };

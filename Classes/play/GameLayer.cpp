@@ -232,6 +232,9 @@ void GameLayer::onEnterTransitionDidFinish() {
     createListeners();
     pause->createControls();
     createBoard();
+    // A play's first board: nothing cleared or earned yet, and the best as it stands to beat.
+    PlayerStats* stats = GetPlayerStats();
+    if (stats->levelsCompletedThisPlay() == 0 && stats->goldEarnedThisPlay() == 0) stats->bestRun().playBegins();
     turns->chooseFirstState();
     scheduleUpdate();
 
@@ -454,8 +457,12 @@ void GameLayer::onExit() {
     }
     // The Bat's copy of batTouchListener belongs to the Bat and goes with it.
     rv::Layer::onExit();
-    GetPlayerStats()->settleRecordedBoard();
-    GetPlayerStats()->UpdatePlayerData();
+    PlayerStats* stats = GetPlayerStats();
+    stats->settleRecordedBoard();
+    // Leaving for the next board, or the game quitting mid-play: the best run so far is kept
+    // with the save.
+    stats->bestRun().record(stats->levelsCompletedThisPlay(), stats->goldEarnedThisPlay());
+    stats->UpdatePlayerData();
 }
 
 void GameLayer::registerAutomation() {

@@ -85,6 +85,7 @@ TEST_F(ButtonPressTest, EveryMenuAndHudButtonSoundsOnThePress) {
         {"Options", menuButton("Options.png")},
         {"Credits", optionsButton("credits.png")},
         {"Back from the options", optionsButton("Arrow.png")},
+        {"More, in the options", optionsButton("moreButton.png")},
         {"Back from the idol room",
          [this] {
              auto* room = dynamic_cast<IdolRoom*>(runScene(IdolRoom::createScene())->getChildren().front());
