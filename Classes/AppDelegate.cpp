@@ -66,7 +66,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GameLevel::seedShuffles(static_cast<uint32_t>(getRandomSeed()));
 
     // Read when the settings file is; a player whose file says nothing gets what the system asks.
-    GameLayer::GetPlayerStats()->settings().setSystemPrefersReducedMotion(rv::PlatformBackend::prefersReducedMotion());
+    GameLayer::GetPlayerStats()->settings().setSystemPrefersReducedMotion(
+        rv::PlatformBackend::prefersReducedMotion());
 
     const rv::LaunchOptions& options = getLaunchOptions();
     // Headless and muted runs never touch the sound card; the sound service starts later.

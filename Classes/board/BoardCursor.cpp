@@ -1,7 +1,6 @@
 #include "BoardCursor.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -109,9 +108,13 @@ void BoardCursor::update(float) {
     traceCell();
 }
 
-void BoardCursor::placeRing() { _ring->setPosition(convertToNodeSpace(_board->cellWorldPosition(_col, _row))); }
+void BoardCursor::placeRing() {
+    _ring->setPosition(convertToNodeSpace(_board->cellWorldPosition(_col, _row)));
+}
 
-void BoardCursor::traceCell() const { rv::Trace::emit("cursor", std::to_string(_col) + " " + std::to_string(_row)); }
+void BoardCursor::traceCell() const {
+    rv::Trace::emit("cursor", std::to_string(_col) + " " + std::to_string(_row));
+}
 
 bool BoardCursor::step(int dx, int dy) {
     int col = _col, row = _row;

@@ -62,7 +62,7 @@ private:
     void endTap();
     void traceCell() const;
 
-    GameLevel* _board;  // the parent
+    GameLevel* _board;            // the parent
     rv::Sprite* _ring = nullptr;  // child
     rv::RefPtr<rv::EventListenerKey> _listener;
     int _col = 0;

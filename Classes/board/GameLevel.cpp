@@ -404,7 +404,8 @@ void GameLevel::MakeSomeDust(int col, int row) {
     float x = 0.f, y = 0.f;
     convertHexCoordToSS(col, row, &x, &y);
     runAction(rv::Sequence::create(rv::DelayTime::create(kDustDelay), rv::CallFunc::create([this, x, y] {
-                                       auto* dust = ReducedMotion::calm(rv::ParticleSystemQuad::create(poofParticle));
+                                       auto* dust =
+                                           ReducedMotion::calm(rv::ParticleSystemQuad::create(poofParticle));
                                        if (!dust) return;
                                        if (poofFrame) dust->setDisplayFrame(poofFrame.get());
                                        dust->setPosition(x, y);

@@ -325,6 +325,7 @@ void GameTile::PlayGlowOnTile(rv::Sprite* sprite, bool force) {
 void GameTile::ShakeThem() {
     for (rv::Node* child : getChildren()) {
         if (!dynamic_cast<rv::Sprite*>(child) || dynamic_cast<RV_Tile*>(child)) continue;
-        child->runAction(ShakeAction::actionWithDuration(1.0f, ReducedMotion::shake(8.f), ReducedMotion::shake(8.f)));
+        child->runAction(
+            ShakeAction::actionWithDuration(1.0f, ReducedMotion::shake(8.f), ReducedMotion::shake(8.f)));
     }
 }

@@ -50,8 +50,10 @@ int32_t PlayerSettings::initialOf(const Field& field) const {
 
 void PlayerSettings::restoreDefaults() {
     for (const Field& f : fields()) {
-        if (f.kind == Kind::Boolean) this->*f.boolean = initialOf(f) != 0;
-        else this->*f.integer = initialOf(f);
+        if (f.kind == Kind::Boolean)
+            this->*f.boolean = initialOf(f) != 0;
+        else
+            this->*f.integer = initialOf(f);
     }
 }
 
@@ -70,7 +72,9 @@ void PlayerSettings::pairWindowMs(int32_t ms) {
     _pairWindowMs = ms;
 }
 
-std::string PlayerSettings::filePath() const { return rv::FileUtils::getInstance()->getWritablePath() + kFileName; }
+std::string PlayerSettings::filePath() const {
+    return rv::FileUtils::getInstance()->getWritablePath() + kFileName;
+}
 
 bool PlayerSettings::apply(const Field& f, const rv::Value& v) {
     using T = rv::Value::Type;
@@ -81,7 +85,8 @@ bool PlayerSettings::apply(const Field& f, const rv::Value& v) {
     }
     if (v.getType() != T::INTEGER) return false;
     const int64_t n = v.asInt64();
-    if (!f.allowed.empty() && std::find(f.allowed.begin(), f.allowed.end(), n) == f.allowed.end()) return false;
+    if (!f.allowed.empty() && std::find(f.allowed.begin(), f.allowed.end(), n) == f.allowed.end())
+        return false;
     if (n < f.least) return false;
     if (n < INT32_MIN || n > INT32_MAX) return false;
     this->*f.integer = int32_t(n);
@@ -92,8 +97,9 @@ bool PlayerSettings::quarantine(const std::string& path) {
     const std::string aside = rv::FileUtils::getInstance()->moveAside(path, ".bad");
     if (aside.empty()) {
         _blocked = true;
-        rv::logE(kTag, "settings file " + path +
-                           " does not parse and cannot be moved aside: using the defaults, nothing saved over it");
+        rv::logE(kTag,
+                 "settings file " + path +
+                     " does not parse and cannot be moved aside: using the defaults, nothing saved over it");
         return false;
     }
     _blocked = false;
@@ -128,8 +134,10 @@ void PlayerSettings::load() {
 
 bool PlayerSettings::save() {
     for (const Field& f : fields()) {
-        if (f.kind == Kind::Boolean) _data[f.key] = this->*f.boolean;
-        else _data[f.key] = this->*f.integer;
+        if (f.kind == Kind::Boolean)
+            _data[f.key] = this->*f.boolean;
+        else
+            _data[f.key] = this->*f.integer;
     }
     const std::string path = filePath();
     rv::FileUtils* files = rv::FileUtils::getInstance();
@@ -151,8 +159,10 @@ bool PlayerSettings::save() {
 void PlayerSettings::writeJson(rv::JsonWriter& json) const {
     json.beginObject();
     for (const Field& f : fields()) {
-        if (f.kind == Kind::Boolean) json.field(f.key, this->*f.boolean);
-        else json.field(f.key, this->*f.integer);
+        if (f.kind == Kind::Boolean)
+            json.field(f.key, this->*f.boolean);
+        else
+            json.field(f.key, this->*f.integer);
     }
     json.endObject();
 }

@@ -78,8 +78,8 @@ private:
     struct Field {
         const char* key;
         Kind kind;
-        bool PlayerSettings::*boolean = nullptr;      // Boolean
-        int32_t PlayerSettings::*integer = nullptr;   // Integer
+        bool PlayerSettings::*boolean = nullptr;     // Boolean
+        int32_t PlayerSettings::*integer = nullptr;  // Integer
         int32_t initial = 0;
         std::vector<int32_t> allowed;  // Integer: the values it may take (empty: any)
         int32_t least = INT32_MIN;     // Integer: the smallest value it may take

@@ -21,6 +21,6 @@ public:
     // Calms `burst` (may be null) when the setting is on; returns it.
     static rv::ParticleSystemQuad* calm(rv::ParticleSystemQuad* burst);
 
-    static constexpr int kBurstShare = 3;      // a third of the particles
+    static constexpr int kBurstShare = 3;       // a third of the particles
     static constexpr float kBurstSpeed = 0.5f;  // at half the speed
 };

@@ -55,7 +55,8 @@ bool ComfortOptions::init() {
     _reducedMotion = addButton(y, &ComfortOptions::toggleReducedMotion);
     _pairWindow = addButton(y -= kButtonGap, nullptr);
     if (_pairWindow) _pairWindow->setCallback([this](rv::Ref*) { stepPairWindow(1, true); });
-    if (rv::PlatformBackend::canVibrate()) _vibration = addButton(y -= kButtonGap, &ComfortOptions::toggleVibration);
+    if (rv::PlatformBackend::canVibrate())
+        _vibration = addButton(y -= kButtonGap, &ComfortOptions::toggleVibration);
     for (rv::MenuItemImage* button : {_reducedMotion, _pairWindow, _vibration})
         if (button) menu->addItem(button);
     if (!_reducedMotion || !_pairWindow) return false;
@@ -123,8 +124,10 @@ void ComfortOptions::stepPairWindow(int step, bool wrap) {
     const auto at = std::find(choices.begin(), choices.end(), settings().pairWindowMs());
     const int n = int(choices.size());
     int i = at == choices.end() ? 0 : int(at - choices.begin()) + step;
-    if (wrap) i = ((i % n) + n) % n;
-    else if (i < 0 || i >= n) return;
+    if (wrap)
+        i = ((i % n) + n) % n;
+    else if (i < 0 || i >= n)
+        return;
     settings().pairWindowMs(choices[size_t(i)]);
     changed();
 }

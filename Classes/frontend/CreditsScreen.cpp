@@ -1,10 +1,8 @@
 #include "CreditsScreen.h"
 
-#include "FMODWrapper.h"
 #include "FocusRing.h"
 #include "MainMenu.h"
 #include "ReducedMotion.h"
-#include "engine/scene/Animate.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionFade.h"

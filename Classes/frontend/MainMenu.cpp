@@ -239,7 +239,8 @@ void MainMenu::createAnimations() {
     light->setAnchorPoint(rv::Vec2(1, 1));
     light->setPosition(768, 1024);
     addChild(light, 3);
-    if (ReducedMotion::lightMoves()) light->runAction(rv::RepeatForever::create(rv::Animate::create(createLightAnimation())));
+    if (ReducedMotion::lightMoves())
+        light->runAction(rv::RepeatForever::create(rv::Animate::create(createLightAnimation())));
 
     rv::AnimationCache* animations = rv::AnimationCache::getInstance();
 

@@ -1,5 +1,7 @@
 #include "OptionsMenu.h"
 
+#include <algorithm>
+
 #include "ButtonPress.h"
 #include "ComfortOptions.h"
 #include "CreditsScreen.h"
@@ -20,11 +22,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
-#include <algorithm>
-
 const std::vector<std::string>& OptionsMenu::images() {
-    static const std::vector<std::string> names = {"Options_Background.png", "Options_Comfort.png", "gameSheet.png",
-                                                   "ui_stuff.png", FocusRing::kCornerImage};
+    static const std::vector<std::string> names = {"Options_Background.png", "Options_Comfort.png",
+                                                   "gameSheet.png", "ui_stuff.png", FocusRing::kCornerImage};
     return names;
 }
 
@@ -157,7 +157,8 @@ void OptionsMenu::buildComfort(float cx) {
     // A drag that begins where nothing else takes it scrolls the screen.
     _scrollListener = rv::EventListenerTouchOneByOne::create();
     _scrollListener->onTouchBegan = [this](rv::Touch* touch, rv::Event*) {
-        if (!isRunning() || _leaving || _musicSlider->isDragging() || _effectsSlider->isDragging()) return false;
+        if (!isRunning() || _leaving || _musicSlider->isDragging() || _effectsSlider->isDragging())
+            return false;
         _dragFrom = touch->getLocation().y;
         _dragScroll = _scroll;
         return true;
@@ -165,7 +166,6 @@ void OptionsMenu::buildComfort(float cx) {
     _scrollListener->onTouchMoved = [this](rv::Touch* touch, rv::Event*) {
         scrollTo(_dragScroll + touch->getLocation().y - _dragFrom, false);
     };
-    director->getEventDispatcher()->addEventListenerWithFixedPriority(_scrollListener.get(), kScrollPriority);
 }
 
 void OptionsMenu::buildFocus(rv::MenuItemImage* credits, rv::MenuItemImage* back, rv::MenuItemImage* reset) {
@@ -214,7 +214,8 @@ void OptionsMenu::scrollTo(float scroll, bool glide) {
     if (instant) {
         _content->setPosition(0.f, _scroll);
     } else {
-        rv::Action* move = rv::EaseOut::create(rv::MoveTo::create(kScrollSeconds, rv::Vec2(0.f, _scroll)), 2.f);
+        rv::Action* move =
+            rv::EaseOut::create(rv::MoveTo::create(kScrollSeconds, rv::Vec2(0.f, _scroll)), 2.f);
         move->setTag(kScrollActionTag);
         _content->runAction(move);
     }
@@ -227,6 +228,10 @@ void OptionsMenu::moreCB() { scrollTo(_scroll > _maxScroll / 2.f ? 0.f : _maxScr
 void OptionsMenu::onEnter() {
     FMODWrapper::getInstance()->PlayGameMusic();
     rv::Layer::onEnter();
+    // Fixed priority is not tied to the node: registered while the screen is up, and only then.
+    if (_scrollListener && !_scrollListener->isRegistered())
+        rv::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+            _scrollListener.get(), kScrollPriority);
 }
 
 void OptionsMenu::onEnterTransitionDidFinish() {
@@ -237,10 +242,8 @@ void OptionsMenu::onEnterTransitionDidFinish() {
 }
 
 void OptionsMenu::onExit() {
-    if (_scrollListener) {
+    if (_scrollListener)
         rv::Director::getInstance()->getEventDispatcher()->removeEventListener(_scrollListener.get());
-        _scrollListener.reset();
-    }
     if (_backListener) {
         rv::Director::getInstance()->getEventDispatcher()->removeEventListener(_backListener.get());
         _backListener.reset();
@@ -265,7 +268,8 @@ void OptionsMenu::resetTuCB(rv::Ref*) {
     rv::Director* director = rv::Director::getInstance();
     note->setTextColor(rv::Color4B(250, 230, 180, 255));
     // Under the button wherever the screen is scrolled to.
-    note->setPosition(director->getVisibleOrigin().x + director->getVisibleSize().width / 2.f, kResetNoteY + _scroll);
+    note->setPosition(director->getVisibleOrigin().x + director->getVisibleSize().width / 2.f,
+                      kResetNoteY + _scroll);
     note->runAction(rv::Sequence::create(rv::DelayTime::create(kResetNoteSeconds), rv::FadeOut::create(0.4f),
                                          rv::RemoveSelf::create(), nullptr));
     addChild(note, 3, kResetNoteTag);

@@ -129,7 +129,8 @@ void Idol::isActive(bool on, bool withEffect) {
     if (!record || !record->available) return;
     record->active = on;
     if (withEffect) {
-        if (rv::ParticleSystemQuad* sparkle = ReducedMotion::calm(rv::ParticleSystemQuad::create("Treasure_Pickup.plist"))) {
+        if (rv::ParticleSystemQuad* sparkle =
+                ReducedMotion::calm(rv::ParticleSystemQuad::create("Treasure_Pickup.plist"))) {
             const rv::Size size = getContentSize();
             sparkle->setPosition(size.width / 2.f, size.height / 2.f);
             sparkle->setAutoRemoveOnFinish(true);

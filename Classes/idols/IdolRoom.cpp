@@ -541,7 +541,8 @@ void IdolRoom::ActivateIdolEffect() {
             rv::Sprite* beams = rv::Sprite::createWithSpriteFrameName("LIGHT_BEAMS.png");
             beams->setPosition(idol->getPosition());
             beams->setScale(3.0f);
-            if (ReducedMotion::lightMoves()) beams->runAction(rv::RepeatForever::create(rv::RotateBy::create(1.f, 90.f)));
+            if (ReducedMotion::lightMoves())
+                beams->runAction(rv::RepeatForever::create(rv::RotateBy::create(1.f, 90.f)));
             addChild(beams, 4, kBeamsTag);
 
             rv::Sprite* orb = rv::Sprite::createWithSpriteFrameName("ORB_YELLOW.png");

@@ -53,7 +53,8 @@ void ChestSequence::playTreasureParticle() {
 
     rv::Sprite* beams = rv::Sprite::createWithSpriteFrameName("LIGHT_BEAMS.png");
     beams->setPosition(cx, kChestTop);
-    if (ReducedMotion::lightMoves()) beams->runAction(rv::RepeatForever::create(rv::RotateBy::create(1.0f, 90.f)));
+    if (ReducedMotion::lightMoves())
+        beams->runAction(rv::RepeatForever::create(rv::RotateBy::create(1.0f, 90.f)));
     layer.addChild(beams, 6, GameLayer::kLightBeamsTag);
 
     rv::Sprite* orb = rv::Sprite::createWithSpriteFrameName("ORB_YELLOW.png");

@@ -34,6 +34,7 @@
 #include "engine/director/TransitionSlideInT.h"
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventKey.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/ScriptHost.h"
 #include "engine/platform/StateDump.h"
@@ -247,6 +248,7 @@ void GameLayer::onEnterTransitionDidFinish() {
 
     placeCharacterAndHud();
     placePedestalIdols();
+    listenForIdolKeys();
     rearmElephant();
     showStrikesLeft();
 
@@ -396,6 +398,26 @@ void GameLayer::showStrikesLeft() {
                       elephant.activeAtPlayStart && !elephant.active);
 }
 
+void GameLayer::listenForIdolKeys() {
+    // The idols on the pedestals by key, as a touch on them: B or the pad's x for the Bat, E or
+    // its y for the Eagle. At the layer's scene-graph priority, behind any dialog's focus; the
+    // layer itself is not frozen by a pause, so the pause is asked here.
+    idolKeyListener = rv::EventListenerKey::create();
+    idolKeyListener->onKeyPressed = [this](rv::EventKey* key) {
+        if (key->isRepeat() || isBoardPaused()) return;
+        const bool pad = key->getDevice() == rv::EventKey::Device::PAD;
+        const std::string& name = key->getName();
+        int tag = -1;
+        if (name == (pad ? "x" : "B")) tag = kBatIdolTag;
+        if (name == (pad ? "y" : "E")) tag = kEagleIdolTag;
+        if (auto* idol = dynamic_cast<Idol*>(getChildByTag(tag))) {
+            key->stopPropagation();
+            idol->click();
+        }
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(idolKeyListener.get(), this);
+}
+
 void GameLayer::placePedestalIdols() {
     rv::Director* director = rv::Director::getInstance();
     const float s = director->getVisibleSize().width / 760.f * director->getContentScaleFactor();
@@ -448,6 +470,7 @@ void GameLayer::onExit() {
     unregisterAutomation();
     pause->dropControls();
     rv::EventDispatcher* events = dispatcher();
+    if (idolKeyListener) events->removeEventListener(idolKeyListener.get());
     for (rv::EventListenerCustom* listener :
          {tileSelectedListener.get(), pathCompleteListener.get(), gameOverListener.get(),
           newIdolGoListener.get(), newIdolNlListener.get(), replayListener.get(), homeListener.get(),
@@ -575,7 +598,8 @@ void GameLayer::handleCoinPiece(rv::EventCustom* event) {
     coinPiecesGrabbed += 1;
 
     if (coin) {
-        if (rv::ParticleSystemQuad* sparkle = ReducedMotion::calm(rv::ParticleSystemQuad::create("Treasure_Pickup.plist"))) {
+        if (rv::ParticleSystemQuad* sparkle =
+                ReducedMotion::calm(rv::ParticleSystemQuad::create("Treasure_Pickup.plist"))) {
             sparkle->setPosition(coin->getPosition());
             sparkle->setAutoRemoveOnFinish(true);
             addChild(sparkle, 18);
@@ -644,7 +668,8 @@ void GameLayer::dropRocks() {
         {&rocksLeftBottomFg, fg, {0, 236}, 0, 1},     {&rocksDustLeft, rock, {0, 512}, 0, 3},
     };
     for (const RockFall& fall : falls) {
-        rv::ParticleSystemQuad* effect = ReducedMotion::calm(rv::ParticleSystemQuad::create(*fall.description));
+        rv::ParticleSystemQuad* effect =
+            ReducedMotion::calm(rv::ParticleSystemQuad::create(*fall.description));
         if (!effect) continue;
         if (fall.frame) effect->setSpriteFrame(fall.frame);
         effect->setPosition(fall.position);

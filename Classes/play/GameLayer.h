@@ -31,6 +31,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "engine/events/EventListenerCustom.h"
+#include "engine/events/EventListenerKey.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -43,8 +44,6 @@ class MenuItemImage;
 
 class ChestSequence;
 class GameLevel;
-class StrikeMarks;
-class TurnCue;
 class GameOverFlow;
 class InfoWindow;
 class Pat;
@@ -52,6 +51,8 @@ class PauseControl;
 class PausePanel;
 class PlayerStats;
 class RV_Tile;
+class StrikeMarks;
+class TurnCue;
 class TurnMachine;
 
 class GameLayer : public rv::Layer {
@@ -201,6 +202,7 @@ class GameLayer : public rv::Layer {
     // The strike marks told what the board and the Elephant's record say now.
     void showStrikesLeft();
     void placePedestalIdols();
+    void listenForIdolKeys();
     void rearmElephant();
 
     // The Bat (1) or the Eagle (4) for a pedestal: the idol, owned and switched on, or null.
@@ -234,6 +236,7 @@ class GameLayer : public rv::Layer {
     rv::RefPtr<rv::EventListenerCustom> tutorialOverListener;
     rv::RefPtr<rv::EventListenerCustom> idolClickedListener;
     rv::RefPtr<rv::EventListenerCustom> eagleDoneListener;
+    rv::RefPtr<rv::EventListenerKey> idolKeyListener;  // B / E and the pad's x / y
     // The turn state machine: gameState, inputLocked and the clickQueue of taps.
     std::unique_ptr<TurnMachine> turns;
     Pat* pat = nullptr;

@@ -201,8 +201,8 @@ void GameOverFlow::runCatLight() {
     beams->setPosition(p);
     beams->setScale(0.f);
     if (ReducedMotion::lightMoves()) {
-        beams->runAction(
-            rv::Spawn::createWithTwoActions(rv::RotateBy::create(4.0f, 360.f), rv::ScaleTo::create(1.0f, 3.0f)));
+        beams->runAction(rv::Spawn::createWithTwoActions(rv::RotateBy::create(4.0f, 360.f),
+                                                         rv::ScaleTo::create(1.0f, 3.0f)));
     } else {
         beams->runAction(rv::ScaleTo::create(1.0f, 3.0f));
     }
@@ -213,8 +213,8 @@ void GameOverFlow::runCatLight() {
     orb->setScale(3.5f);
     orb->setOpacity(215);
     if (ReducedMotion::lightMoves())
-        orb->runAction(rv::RepeatForever::create(
-            rv::Sequence::create(rv::ScaleTo::create(0.75f, 5.5f), rv::ScaleTo::create(0.75f, 3.5f), nullptr)));
+        orb->runAction(rv::RepeatForever::create(rv::Sequence::create(
+            rv::ScaleTo::create(0.75f, 5.5f), rv::ScaleTo::create(0.75f, 3.5f), nullptr)));
     layer.addChild(orb, 15, GameLayer::kYellowOrbTag);
 
     FMODWrapper::getInstance()->PlaySingleEvent(layer.catEventId);

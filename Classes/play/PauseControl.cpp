@@ -8,13 +8,11 @@
 #include "FMODWrapper.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
-#include "Idol.h"
 #include "PausePanel.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/events/EventKey.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
@@ -48,28 +46,12 @@ void PauseControl::createControls() {
         }
     });
     director->getEventDispatcher()->addEventListenerWithFixedPriority(backListener.get(), 1);
-
-    // The idols on the pedestals by key, as a touch on them: B or the pad's x for the Bat, E or
-    // its y for the Eagle. At the layer's scene-graph priority, so it stands still with the board.
-    idolKeyListener = rv::EventListenerKey::create();
-    idolKeyListener->onKeyPressed = [this](rv::EventKey* key) {
-        if (key->isRepeat() || isBoardPaused()) return;
-        const bool pad = key->getDevice() == rv::EventKey::Device::PAD;
-        const std::string& name = key->getName();
-        int tag = -1;
-        if (name == (pad ? "x" : "B")) tag = GameLayer::kBatIdolTag;
-        if (name == (pad ? "y" : "E")) tag = GameLayer::kEagleIdolTag;
-        if (auto* idol = dynamic_cast<Idol*>(layer.getChildByTag(tag))) {
-            key->stopPropagation();
-            idol->click();
-        }
-    };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(idolKeyListener.get(), &layer);
 }
 
 void PauseControl::setPlayOver(bool over) {
     playOver = over;
     if (button) button->setVisible(!over);
+    // The keys' cursor goes with the play on the board, and comes back with the Cat's reset.
     GameLevel* board = layer.getBoard();
     if (board && board->getCursor()) board->getCursor()->setEnabled(!over);
 }
@@ -127,10 +109,6 @@ void PauseControl::dropControls() {
     if (backListener) {
         rv::Director::getInstance()->getEventDispatcher()->removeEventListener(backListener.get());
         backListener.reset();
-    }
-    if (idolKeyListener) {
-        rv::Director::getInstance()->getEventDispatcher()->removeEventListener(idolKeyListener.get());
-        idolKeyListener.reset();
     }
     frozenNodes.clear();
     if (panel) FMODWrapper::getInstance()->duckGameMusic(false);

@@ -1,7 +1,6 @@
 #pragma once
-// Pausing a board: Escape, the back key, the pad's start button or the pause button in the corner
-// opens the pause panel; while it is up the board's clock stands still and the music is ducked.
-// Also the keys of the pedestals' idols, and the board's cursor going away with the play. Part of
+// Pausing a board: Escape, the back key, the pad's start or the pause button in the corner opens
+// the pause panel; while it is up the board's clock stands still and the music is ducked. Part of
 // its GameLayer, which owns it and whose pause methods forward here.
 //
 // Standing still means: every action, schedule and touch listener of the layer's subtree is
@@ -14,7 +13,6 @@
 
 #include "engine/base/Ref.h"
 #include "engine/events/EventListenerCustom.h"
-#include "engine/events/EventListenerKey.h"
 #include "engine/scene/Node.h"
 
 namespace rv {
@@ -38,7 +36,7 @@ class PauseControl {
     PauseControl(const PauseControl&) = delete;
     PauseControl& operator=(const PauseControl&) = delete;
 
-    // The pause button, the back key's listener and the idols' keys; on entry.
+    // The pause button and the back key's listener; on entry.
     void createControls();
     // The back key's listener gone, the music no longer ducked; on exit.
     void dropControls();
@@ -49,7 +47,7 @@ class PauseControl {
     void resumeBoard();
     bool isBoardPaused() const { return panel != nullptr; }
     // The play on this board is over (path complete, game over) or running again (the Cat's
-    // reset): no pausing then, and no pause button.
+    // reset): no pausing then, no pause button, and no keys' cursor on the board.
     void setPlayOver(bool over);
     bool isPlayOver() const { return playOver; }
 
@@ -66,7 +64,6 @@ class PauseControl {
     rv::MenuItemImage* button = nullptr;  // child of the menu tagged GameLayer::kPauseButtonTag
     PausePanel* panel = nullptr;          // child of the layer while the board is paused
     rv::RefPtr<rv::EventListenerCustom> backListener;
-    rv::RefPtr<rv::EventListenerKey> idolKeyListener;
     std::vector<rv::RefPtr<rv::Node>> frozenNodes;
     double pauseBeganAt = 0.0;   // engine seconds
     double pausedSeconds = 0.0;  // engine time spent paused on this layer

@@ -1,10 +1,9 @@
 #include "PausePanel.h"
 
-#include "FocusRing.h"
-
 #include <algorithm>
 
 #include "ButtonPress.h"
+#include "FocusRing.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Label.h"

@@ -24,7 +24,8 @@ constexpr const char* kTag = "GameLayer";
 // The double node's first accepted tap, shared by every game layer.
 int64_t firstTapTimeMs = 0;
 
-// The most milliseconds between the two taps of a double node: 750, or what the player chose.
+// The most milliseconds between the two taps of a double node, read when each pair is judged so
+// that a change made in the options holds from the next tap.
 int64_t pairWindowMs() { return GameLayer::GetPlayerStats()->settings().pairWindowMs(); }
 
 // The tap tutorial of a TUTORIAL_* state, or null.

@@ -1,8 +1,8 @@
 #pragma once
 // The turn state machine of one board: the state the per-frame tick works by, the taps waiting
 // to be judged and the double node's pair window (750 ms, or what the player chose in the
-// settings). Part of its GameLayer, which owns it
-// and whose interface it serves (GameLayer::nextTile, setGameState, ... forward here).
+// options). Part of its GameLayer, which owns it and whose interface it serves
+// (GameLayer::nextTile, setGameState, ... forward here).
 //
 // Whose turn it is lives in the player stats: the board passes it when it has shown the
 // revealed steps and when the player has repeated them, a strike passes it back. The machine

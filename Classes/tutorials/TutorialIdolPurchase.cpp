@@ -44,7 +44,8 @@ void TutorialIdolPurchase::onEnter() {
     if (!backListener)
         backListener = director->getEventDispatcher()->addCustomEventListener(rv::Application::kBackEvent,
                                                                               [this](rv::EventCustom*) {
-                                                                                  if (closeButton) closeMenu(this);
+                                                                                  if (closeButton)
+                                                                                      closeMenu(this);
                                                                               });
 }
 
@@ -105,11 +106,12 @@ void TutorialIdolPurchase::animateScene() {
     }
     menu->setPosition(0.f, 0.f);
     addChild(menu, 3);
-    if (FocusRing* focus = FocusRing::attach(this, "TutorialIdolPurchase")) focus->addMenuItem("Close", closeButton);
+    if (FocusRing* focus = FocusRing::attach(this, "TutorialIdolPurchase"))
+        focus->addMenuItem("Close", closeButton);
 
     runAction(rv::Sequence::create(rv::DelayTime::create(0.5f), rv::CallFunc::create([this] {
-                                       rv::ParticleSystemQuad* sparkle =
-                                           ReducedMotion::calm(rv::ParticleSystemQuad::create("Treasure_Pickup.plist"));
+                                       rv::ParticleSystemQuad* sparkle = ReducedMotion::calm(
+                                           rv::ParticleSystemQuad::create("Treasure_Pickup.plist"));
                                        if (!sparkle) return;
                                        const float width =
                                            rv::Director::getInstance()->getVisibleSize().width;

@@ -242,14 +242,16 @@ void EventDispatcher::dispatchCustom(EventCustom* event) {
     event->_currentTarget = nullptr;
 }
 
-void EventDispatcher::dispatchTouches(EventTouch::EventCode phase, const std::vector<TouchInput::Point>& points,
-                                      InputMode from) {
+void EventDispatcher::dispatchTouches(EventTouch::EventCode phase,
+                                      const std::vector<TouchInput::Point>& points, InputMode from) {
     if (phase == EventTouch::EventCode::BEGAN && !points.empty()) _inputMode = from;
     _touchInput.handle(phase, points);
 }
 
-bool EventDispatcher::dispatchKey(EventKey::Device device, const std::string& name, bool pressed, bool repeat) {
-    Trace::emit(EventKey::deviceName(device), std::string(!pressed ? "release " : repeat ? "repeat " : "press ") + name);
+bool EventDispatcher::dispatchKey(EventKey::Device device, const std::string& name, bool pressed,
+                                  bool repeat) {
+    const char* phase = !pressed ? "release " : repeat ? "repeat " : "press ";
+    Trace::emit(EventKey::deviceName(device), phase + name);
     EventKey event(device, name, pressed, repeat);
     event.setFirstOfKeys(pressed && _inputMode != InputMode::KEYS);
     if (pressed) _inputMode = InputMode::KEYS;

@@ -27,7 +27,11 @@ constexpr NavName kPadNav[] = {
 }  // namespace
 
 EventKey::EventKey(Device device, std::string name, bool pressed, bool repeat)
-    : Event(Type::KEY), _device(device), _name(std::move(name)), _pressed(pressed), _repeat(repeat),
+    : Event(Type::KEY),
+      _device(device),
+      _name(std::move(name)),
+      _pressed(pressed),
+      _repeat(repeat),
       _nav(navOf(device, _name)) {}
 
 EventKey::Nav EventKey::navOf(Device device, const std::string& name) {

@@ -20,7 +20,7 @@ public:
     EventListenerKey* clone() override;
     bool checkAvailable() const override { return bool(onKeyPressed) || bool(onKeyReleased); }
 
-    std::function<void(EventKey*)> onKeyPressed;   // presses and repeats
+    std::function<void(EventKey*)> onKeyPressed;  // presses and repeats
     std::function<void(EventKey*)> onKeyReleased;
 
 private:

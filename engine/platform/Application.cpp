@@ -233,7 +233,8 @@ void Application::goBack() {
 
 void Application::keyInput(EventKey::Device device, const std::string& name, bool pressed, bool repeat) {
     if (_inBackground) return;
-    const bool taken = Director::getInstance()->getEventDispatcher()->dispatchKey(device, name, pressed, repeat);
+    const bool taken =
+        Director::getInstance()->getEventDispatcher()->dispatchKey(device, name, pressed, repeat);
     const EventKey::Nav nav = EventKey::navOf(device, name);
     if (!taken && pressed && !repeat && (nav == EventKey::Nav::BACK || nav == EventKey::Nav::MENU)) goBack();
 }
@@ -277,7 +278,8 @@ void Application::pollEvents() {
                     break;
                 }
                 const char* name = SDL_GetKeyName(e.key.keysym.sym);
-                if (name && *name) keyInput(EventKey::Device::KEYBOARD, name, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+                if (name && *name)
+                    keyInput(EventKey::Device::KEYBOARD, name, e.type == SDL_KEYDOWN, e.key.repeat != 0);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
@@ -383,8 +385,9 @@ std::optional<int> Application::launch() {
     }
     _ran = true;
     if (!_options.headless) {
-        _host->pads = std::make_unique<GamePads>(
-            [this](const std::string& button, bool pressed) { keyInput(EventKey::Device::PAD, button, pressed); });
+        _host->pads = std::make_unique<GamePads>([this](const std::string& button, bool pressed) {
+            keyInput(EventKey::Device::PAD, button, pressed);
+        });
         if (!_host->pads->start()) _host->pads.reset();
     }
     TextureCache::current();

@@ -41,7 +41,8 @@ bool GamePads::handle(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             if (!_pads.count(e.cbutton.which)) return true;
-            const char* name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button));
+            const auto button = SDL_GameControllerButton(e.cbutton.button);
+            const char* name = SDL_GameControllerGetStringForButton(button);
             if (name) _button(name, e.type == SDL_CONTROLLERBUTTONDOWN);
             return true;
         }

@@ -9,7 +9,9 @@
 namespace rv {
 
 struct ScriptCommand {
-    enum class Kind { Wait, At, Tap, Down, Move, Up, Cancel, TapCell, Key, Pad, Background, Foreground, Screenshot, Dump, Quit };
+    enum class Kind {
+        Wait, At, Tap, Down, Move, Up, Cancel, TapCell, Key, Pad, Background, Foreground, Screenshot, Dump, Quit
+    };
 
     Kind kind = Kind::Quit;
     int line = 0;                // 1-based line in the script, for messages

@@ -116,7 +116,8 @@ public:
             const std::string keyName(trim(_rest.substr(name.size())));
             const SDL_Keycode code = keyName.empty() ? SDLK_UNKNOWN : SDL_GetKeyFromName(keyName.c_str());
             if (code == SDLK_UNKNOWN)
-                return "'" + shown(keyName) + "' is not an SDL key name (Return, Space, Up, Left, Escape, B, ...)";
+                return "'" + shown(keyName) +
+                       "' is not an SDL key name (Return, Space, Up, Left, Escape, B, ...)";
             cmd.name = SDL_GetKeyName(code);
             return {};
         }
@@ -124,10 +125,12 @@ public:
             cmd.kind = K::Pad;
             if (auto e = count(1); !e.empty()) return e;
             const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(_w[1].c_str());
-            const char* canonical =
-                button == SDL_CONTROLLER_BUTTON_INVALID ? nullptr : SDL_GameControllerGetStringForButton(button);
+            const char* canonical = button == SDL_CONTROLLER_BUTTON_INVALID
+                                        ? nullptr
+                                        : SDL_GameControllerGetStringForButton(button);
             if (!canonical)
-                return "'" + shown(_w[1]) + "' is not a game-controller button (a, b, x, y, back, start, dpup, ...)";
+                return "'" + shown(_w[1]) +
+                       "' is not a game-controller button (a, b, x, y, back, start, dpup, ...)";
             cmd.name = canonical;
             return {};
         }

@@ -74,9 +74,13 @@ bool FocusGroup::focus(const std::string& name) {
     return false;
 }
 
-std::string FocusGroup::getFocusedName() const { return _focused >= 0 ? _items[size_t(_focused)].name : std::string(); }
+std::string FocusGroup::getFocusedName() const {
+    return _focused >= 0 ? _items[size_t(_focused)].name : std::string();
+}
 
-const FocusGroup::Item* FocusGroup::getFocused() const { return _focused >= 0 ? &_items[size_t(_focused)] : nullptr; }
+const FocusGroup::Item* FocusGroup::getFocused() const {
+    return _focused >= 0 ? &_items[size_t(_focused)] : nullptr;
+}
 
 Rect FocusGroup::worldBox(const Item& item) const {
     return item.node->getNodeToWorldTransform().applyToRect(Rect(Vec2::ZERO, item.node->getContentSize()));
@@ -206,7 +210,8 @@ void FocusGroup::onKey(EventKey* event, bool pressed) {
 
 void FocusGroup::onEnter() {
     Node::onEnter();
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(),
+                                                                                          this);
     scheduleUpdate();
 }
 
@@ -224,9 +229,10 @@ void FocusGroup::update(float dt) {
 }
 
 void FocusGroup::refreshHighlight() {
-    const bool keys = Director::getInstance()->getEventDispatcher()->getInputMode() ==
-                      EventDispatcher::InputMode::KEYS;
-    const Item* item = _focused >= 0 && isUsable(_items[size_t(_focused)]) ? &_items[size_t(_focused)] : nullptr;
+    const bool keys =
+        Director::getInstance()->getEventDispatcher()->getInputMode() == EventDispatcher::InputMode::KEYS;
+    const Item* item =
+        _focused >= 0 && isUsable(_items[size_t(_focused)]) ? &_items[size_t(_focused)] : nullptr;
     if (item) {
         const Rect box = worldBox(*item);
         _lastCentre = Vec2(box.getMidX(), box.getMidY());

@@ -13,10 +13,9 @@
 // The focus starts on the first usable item, before anything shows it, so the first ACTIVATE
 // already presses it. Where the focus is shows only while the input mode is KEYS, the last thing
 // used being a key (showHighlight / hideHighlight, drawn by the game's subclass); the direction
-// that brings the keys back after the pointer only brings the focus into view. When the focused item stops being usable (hidden,
-// disabled, moved off the screen), the focus goes to the nearest usable one, or waits there
-// until it is usable again when none is. Every change of the focused item traces
-// "focus SCREEN ITEM".
+// that brings the keys back after the pointer only brings the focus into view. When the focused item stops
+// being usable (hidden, disabled, moved off the screen), the focus goes to the nearest usable one, or waits
+// there until it is usable again when none is. Every change of the focused item traces "focus SCREEN ITEM".
 //
 // An item is usable while its node runs, is visible with all its parents, is not scaled away,
 // lies at least partly on the screen (unless `offScreen` allows otherwise: a screen that scrolls
@@ -47,15 +46,15 @@ class MenuItemImage;
 class FocusGroup : public Node {
 public:
     struct Item {
-        std::string name;                    // for the trace: the button's word, say
-        RefPtr<Node> node;                   // what the highlight frames
-        std::function<void()> press;         // ACTIVATE pressed
-        std::function<void()> release;       // ACTIVATE released after a press on this item
-        std::function<void()> cancel;        // the press abandoned (focus moved away meanwhile)
+        std::string name;                      // for the trace: the button's word, say
+        RefPtr<Node> node;                     // what the highlight frames
+        std::function<void()> press;           // ACTIVATE pressed
+        std::function<void()> release;         // ACTIVATE released after a press on this item
+        std::function<void()> cancel;          // the press abandoned (focus moved away meanwhile)
         std::function<void(int step)> adjust;  // LEFT (-1) / RIGHT (+1); empty: they move the focus
-        std::function<void()> adjustDone;    // the LEFT / RIGHT key let go after an adjustment
-        std::function<bool()> usable;        // empty: always, when the node is usable
-        bool offScreen = false;              // usable also where the screen does not show it
+        std::function<void()> adjustDone;      // the LEFT / RIGHT key let go after an adjustment
+        std::function<bool()> usable;          // empty: always, when the node is usable
+        bool offScreen = false;                // usable also where the screen does not show it
     };
 
     // `screen` names the group in the trace (the screen's class, or its dialog's).
@@ -107,7 +106,7 @@ private:
     int _pressed = -1;   // the item ACTIVATE pressed, until its release
     int _adjusted = -1;  // the item LEFT / RIGHT adjusted, until the key's release
     bool _shown = false;
-    Vec2 _lastCentre;    // where the focused item was last seen, world space
+    Vec2 _lastCentre;  // where the focused item was last seen, world space
     bool _seen = false;
     std::function<void(const Item&)> _onFocus;
     RefPtr<EventListenerKey> _listener;

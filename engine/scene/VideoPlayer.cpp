@@ -35,7 +35,8 @@ VideoPlayer* VideoPlayer::create() {
     v->_keyListener->onKeyPressed = [v](EventKey* key) {
         const EventKey::Nav nav = key->getNav();
         if (key->isRepeat() || !v->isPlaying() || !v->isVisible()) return;
-        if (nav != EventKey::Nav::ACTIVATE && nav != EventKey::Nav::BACK && nav != EventKey::Nav::MENU) return;
+        if (nav != EventKey::Nav::ACTIVATE && nav != EventKey::Nav::BACK && nav != EventKey::Nav::MENU)
+            return;
         key->stopPropagation();
         v->stop();
     };
@@ -54,7 +55,8 @@ void VideoPlayer::onEnter() {
     Node::onEnter();
     scheduleUpdate();
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener, this);
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_keyListener.get(),
+                                                                                          this);
     if (Application* app = Application::getInstance(); app && !_lifecycleObserver) {
         _lifecycleObserver = app->addLifecycleObserver([this](bool background) {
             if (background && isPlaying()) pause();

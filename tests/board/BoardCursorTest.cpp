@@ -16,7 +16,8 @@ class BoardCursorTest : public BoardPlayTest {
 protected:
     void SetUp() override {
         BoardPlayTest::SetUp();
-        rv::Director::getInstance()->getEventDispatcher()->setInputMode(rv::EventDispatcher::InputMode::POINTER);
+        auto* events = rv::Director::getInstance()->getEventDispatcher();
+        events->setInputMode(rv::EventDispatcher::InputMode::POINTER);
     }
     BoardCursor* cursor() const { return board->getCursor(); }
     void key(const char* name, bool pressed, rv::EventKey::Device device = rv::EventKey::Device::KEYBOARD) {
@@ -28,7 +29,9 @@ protected:
         key(name, false, device);
         frames(1);
     }
-    std::string at() const { return std::to_string(cursor()->getCol()) + " " + std::to_string(cursor()->getRow()); }
+    std::string at() const {
+        return std::to_string(cursor()->getCol()) + " " + std::to_string(cursor()->getRow());
+    }
     // The cursor's cells as the trace tells them.
     std::vector<std::string> cursorLines() const {
         std::vector<std::string> out;
@@ -42,7 +45,8 @@ protected:
 //   row 1  # # . . # . .
 //   row 2  . . . . . . #
 TEST_F(BoardCursorTest, DirectionsWalkTheGridOverStonesOnly) {
-    makeBoard(makeLevel({"#.#....", "##..#..", "......#", ".......", ".......", ".......", ".......", "......."}, 6, 0));
+    makeBoard(makeLevel({"#.#....", "##..#..", "......#", ".......", ".......", ".......", ".......", "......."},
+                        6, 0));
     ASSERT_NE(cursor(), nullptr);
     const std::string start = cellOf(board->getPath().front().tile);
     EXPECT_EQ(at(), start) << "it starts on the path's first tile";
@@ -81,7 +85,8 @@ TEST_F(BoardCursorTest, DirectionsWalkTheGridOverStonesOnly) {
 
 TEST_F(BoardCursorTest, AStrikeTakesTheCoinTilesStoneAway) {
     // A coin cell between two stones of row 0.
-    makeBoard(makeLevel({"#c#....", ".......", ".......", ".......", ".......", ".......", ".......", "......."}, 2, 0, 1, 2));
+    makeBoard(makeLevel({"#c#....", ".......", ".......", ".......", ".......", ".......", ".......", "......."},
+                        2, 0, 1, 2));
     frames(70);  // the coin tile has grown in
     while (cursor()->step(-1, 0)) {}
     ASSERT_EQ(at(), "0 0");
@@ -95,7 +100,8 @@ TEST_F(BoardCursorTest, AStrikeTakesTheCoinTilesStoneAway) {
 }
 
 TEST_F(BoardCursorTest, ItShowsWithTheKeysAndHidesOnATouchAndTheFirstKeyOnlyBringsItBack) {
-    makeBoard(makeLevel({"###....", ".......", ".......", ".......", ".......", ".......", ".......", "......."}, 3, 0));
+    makeBoard(makeLevel({"###....", ".......", ".......", ".......", ".......", ".......", ".......", "......."},
+                        3, 0));
     while (cursor()->step(-1, 0)) {}
     const std::string start = at();
     trace.clear();
@@ -119,8 +125,10 @@ TEST_F(BoardCursorTest, ItShowsWithTheKeysAndHidesOnATouchAndTheFirstKeyOnlyBrin
 
     cursor()->setEnabled(false);
     EXPECT_FALSE(cursor()->isShown());
-    EXPECT_FALSE(events->dispatchKey(rv::EventKey::Device::KEYBOARD, "Left", true)) << "disabled, it takes no keys";
-    EXPECT_FALSE(events->dispatchKey(rv::EventKey::Device::KEYBOARD, "Escape", true)) << "back is never the cursor's";
+    EXPECT_FALSE(events->dispatchKey(rv::EventKey::Device::KEYBOARD, "Left", true))
+        << "disabled, it takes no keys";
+    EXPECT_FALSE(events->dispatchKey(rv::EventKey::Device::KEYBOARD, "Escape", true))
+        << "back is never the cursor's";
 }
 
 // Return on a cell is a touch at its centre, beginning with the press and ending with the
@@ -148,7 +156,8 @@ TEST_F(BoardCursorTest, ReturnTapsTheCellAsATouchAtItsCentre) {
     EXPECT_EQ(eventsNamed("TILE_SELECTED").size(), 1u);
     frames(1);
     key("Return", false);
-    EXPECT_EQ(traced("touch").back().second.rfind("ended " + std::to_string(BoardCursor::kKeyTouchId), 0), 0u);
+    const std::string ended = "ended " + std::to_string(BoardCursor::kKeyTouchId);
+    EXPECT_EQ(traced("touch").back().second.rfind(ended, 0), 0u);
     EXPECT_EQ(rv::Director::getInstance()->getEventDispatcher()->getInputMode(),
               rv::EventDispatcher::InputMode::KEYS)
         << "the cursor's own touch does not hide it";

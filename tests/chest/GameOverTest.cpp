@@ -151,15 +151,14 @@ TEST_P(WayOutTest, ReplayAndHomeStartOverWithThePlaysIdols) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, WayOutTest,
-                         ::testing::Values(WayOutCase{"Replay", false, false},
-                                           WayOutCase{"ReplayWithHippo", false, true},
-                                           WayOutCase{"Home", true, false},
-                                           WayOutCase{"HomeWithHippo", true, true},
-                                           WayOutCase{"ReplayByReturn", false, false, {"Return"}},
-                                           WayOutCase{"HomeByKeys", true, false, {"Left", "Left", "Space"}},
-                                           WayOutCase{"HomeByPad", true, true, {"pad:dpleft", "pad:dpleft", "pad:a"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, WayOutTest,
+    ::testing::Values(WayOutCase{"Replay", false, false}, WayOutCase{"ReplayWithHippo", false, true},
+                      WayOutCase{"Home", true, false}, WayOutCase{"HomeWithHippo", true, true},
+                      WayOutCase{"ReplayByReturn", false, false, {"Return"}},
+                      WayOutCase{"HomeByKeys", true, false, {"Left", "Left", "Space"}},
+                      WayOutCase{"HomeByPad", true, true, {"pad:dpleft", "pad:dpleft", "pad:a"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The labels of the play's totals, top to bottom.
 std::vector<std::string> summaryLines(rv::Node* summary) {

@@ -24,6 +24,13 @@ const rv::Vec2 kReset(384, 268);
 constexpr float kMusicY = 798, kEffectsY = 544;
 constexpr const char* kSample = "sound oneshot event:/SFX/HUD/RV_SFX_HUD_POS";
 
+// The node lies wholly between the bottom and the top of the 1024-point screen.
+bool onScreen(rv::Node* node) {
+    const rv::Rect box =
+        node->getNodeToWorldTransform().applyToRect(rv::Rect(rv::Vec2::ZERO, node->getContentSize()));
+    return box.getMinY() >= 0.f && box.getMaxY() <= 1024.f;
+}
+
 class OptionsMenuTest : public FrontendFixture {
 protected:
     OptionsMenu* enterOptions() { return static_cast<OptionsMenu*>(run(OptionsMenu::createScene())); }
@@ -244,10 +251,6 @@ TEST_F(OptionsMenuTest, TheComfortSettingsScrollIntoViewAndAreSavedAtOnce) {
     ComfortOptions* comfort = options->getComfort();
     ASSERT_NE(comfort, nullptr);
     EXPECT_EQ(options->getScroll(), 0.f);
-    auto onScreen = [](rv::Node* node) {
-        const rv::Rect box = node->getNodeToWorldTransform().applyToRect(rv::Rect(rv::Vec2::ZERO, node->getContentSize()));
-        return box.getMinY() >= 0.f && box.getMaxY() <= 1024.f;
-    };
     EXPECT_FALSE(onScreen(comfort->getReducedMotionButton()));
     key("Down");  // shows the focus
     for (const char* to : {"Effects", "Credits", "ResetTutorials", "Back", "ReducedMotion"}) {
@@ -277,7 +280,8 @@ TEST_F(OptionsMenuTest, TheComfortSettingsScrollIntoViewAndAreSavedAtOnce) {
     key("Return");
     key("Return");
     EXPECT_EQ(stats()->settings().pairWindowMs(), 750);
-    EXPECT_EQ(rv::FileUtils::getInstance()->getValueMapFromFile(settingsFile).at("pairWindowMs").asInt(), 750);
+    const rv::ValueMap written = rv::FileUtils::getInstance()->getValueMapFromFile(settingsFile);
+    EXPECT_EQ(written.at("pairWindowMs").asInt(), 750);
 
     // Back up: as soon as the focus is on what the screen shows as it opens, the screen is as it
     // opened (with less motion on, at once).
@@ -302,8 +306,7 @@ TEST_F(OptionsMenuTest, TheCornerButtonAndADragOnTheWallScroll) {
     tap({more->getPosition()});
     EXPECT_EQ(options->getScroll(), options->getMaxScroll());
     runFor(0.5);
-    EXPECT_TRUE(options->getComfort()->getPairWindowButton()->getNodeToWorldTransform().applyToRect(
-                    rv::Rect(rv::Vec2::ZERO, options->getComfort()->getPairWindowButton()->getContentSize())).getMinY() > 0.f);
+    EXPECT_TRUE(onScreen(options->getComfort()->getPairWindowButton()));
     tap({more->getPosition()});
     EXPECT_EQ(options->getScroll(), 0.f);
     runFor(0.5);

@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (size && std::fwrite(data, 1, size, f) != size) std::abort();
         std::fclose(f);
     }
-    const std::optional<rv::Value> parsed = rv::PlistReader::parse(reinterpret_cast<const char*>(data), size, "fuzz");
+    const std::optional<rv::Value> parsed =
+        rv::PlistReader::parse(reinterpret_cast<const char*>(data), size, "fuzz");
     const bool isDictionary = parsed && parsed->getType() == rv::Value::Type::MAP;
 
     PlayerSettings settings;

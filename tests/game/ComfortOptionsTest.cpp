@@ -26,14 +26,14 @@
 namespace {
 
 struct Measures {
-    std::vector<std::string> play;       // the trace without log and vibrate lines, up to the late tap
-    float layerShake = 0;                // farthest the layer moved while the strike shook it
-    float stoneShake = 0;                // farthest a stone moved
-    int strikeParticles = 0;             // particles alive 0.3 s after the strike
-    float beamsTurn = 0;                 // degrees the chest's light beams turned in 0.5 s
+    std::vector<std::string> play;  // the trace without log and vibrate lines, up to the late tap
+    float layerShake = 0;           // farthest the layer moved while the strike shook it
+    float stoneShake = 0;           // farthest a stone moved
+    int strikeParticles = 0;        // particles alive 0.3 s after the strike
+    float beamsTurn = 0;            // degrees the chest's light beams turned in 0.5 s
     std::vector<std::string> vibrations;
-    bool lateSecondTapTaken = false;     // the pair passed with its second tap 1.0 s late
-    uint64_t randomState = 0;            // lrand48's state before the late tap
+    bool lateSecondTapTaken = false;  // the pair passed with its second tap 1.0 s late
+    uint64_t randomState = 0;         // lrand48's state before the late tap
 };
 
 enum Measure { PLAY, LAYER_SHAKE, STONE_SHAKE, PARTICLES, BEAMS, VIBRATIONS, LATE_PAIR, RANDOM };
@@ -74,7 +74,9 @@ std::string gameplay(const std::string& line) {
 }
 
 // The rock falls of a strike: the layer's effects at the rocks' z-orders.
-bool isRockFall(const rv::Node* effect) { return effect->getLocalZOrder() == 1 || effect->getLocalZOrder() == 3; }
+bool isRockFall(const rv::Node* effect) {
+    return effect->getLocalZOrder() == 1 || effect->getLocalZOrder() == 3;
+}
 
 class ComfortOptionsTest : public GameFixture {
 protected:
@@ -128,7 +130,8 @@ protected:
         for (int f = 0; f < 60; ++f) {
             frame();
             m.layerShake = std::max(m.layerShake, (layer->getPosition() - layerAt).length());
-            for (const auto& [stone, at] : stones) m.stoneShake = std::max(m.stoneShake, (stone->getPosition() - at).length());
+            for (const auto& [stone, at] : stones)
+                m.stoneShake = std::max(m.stoneShake, (stone->getPosition() - at).length());
             if (f == 17)
                 for (rv::Node* child : layer->getChildren())
                     if (auto* p = dynamic_cast<rv::ParticleSystemQuad*>(child); p && isRockFall(p))
@@ -138,7 +141,8 @@ protected:
         // The chest's light, as the treasure rises.
         layer->playTreasureParticle();
         runFor(0.5);
-        if (rv::Node* beams = layer->getChildByTag(GameLayer::kLightBeamsTag)) m.beamsTurn = beams->getRotation();
+        if (rv::Node* beams = layer->getChildByTag(GameLayer::kLightBeamsTag))
+            m.beamsTurn = beams->getRotation();
         layer->removeChildByTag(GameLayer::kLightBeamsTag);
         layer->removeChildByTag(GameLayer::kYellowOrbTag);
 
@@ -158,7 +162,8 @@ protected:
         frame();
         frame();
         m.lateSecondTapTaken = layer->getBoard()->getCrackLevel() == cracks;
-        for (const std::string& line : traced("vibrate")) m.vibrations.push_back(line.substr(line.find(' ') + 1));
+        for (const std::string& line : traced("vibrate"))
+            m.vibrations.push_back(line.substr(line.find(' ') + 1));
         return m;
     }
 };
@@ -180,7 +185,8 @@ TEST_F(ComfortOptionsTest, EachSettingChangesOnlyWhatItNames) {
         std::function<void(const Measures&)> expect;  // how the named measures change
     };
     const Row rows[] = {
-        {"reduced motion", [](PlayerSettings& s) { s.reducedMotion(true); },
+        {"reduced motion",
+         [](PlayerSettings& s) { s.reducedMotion(true); },
          {LAYER_SHAKE, STONE_SHAKE, PARTICLES, BEAMS},
          [&](const Measures& m) {
              EXPECT_EQ(m.layerShake, 0.f);
@@ -189,11 +195,19 @@ TEST_F(ComfortOptionsTest, EachSettingChangesOnlyWhatItNames) {
              EXPECT_GT(m.strikeParticles, 0);
              EXPECT_EQ(m.beamsTurn, 0.f);
          }},
-        {"pair window 1500 ms", [](PlayerSettings& s) { s.pairWindowMs(1500); }, {LATE_PAIR},
+        {"pair window 1500 ms",
+         [](PlayerSettings& s) { s.pairWindowMs(1500); },
+         {LATE_PAIR},
          [](const Measures& m) { EXPECT_TRUE(m.lateSecondTapTaken); }},
-        {"pair window 1000 ms", [](PlayerSettings& s) { s.pairWindowMs(1000); }, {},
-         [](const Measures& m) { EXPECT_FALSE(m.lateSecondTapTaken) << "a second and a frame is over 1000 ms"; }},
-        {"vibration", [](PlayerSettings& s) { s.vibration(true); }, {VIBRATIONS},
+        {"pair window 1000 ms",
+         [](PlayerSettings& s) { s.pairWindowMs(1000); },
+         {},
+         [](const Measures& m) {
+             EXPECT_FALSE(m.lateSecondTapTaken) << "a second and a frame is over 1000 ms";
+         }},
+        {"vibration",
+         [](PlayerSettings& s) { s.vibration(true); },
+         {VIBRATIONS},
          [](const Measures& m) {
              // The coin, the wrong tap and the late second tap.
              EXPECT_EQ(m.vibrations, (std::vector<std::string>{"vibrate 40", "vibrate 120", "vibrate 120"}));

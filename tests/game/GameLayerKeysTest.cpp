@@ -91,7 +91,10 @@ TEST_F(GameLayerKeysTest, TheIdolsOnThePedestalsAnswerTheirKeysAsATouch) {
         EXPECT_EQ(traced("event IDOL_CLICKED").size(), 1u);
         EXPECT_FALSE(stats()->idols[size_t(c.id)].active) << "used up";
         if (c.id == PlayerStats::kBat) {
-            EXPECT_EQ(traced("glow " + std::to_string(nodeTile(0)->cellCol) + " " + std::to_string(nodeTile(0)->cellRow) + " full").size(), 1u);
+            EXPECT_EQ(traced("glow " + std::to_string(nodeTile(0)->cellCol) + " " +
+                             std::to_string(nodeTile(0)->cellRow) + " full")
+                          .size(),
+                      1u);
         } else {
             EXPECT_TRUE(layer->isInputLocked()) << "the Eagle replays the path";
         }

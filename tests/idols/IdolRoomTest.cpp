@@ -419,7 +419,8 @@ TEST_F(IdolRoomTest, KeysOpenAnIdolAndEscapeClosesItThenLeaves) {
     runFor(1.3);  // the fade in from the menu
     EXPECT_EQ(traced("focus IdolRoom Monkey").size(), 1u);
     // The first key only shows the focus; then the middle column, the Bat, the Eagle below it.
-    for (const char* k : {"Right", "Right", "Right", "Down"}) rv::test::pressKey(k, false, [this] { frame(); });
+    for (const char* k : {"Right", "Right", "Right", "Down"})
+        rv::test::pressKey(k, false, [this] { frame(); });
     for (const char* idol : {"Hippo", "Bat", "Eagle"})
         EXPECT_EQ(traced(std::string("focus IdolRoom ") + idol).size(), 1u) << idol;
     rv::test::pressKey("Return", false, [this] { frame(); });

@@ -93,11 +93,16 @@ TEST(ScriptParser, KeysAndPadButtonsTakeSdlsNames) {
         const char* name;
     };
     const Case cases[] = {
-        {"key Return", K::Key, "Return"},    {"key return", K::Key, "Return"},
-        {"key b", K::Key, "B"},              {"key Up  # the arrow", K::Key, "Up"},
-        {"key Keypad Enter", K::Key, "Keypad Enter"}, {"key Escape", K::Key, "Escape"},
-        {"key space", K::Key, "Space"},      {"pad a", K::Pad, "a"},
-        {"pad start", K::Pad, "start"},      {"pad dpleft", K::Pad, "dpleft"},
+        {"key Return", K::Key, "Return"},
+        {"key return", K::Key, "Return"},
+        {"key b", K::Key, "B"},
+        {"key Up  # the arrow", K::Key, "Up"},
+        {"key Keypad Enter", K::Key, "Keypad Enter"},
+        {"key Escape", K::Key, "Escape"},
+        {"key space", K::Key, "Space"},
+        {"pad a", K::Pad, "a"},
+        {"pad start", K::Pad, "start"},
+        {"pad dpleft", K::Pad, "dpleft"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -99,9 +99,10 @@ TEST_F(ScriptRunnerTest, TapBeginsOneBatchAndEndsItOneFrameLater) {
 // up first, so the host never sees a key pressed twice.
 TEST_F(ScriptRunnerTest, KeysArePressedAndReleasedOnTheNextFrame) {
     run("wait 0.1\nkey Return\npad a\nwait 0.05\nkey Down\nkey Down\n", 12);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"6 key press Return", "6 pad press a", "7 key release Return",
-                                                    "7 pad release a", "9 key press Down", "9 key release Down",
-                                                    "9 key press Down", "10 key release Down"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"6 key press Return", "6 pad press a", "7 key release Return",
+                                        "7 pad release a", "9 key press Down", "9 key release Down",
+                                        "9 key press Down", "10 key release Down"}));
     EXPECT_TRUE(finished);
 }
 

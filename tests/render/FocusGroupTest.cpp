@@ -41,7 +41,8 @@ protected:
     void SetUp() override {
         RenderFixture::SetUp();
         Trace::openCallback([this](const std::string& line) {
-            if (line.find(" focus ") != std::string::npos) focusLines.push_back(line.substr(line.find("focus")));
+            if (line.find(" focus ") != std::string::npos)
+                focusLines.push_back(line.substr(line.find("focus")));
         });
         // As at launch: the pointer is the last thing used.
         Director::getInstance()->getEventDispatcher()->setInputMode(EventDispatcher::InputMode::POINTER);
@@ -58,8 +59,9 @@ protected:
     // A button of 40 x 20 points centred at (x, y), in a menu of its own; `log` records its call-back.
     MenuItemImage* button(float x, float y, const std::string& name) {
         Texture2D* tex = makeTexture(40, 20, [](int, int) { return Pixel{200, 200, 200, 255}; });
-        auto* b = MenuItemImage::createWithSprites(Sprite::createWithTexture(tex), Sprite::createWithTexture(tex),
-                                                   [this, name](Ref*) { log.push_back(name); });
+        auto* b =
+            MenuItemImage::createWithSprites(Sprite::createWithTexture(tex), Sprite::createWithTexture(tex),
+                                             [this, name](Ref*) { log.push_back(name); });
         b->setPosition(x, y);
         scene->addChild(Menu::create(b, nullptr));
         group->addMenuItem(name, b);
@@ -110,8 +112,9 @@ TEST_F(FocusGroupTest, DirectionsGoToTheNearestItemThatWayAndStopAtTheEdge) {
         const char* key;
         const char* focused;
     };
-    const Step steps[] = {{"Up", "A"},   {"Down", "B"},  {"Down", "C"}, {"Down", "C"},
-                          {"Right", "D"}, {"Right", "D"}, {"Left", "B"}, {"W", "A"}, {"S", "B"}, {"D", "D"}, {"A", "B"}};
+    const Step steps[] = {{"Up", "A"},    {"Down", "B"},  {"Down", "C"}, {"Down", "C"},
+                          {"Right", "D"}, {"Right", "D"}, {"Left", "B"}, {"W", "A"},
+                          {"S", "B"},     {"D", "D"},     {"A", "B"}};
     for (const Step& s : steps) {
         press(s.key);
         EXPECT_EQ(group->getFocusedName(), s.focused) << "after " << s.key;
@@ -192,7 +195,8 @@ TEST_F(FocusGroupTest, TheFrontGroupTakesTheKeysAndLeavesBackAndMenuToTheScreen)
     auto* dialog = RecordingGroup::create("Dialog");
     scene->addChild(dialog, 20);
     Texture2D* tex = makeTexture(40, 20, [](int, int) { return Pixel{200, 200, 200, 255}; });
-    auto* ok = MenuItemImage::createWithSprites(Sprite::createWithTexture(tex), nullptr, [this](Ref*) { log.push_back("OK"); });
+    auto* ok = MenuItemImage::createWithSprites(Sprite::createWithTexture(tex), nullptr,
+                                                [this](Ref*) { log.push_back("OK"); });
     ok->setPosition(300, 300);
     scene->addChild(Menu::create(ok, nullptr), 20);
     dialog->addMenuItem("OK", ok);

@@ -56,7 +56,8 @@ struct Keys {
     const char* back;
     const char* pause;
 };
-constexpr Keys kKeyboard{EventKey::Device::KEYBOARD, "Up", "Down", "Left", "Right", "Return", "Escape", "Escape"};
+constexpr Keys kKeyboard{
+    EventKey::Device::KEYBOARD, "Up", "Down", "Left", "Right", "Return", "Escape", "Escape"};
 constexpr Keys kPad{EventKey::Device::PAD, "dpup", "dpdown", "dpleft", "dpright", "a", "b", "start"};
 
 Node* runningScreen() {
@@ -154,7 +155,8 @@ const RV_Tile* KeyPlayer::target(GameLayer* game, bool& wrong) {
 
 bool KeyPlayer::playBoard(GameLayer* game) {
     if (!canPress()) return false;
-    if (auto* notice = dynamic_cast<TutorialIdolPurchase*>(game->getChildByTag(GameLayer::kNewIdolPopupTag))) {
+    if (auto* notice =
+            dynamic_cast<TutorialIdolPurchase*>(game->getChildByTag(GameLayer::kNewIdolPopupTag))) {
         if (notice->getCloseButton()) press(_keys.press);
         return false;
     }
@@ -185,7 +187,8 @@ public:
     ~KeyPlayApp() override { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
     bool applicationDidFinishLaunching() override {
         if (!AppDelegate::applicationDidFinishLaunching()) return false;
-        Director::getInstance()->getScheduler()->scheduleUpdate(this, -100, false, [this](float) { _player.tick(); });
+        Director::getInstance()->getScheduler()->scheduleUpdate(this, -100, false,
+                                                                [this](float) { _player.tick(); });
         return true;
     }
 
@@ -198,16 +201,20 @@ std::string saveWithGoldAndHippo() {
     auto integer = [&](const char* k, int v) {
         keys += std::string("<key>") + k + "</key><integer>" + std::to_string(v) + "</integer>";
     };
-    auto boolean = [&](const std::string& k, bool v) { keys += "<key>" + k + "</key>" + (v ? "<true/>" : "<false/>"); };
+    auto boolean = [&](const std::string& k, bool v) {
+        keys += "<key>" + k + "</key>" + (v ? "<true/>" : "<false/>");
+    };
     integer("numberOfCoinsCollected", kStartGold);
     integer("maxGoldEarned", kStartGold);
     integer("musicVol", 50);
     integer("sfxVol", 50);
-    for (const char* k : {"tutorialsActive", "showSingleClickTutorial", "showDoubleClickTutorial", "showCoinClickTutorial"})
+    for (const char* k :
+         {"tutorialsActive", "showSingleClickTutorial", "showDoubleClickTutorial", "showCoinClickTutorial"})
         boolean(k, true);
     boolean("idol7", true);
     boolean("idol7_active", true);
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + keys + "</dict></plist>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + keys +
+           "</dict></plist>\n";
 }
 
 template <class T>
@@ -242,7 +249,8 @@ TEST_P(KeyPlay, TheWholeGameWithoutAPointer) {
     auto add = [&](const std::string& what, KeyPlayer::Step step) { player.steps.emplace_back(what, step); };
 
     // The intro gives way to a key, and the focus waits on Start.
-    add("skip the intro", when([] { return screenAs<MainMenu>() && !screenAs<MainMenu>()->hasContents(); }, k.press));
+    add("skip the intro",
+        when([] { return screenAs<MainMenu>() && !screenAs<MainMenu>()->hasContents(); }, k.press));
     add("Start", when(focusIs("MainMenu Start"), k.press));
     // A board: its lesson, its path by the cursor, the chest, the notice after it.
     add("the board", [&] {
@@ -252,11 +260,13 @@ TEST_P(KeyPlay, TheWholeGameWithoutAPointer) {
         return PlayerStatsAccess::GetPlayerStats()->levelsCompletedThisPlay() == 1;
     });
     // The next board comes; its pause panel goes home.
-    add("pause", when([] {
-            GameLayer* game = screenAs<GameLayer>();
-            return game && game->canPause() && PlayerStatsAccess::GetPlayerStats()->levelsCompletedThisPlay() == 1;
-        },
-                      k.pause));
+    add("pause", when(
+                     [] {
+                         GameLayer* game = screenAs<GameLayer>();
+                         return game && game->canPause() &&
+                                PlayerStatsAccess::GetPlayerStats()->levelsCompletedThisPlay() == 1;
+                     },
+                     k.pause));
     add("Home on the pause panel", when(focusIs("PausePanel Resume"), k.right));
     add("go home", when(focusIs("PausePanel Home"), k.press));
     // The idol room: the Bat bought with the save's gold.
@@ -265,28 +275,35 @@ TEST_P(KeyPlay, TheWholeGameWithoutAPointer) {
     add("towards the Bat", when(focusIs("IdolRoom Monkey"), k.right));
     add("to the Bat", when(focusIs("IdolRoom Hippo"), k.right));
     add("the Bat's panel", when(focusIs("IdolRoom Bat"), k.press));
-    add("to Buy", when([] { return focused() == "IdolRoom Bat" && screenAs<IdolRoom>()->isPanelOpen(); }, k.down));
+    add("to Buy",
+        when([] { return focused() == "IdolRoom Bat" && screenAs<IdolRoom>()->isPanelOpen(); }, k.down));
     add("buy", when(focusIs("IdolRoom Buy"), k.press));
-    add("close the panel", when([] {
-            IdolRoom* room = screenAs<IdolRoom>();
-            return room && room->isActivationGlowShown() && room->getIdol(PlayerStats::kBat)->pickable();
-        },
+    add("close the panel", when(
+                               [] {
+                                   IdolRoom* room = screenAs<IdolRoom>();
+                                   return room && room->isActivationGlowShown() &&
+                                          room->getIdol(PlayerStats::kBat)->pickable();
+                               },
+                               k.back));
+    add("back to the menu", when(
+                                [] {
+                                    IdolRoom* room = screenAs<IdolRoom>();
+                                    return room && !room->isPanelOpen() &&
+                                           room->getIdol(PlayerStats::kBat)->pickable() &&
+                                           room->getSelectedIdol() < 0;
+                                },
                                 k.back));
-    add("back to the menu", when([] {
-            IdolRoom* room = screenAs<IdolRoom>();
-            return room && !room->isPanelOpen() && room->getIdol(PlayerStats::kBat)->pickable() &&
-                   room->getSelectedIdol() < 0;
-        },
-                                 k.back));
     // The options: the music up three steps, reduced motion on.
     add("to Relics again", when(focusIs("MainMenu Start"), k.down));
     add("to Options", when(focusIs("MainMenu Relics"), k.down));
     add("open the options", when(focusIs("MainMenu Options"), k.press));
     for (int i = 0; i < 3; ++i) add("music up", when(focusIs("OptionsMenu Music"), k.right));
     const char* downTo[] = {"Music", "Effects", "Credits", "ResetTutorials", "Back"};
-    for (const char* from : downTo) add(std::string("down from ") + from, when(focusIs(std::string("OptionsMenu ") + from), k.down));
+    for (const char* from : downTo)
+        add(std::string("down from ") + from, when(focusIs(std::string("OptionsMenu ") + from), k.down));
     add("reduced motion", when(focusIs("OptionsMenu ReducedMotion"), k.press));
-    add("leave the options", when([] { return PlayerStatsAccess::GetPlayerStats()->settings().reducedMotion(); }, k.back));
+    add("leave the options",
+        when([] { return PlayerStatsAccess::GetPlayerStats()->settings().reducedMotion(); }, k.back));
     add("at the menu", [] { return focused() == "MainMenu Start"; });
 
     {
@@ -307,15 +324,17 @@ TEST_P(KeyPlay, TheWholeGameWithoutAPointer) {
     ASSERT_EQ(player.next, player.steps.size());
 
     auto count = [&](const std::string& prefix) {
-        return std::count_if(trace.begin(), trace.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+        return std::count_if(trace.begin(), trace.end(),
+                             [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     };
     // Keys alone: every touch the game saw was a tap of the cursor.
     EXPECT_EQ(count("touch began"), count("touch began " + std::to_string(BoardCursor::kKeyTouchId) + " "));
     EXPECT_GT(count("touch began"), 3);
-    EXPECT_EQ(count(std::string(EventKey::deviceName(k.device == EventKey::Device::PAD ? EventKey::Device::KEYBOARD
-                                                                                         : EventKey::Device::PAD)) +
-                    " "),
-              0);
+    EXPECT_EQ(
+        count(std::string(EventKey::deviceName(k.device == EventKey::Device::PAD ? EventKey::Device::KEYBOARD
+                                                                                 : EventKey::Device::PAD)) +
+              " "),
+        0);
     EXPECT_GE(count("tutorial TutorialSingleClick"), 1);
     EXPECT_EQ(count("event PATH_COMPLETE"), 1);
     EXPECT_EQ(player.strikes, 1);
@@ -340,8 +359,9 @@ TEST_P(KeyPlay, TheWholeGameWithoutAPointer) {
     EXPECT_TRUE(settings.at("reducedMotion").asBool());
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, KeyPlay, ::testing::Values(kKeyboard, kPad),
-                         [](const auto& info) { return info.param.device == EventKey::Device::PAD ? "Pad" : "Keyboard"; });
+INSTANTIATE_TEST_SUITE_P(Devices, KeyPlay, ::testing::Values(kKeyboard, kPad), [](const auto& info) {
+    return info.param.device == EventKey::Device::PAD ? "Pad" : "Keyboard";
+});
 
 }  // namespace
 }  // namespace rv::test

@@ -11,8 +11,8 @@ namespace rv::test {
 inline const std::string& fuzzScratch(const char* name) {
     // Never freed, so the removal at exit can still name it.
     static const std::string* dir = [name] {
-        std::string pattern = std::string(std::filesystem::exists("/dev/shm") ? "/dev/shm/" : "/tmp/") + "ruvanta-" +
-                              name + "-XXXXXX";
+        std::string pattern = std::string(std::filesystem::exists("/dev/shm") ? "/dev/shm/" : "/tmp/") +
+                              "ruvanta-" + name + "-XXXXXX";
         if (!mkdtemp(pattern.data())) std::abort();
         auto* kept = new std::string(pattern);
         std::atexit([] {

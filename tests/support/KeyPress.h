@@ -14,7 +14,8 @@ inline void pressKey(const char* name, bool pad, const std::function<void()>& fr
     const auto device = pad ? EventKey::Device::PAD : EventKey::Device::KEYBOARD;
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
     const EventKey::Nav nav = EventKey::navOf(device, name);
-    if (!events->dispatchKey(device, name, true) && (nav == EventKey::Nav::BACK || nav == EventKey::Nav::MENU))
+    if (!events->dispatchKey(device, name, true) &&
+        (nav == EventKey::Nav::BACK || nav == EventKey::Nav::MENU))
         events->dispatchCustomEvent(Application::kBackEvent);
     frame();
     events->dispatchKey(device, name, false);

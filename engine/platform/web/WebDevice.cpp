@@ -14,13 +14,17 @@ bool PlatformBackend::prefersReducedMotion() {
 }
 
 bool PlatformBackend::canVibrate() {
-    return EM_ASM_INT({ return (typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function') ? 1 : 0; }) != 0;
+    return EM_ASM_INT({
+               return (typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function') ? 1 : 0;
+           }) != 0;
 }
 
 void PlatformBackend::vibrate(int ms) {
     // Refused silently by the browser until the page has had a tap or a key, which the cover
     // guarantees.
-    EM_ASM({ if (typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function') navigator.vibrate($0); }, ms);
+    EM_ASM({
+        if (typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function') navigator.vibrate($0);
+    }, ms);
 }
 
 }  // namespace rv

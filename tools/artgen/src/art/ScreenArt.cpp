@@ -100,7 +100,8 @@ void optionsComfortBackground(cairo_t* cr, int, int h) {
     vignette(cr, 0.6);
     cairo_restore(cr);
     Rng mossRng(1303);
-    for (int i = 0; i < 4; ++i) moss(cr, mossRng, mossRng.range(40, W - 40), mossRng.range(60, h - 40), 30, 7);
+    for (int i = 0; i < 4; ++i)
+        moss(cr, mossRng, mossRng.range(40, W - 40), mossRng.range(60, h - 40), 30, 7);
 }
 
 void creditsBackground(cairo_t* cr, int, int) {
