@@ -49,7 +49,7 @@ test: ffmpeg
 	@# The browser test needs the page built (assets from this build); where the browser's
 	@# packages cannot be installed the test reports itself skipped.
 	@if scripts/install-web-deps.sh; then scripts/build-web.sh $(TEST_BUILD) $(WEB_OUT); \
-	  else echo "web: cannot install the browser build's packages; web_browser will be skipped"; fi
+	  else echo "web: cannot install the browser build's packages; the browser tests will be skipped"; fi
 	cd $(TEST_BUILD) && ctest --output-on-failure -j$(JOBS) --timeout 600
 	$(MAKE) --no-print-directory fuzz FUZZ_TIME=20
 

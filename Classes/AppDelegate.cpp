@@ -79,6 +79,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     GameSetup::useDesignResolution(director->getOpenGLView());
     GameSetup::useAssets();
+    setLetterboxImage(GameDesign::kLetterboxImage);
     director->setAnimationInterval(1.0 / 60.0);
 
     // Until a game scene takes over the dump: no turn, no board, the player stats.

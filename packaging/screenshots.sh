@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The screenshots the AppStream metainfo names (RUVANTA_HOMEPAGE/screenshots/NAME.png), taken from
 # the game itself, headless: the browser build puts them in build/web/screenshots/, so that
-# publishing that folder at the homepage publishes them too.
+# publishing that folder at the homepage publishes them too; the web app manifest names them (and
+# the menu in a 16:9 window, for the install prompts of wide screens).
 #   screenshots.sh PROGRAM OUT_DIR
 set -euo pipefail
 game=$1 out=$2
@@ -22,3 +23,4 @@ shot() { # NAME SECONDS [OPTIONS...]: the frame at SECONDS of engine clock, on a
 shot menu 6
 shot board 30 --scene game --autoplay   # the second board, its path shown
 shot idols 3 --scene idols
+shot menu-wide 6 --window 1280x720

@@ -72,12 +72,17 @@
   function start() {
     if (started || ruvanta.notice.busy || !ruvanta.storage.ready || !cover.dataset.ready) return;
     started = ruvanta.started = true;
+    // Inside the tap, so that the game's sound may play (ruvanta-device.js).
+    RuvantaDevice.startAudio(Module);
     cover.style.display = 'none';
     document.body.classList.add('started');
-    // Inside the tap, so the audio context the game opens may play.
-    const status = Module.callMain(args);
-    // A bad option or script: the game said why in one line and returned.
-    if (status) ruvanta.notice.fail('Ruvanta could not start: ' + (lastError || 'exit status ' + status));
+    // Held sideways, the phone shows the turn cover first: the game starts upright, laid out for
+    // the shape it is played in.
+    RuvantaDevice.whenUpright(() => {
+      const status = Module.callMain(args);
+      // A bad option or script: the game said why in one line and returned.
+      if (status) ruvanta.notice.fail('Ruvanta could not start: ' + (lastError || 'exit status ' + status));
+    });
   }
   // A touch that ends here must not turn into the browser's emulated mouse click, which would
   // land on the canvas once the cover is gone.
@@ -87,7 +92,7 @@
 
   // While a tab is hidden no frame runs: the game saves from these handlers, at once. A phone
   // held sideways gets the "turn your phone" cover over the game, paused as in the background.
-  const sideways = window.matchMedia('(orientation: landscape) and (max-height: 500px) and (pointer: coarse)');
+  const sideways = RuvantaDevice.sideways;
   // Back in front, the game goes on once IndexedDB has been read again (ruvanta-storage.js).
   const hidden = () => document.visibilityState === 'hidden' || sideways.matches;
   function lifecycle() {

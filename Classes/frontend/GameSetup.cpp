@@ -17,6 +17,7 @@ void GameSetup::useAssets(const std::string& assetRoot) {
 
 void GameSetup::useDesignResolution(rv::GLView* view) {
     if (!view) return;
+    view->setDesignWidthRange(GameDesign::kNarrowestWidth, GameDesign::kWidth);
     view->setDesignResolutionSize(GameDesign::kWidth, GameDesign::kHeight,
                                   rv::ResolutionPolicy::FIXED_HEIGHT);
     rv::Director::getInstance()->setContentScaleFactor(1.f);

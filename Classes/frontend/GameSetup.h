@@ -25,7 +25,8 @@ class GameSetup {
     // engine already has (the built Resources, or --assets) when it is empty.
     static void useAssets(const std::string& assetRoot = {});
     // The design resolution on `view`: all of the 1024-point height shows, the width is what the
-    // view's shape allows; one design point per content point.
+    // view's shape allows within the widths the screens are laid out for (GameDesign), letterboxed
+    // beyond them; one design point per content point.
     static void useDesignResolution(rv::GLView* view);
     // The steps asked for (a combination of Step). Each may run more than once: the level data
     // and the sound service are made once per process, sheets and the save are read again.

@@ -6,6 +6,7 @@
 #include "BoardCursor.h"
 #include "ButtonPress.h"
 #include "FMODWrapper.h"
+#include "GameDesign.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
 #include "PausePanel.h"
@@ -33,6 +34,7 @@ void PauseControl::createControls() {
                                                            ButtonPress::sounding([this](rv::Ref*) { pauseBoard(); }));
     if (button) {
         button->setScale(kButtonScale);
+        button->setMinimumTouchSize({GameDesign::kMinimumTouchPoints, GameDesign::kMinimumTouchPoints});
         button->setPosition(director->getVisibleOrigin().x + kButtonInset, kButtonY);
         rv::Menu* menu = rv::Menu::create(button, nullptr);
         menu->setPosition(0.f, 0.f);

@@ -4,6 +4,7 @@
 #include "CustomEvents.h"
 #include "FMODWrapper.h"
 #include "FocusRing.h"
+#include "GameDesign.h"
 #include "ReducedMotion.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Ref.h"
@@ -99,6 +100,7 @@ void TutorialIdolPurchase::animateScene() {
     rv::Menu* menu = rv::Menu::create();
     if (closeButton) {
         closeButton->setScale(0.5f);
+        closeButton->setMinimumTouchSize({GameDesign::kMinimumTouchPoints, GameDesign::kMinimumTouchPoints});
         closeButton->setAnchorPoint({0.5f, 0.5f});
         const rv::Size buttonSize = closeButton->getContentSize();
         closeButton->setPosition(w - buttonSize.width / 4.f - 6.f, buttonSize.height / 4.f + 6.f);

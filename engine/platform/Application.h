@@ -55,6 +55,9 @@ public:
 
     // The window's title (and the first view's name); set before run().
     void setTitle(const std::string& title) { _title = title; }
+    // An image stretched over the whole output, its shape kept, behind a letterboxed view: what
+    // the bars beside or above the picture show. Empty (the default): black bars.
+    void setLetterboxImage(const std::string& file);
     // The window's class, which desktops match to the application's desktop entry, and the
     // asset (a PNG) its icon is read from; set before run(). Empty: SDL's defaults.
     void setWindowClass(const std::string& windowClass) { _windowClass = windowClass; }
@@ -108,10 +111,12 @@ private:
     void syncView();
     void pollEvents();
     void drawFrame();
+    void drawLetterbox();
     void shutdown();
 
     LaunchOptions _options;
     std::string _title = "App";
+    std::string _letterboxImage;
     std::string _windowClass;
     std::string _iconName;
     long _seed = 0;

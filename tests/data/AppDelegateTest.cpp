@@ -51,6 +51,10 @@ TEST(AppDelegate, LaunchesThroughTheLogoPageAndFollowsTheLifeCycle) {
     EXPECT_FLOAT_EQ(view->getVisibleSize().height, 1024.f);
     EXPECT_FLOAT_EQ(view->getVisibleSize().width, 576.f);
     EXPECT_FLOAT_EQ(view->getScaleY(), 1.875f);
+    // Every screen is laid out for 576 to 768 points across: a 9:19.5 phone and a 16:9 window
+    // get the nearest of them, letterboxed.
+    EXPECT_FLOAT_EQ(view->designWidthFor(rv::Size(1170, 2532)), 576.f);
+    EXPECT_FLOAT_EQ(view->designWidthFor(rv::Size(1280, 720)), 768.f);
     EXPECT_FLOAT_EQ(director->getContentScaleFactor(), 1.f);
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
     EXPECT_EQ(rv::FileUtils::getInstance()->getSearchPaths(), (std::vector<std::string>{"SD", "Data", "Sound"}));

@@ -86,7 +86,9 @@ TEST_F(GameLayerSceneryTest, LeftVineFollowsTheVisibleWidthRightVineStaysOnTheDe
         float frameWidth;
         float leftX;
     };
-    for (const Case& c : {Case{768.f, 0.f}, Case{1024.f, 128.f}}) {
+    // The widths the screens are laid out for: at the narrowest the left vine moves left by half
+    // of the width missing.
+    for (const Case& c : {Case{768.f, 0.f}, Case{576.f, -96.f}}) {
         SCOPED_TRACE(c.frameWidth);
         setVisibleWidth(c.frameWidth);
         const int vine = GameLayer::nextVineIndex();
@@ -102,8 +104,8 @@ TEST_F(GameLayerSceneryTest, LeftVineFollowsTheVisibleWidthRightVineStaysOnTheDe
 }
 
 TEST_F(GameLayerSceneryTest, ChestPedestalsAndIdolsStandWhereTheSceneIsDrawn) {
-    // A wide view, so that the centre and the pedestal scale are not the design ones.
-    setVisibleWidth(1024.f);
+    // A narrower view, so that the centre and the pedestal scale are not the design ones.
+    setVisibleWidth(640.f);
     stats()->idols[1].available = stats()->idols[1].activeAtPlayStart = true;
     stats()->idols[4].available = stats()->idols[4].activeAtPlayStart = true;
     ASSERT_NE(startGame(), nullptr);

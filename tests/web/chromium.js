@@ -11,6 +11,7 @@
 const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
+const { setVisibility } = require('./view');
 
 const root = path.resolve(__dirname, '..', '..');
 const chromium = '/usr/bin/chromium';
@@ -51,15 +52,6 @@ class Console {
   waitTrace(kind, detail, seconds, after = 0) {
     return this.waitFor((l) => isTrace(l, kind, detail), kind + ' ' + (detail || ''), seconds, after);
   }
-}
-
-// The page told it is hidden or visible, as a phone's browser tells it.
-async function setVisibility(page, state) {
-  await page.evaluate((s) => {
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => s === 'hidden' });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, state);
 }
 
 module.exports = function (webDir, name) {

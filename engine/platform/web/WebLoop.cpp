@@ -6,7 +6,6 @@
 // The page's own handlers call rv_page_hidden / rv_page_visible, because while a tab is
 // hidden no frame runs to notice it; saving must happen in that handler, at once.
 #include <emscripten.h>
-#include <emscripten/console.h>
 #include <emscripten/html5.h>
 
 #include <string>
@@ -32,19 +31,26 @@ std::string pageSaveFolder() {
     return path;
 }
 
+// One line to the page's printer (Module.print), which shows it in the console and keeps it for
+// the page's own readers.
+void printLine(const std::string& line) {
+    EM_ASM({ out(UTF8ToString($0)); }, line.c_str());
+}
+
 void stepInBrowser(void* arg) {
     auto* app = static_cast<Application*>(arg);
     if (app->stepFrame()) return;
     emscripten_cancel_main_loop();
     app->finish();
-    emscripten_console_log((CommandLine::programName() + ": finished").c_str());
+    printLine(CommandLine::programName() + ": finished");
 }
 }  // namespace
 
 void PlatformBackend::defaultWindowSize(int& w, int& h) {
-    // The canvas fills the page; the view's fixed height decides how much of the game shows.
-    w = EM_ASM_INT({ return Math.max(1, window.innerWidth | 0); });
-    h = EM_ASM_INT({ return Math.max(1, window.innerHeight | 0); });
+    // The page's style gives the canvas its box (the shapes the game is laid out for, inside the
+    // screen's safe area); SDL follows that box from then on.
+    w = EM_ASM_INT({ return Math.max(1, Math.round(Module.canvas.getBoundingClientRect().width)); });
+    h = EM_ASM_INT({ return Math.max(1, Math.round(Module.canvas.getBoundingClientRect().height)); });
 }
 
 int Application::run() {
@@ -62,7 +68,7 @@ int Application::run() {
         logE("web", "the page names no save folder (Module.saveFolder): progress is not kept");
     setLaunchOptions(options);
     // Every trace line is one console line, whatever --trace named: the console is the page's log.
-    Trace::openCallback([](const std::string& line) { emscripten_console_log(line.c_str()); });
+    Trace::openCallback(printLine);
     // No threads without cross-origin isolation: images decode on this one.
     TextureCache::current()->setDecodeWorkers(1);
     // The save folder is a copy in memory: the page copies each finished write to its storage
