@@ -24,40 +24,25 @@ std::string fields(const PlayerSettings& s) {
            std::to_string(s.vibration());
 }
 
-std::string readAll(const std::string& path) { return rv::FileUtils::getInstance()->getStringFromFile(path); }
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rv::setLogQuiet(true);
-    rv::FileUtils* files = rv::FileUtils::getInstance();
-    files->setWritablePath(rv::test::fuzzScratch("settingsfuzz") + "/");
-    const std::string path = rv::test::fuzzScratch("settingsfuzz") + "/" + PlayerSettings::kFileName;
-    const std::string bad = path + ".bad";
-    std::error_code ec;
-    std::filesystem::remove(bad, ec);
-    {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f) std::abort();
-        if (size && std::fwrite(data, 1, size, f) != size) std::abort();
-        std::fclose(f);
-    }
-    const std::optional<rv::Value> parsed =
-        rv::PlistReader::parse(reinterpret_cast<const char*>(data), size, "fuzz");
-    const bool isDictionary = parsed && parsed->getType() == rv::Value::Type::MAP;
+    const rv::test::FuzzInput in =
+        rv::test::placeFuzzInput("settingsfuzz", PlayerSettings::kFileName, data, size);
 
     PlayerSettings settings;
     settings.load();
-    if (isDictionary == std::filesystem::exists(bad)) std::abort();
-    if (!isDictionary && readAll(bad) != std::string(reinterpret_cast<const char*>(data), size)) std::abort();
+    if (in.isDictionary == std::filesystem::exists(in.bad)) std::abort();
+    if (!in.isDictionary && rv::test::readFile(in.bad) != in.bytes) std::abort();
     const auto& choices = PlayerSettings::pairWindowChoices();
     if (std::find(choices.begin(), choices.end(), settings.pairWindowMs()) == choices.end()) std::abort();
 
     if (!settings.save()) std::abort();
-    const std::string saved = readAll(path);
+    const std::string saved = rv::test::readFile(in.path);
     PlayerSettings reloaded;
     reloaded.load();
     if (fields(reloaded) != fields(settings)) std::abort();
-    if (!reloaded.save() || readAll(path) != saved) std::abort();
+    if (!reloaded.save() || rv::test::readFile(in.path) != saved) std::abort();
     return 0;
 }
