@@ -16,7 +16,7 @@ bool overlap(const rv::Rect& a, const rv::Rect& b) {
 }  // namespace
 
 std::optional<rv::Vec2> HudSpot::nearest(const rv::Size& size, rv::Vec2 preferred, const rv::Rect& area,
-                                          const std::vector<rv::Rect>& taken, float step) {
+                                         const std::vector<rv::Rect>& taken, float step) {
     if (step <= 0.f || size.width > area.size.width || size.height > area.size.height) return std::nullopt;
     const float halfW = size.width / 2.f, halfH = size.height / 2.f;
     const float minX = area.getMinX() + halfW, maxX = area.getMaxX() - halfW;

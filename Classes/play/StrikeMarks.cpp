@@ -100,15 +100,16 @@ void StrikeMarks::show(int strikes, bool isGuarded, bool guardHeld) {
 
 void StrikeMarks::crack(rv::Sprite* mark) {
     setFrame(mark, kCracked);
-    runChange(mark, rv::Sequence::create(rv::ScaleTo::create(kJolt, 1.3f * kMarkScale), rv::ScaleTo::create(kJolt, kMarkScale),
-                                         nullptr));
+    runChange(mark, rv::Sequence::create(rv::ScaleTo::create(kJolt, 1.3f * kMarkScale),
+                                         rv::ScaleTo::create(kJolt, kMarkScale), nullptr));
 }
 
 void StrikeMarks::hold(rv::Sprite* mark) {
     // Struck and standing: a flash of light, then the grey of a spent idol.
     const rv::Color3B grey(kHeldGrey, kHeldGrey, kHeldGrey);
     mark->setColor(rv::Color3B(255, 255, 255));
-    runChange(mark, rv::Sequence::create(rv::ScaleTo::create(kJolt, 1.2f * kMarkScale), rv::ScaleTo::create(kJolt, kMarkScale),
+    runChange(mark, rv::Sequence::create(rv::ScaleTo::create(kJolt, 1.2f * kMarkScale),
+                                         rv::ScaleTo::create(kJolt, kMarkScale),
                                          rv::TintTo::create(0.4f, grey.r, grey.g, grey.b), nullptr));
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The strikes left on the board, as three small stones in a row along the foot of the board
-// counter's note: each counted strike cracks one, from the right. With the Elephant armed on the board a fourth mark stands
-// at the right end, the Elephant's: its blow falls on it first, and it holds (it flashes and
-// dims, as a spent idol does, but does not crack). The Cat's rescue gives the board back and the
-// marks with it: whole again, the Elephant's too when the rescue re-arms it.
+// counter's note: each counted strike cracks one, from the right. With the Elephant armed on
+// the board a fourth mark stands at the right end, the Elephant's: its blow falls on it first,
+// and it holds (it flashes and dims, as a spent idol does, but does not crack). The Cat's rescue
+// gives the board back and the marks with it: whole again, the Elephant's too when the rescue
+// re-arms it.
 //
 // The marks only show what they are told (show()); the game scene tells them what its board and
 // the Elephant's record say. A change plays a short crack, hold or mend on the marks it touches;

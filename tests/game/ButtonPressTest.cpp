@@ -32,7 +32,8 @@ class ButtonPressTest : public GameFixture {
         if (rv::Sprite* look = item ? item->getNormalImage() : nullptr) {
             if (look->getSpriteFrame() == frame && frame) return item;
             const std::string path = look->getTexture() ? look->getTexture()->getPath() : "";
-            if (path.size() >= image.size() && path.compare(path.size() - image.size(), image.size(), image) == 0)
+            if (path.size() >= image.size() &&
+                path.compare(path.size() - image.size(), image.size(), image) == 0)
                 return item;
         }
         for (rv::Node* child : root->getChildren())
@@ -99,13 +100,15 @@ TEST_F(ButtonPressTest, EveryMenuAndHudButtonSoundsOnThePress) {
         {"Resume", [pausePanel] { return pausePanel()->getResumeButton(); }},
         {"Home from the pause panel", [pausePanel] { return pausePanel()->getHomeButton(); }},
         {"Replay", [this] { return buttonShowing(gameOverScreen(), "replayButton.png"); }},
-        {"Home from the game-over screen", [this] { return buttonShowing(gameOverScreen(), "homeButton.png"); }},
+        {"Home from the game-over screen",
+         [this] { return buttonShowing(gameOverScreen(), "homeButton.png"); }},
         {"Close of the new-idol notice",
          [this, onBoard] {
              onBoard();
              layer->showNewIdolPopup(false);
              runFor(1.5);
-             auto* notice = dynamic_cast<TutorialIdolPurchase*>(layer->getChildByTag(GameLayer::kNewIdolPopupTag));
+             auto* notice =
+                 dynamic_cast<TutorialIdolPurchase*>(layer->getChildByTag(GameLayer::kNewIdolPopupTag));
              return notice ? notice->getCloseButton() : nullptr;
          }},
     };

@@ -52,7 +52,8 @@ TEST(HudSpotTest, TheNearestFreeSpotInsideTheArea) {
         EXPECT_NEAR(spot->x, c.at.x, 1e-3);
         EXPECT_NEAR(spot->y, c.at.y, 1e-3);
     }
-    EXPECT_FALSE(HudSpot::nearest(rv::Size(120, 10), {50, 20}, area, {}).has_value()) << "wider than the area";
+    EXPECT_FALSE(HudSpot::nearest(rv::Size(120, 10), {50, 20}, area, {}).has_value())
+        << "wider than the area";
 }
 
 class HudPlacementTest : public GameFixture {
@@ -97,7 +98,8 @@ class HudPlacementTest : public GameFixture {
         for (rv::Node* piece : layer->getBoard()->getTileSheet()->getChildren()) {
             const rv::Size size = piece->getContentSize();
             const rv::Vec2 c = piece->convertToWorldSpace(rv::Vec2(size.width / 2.f, size.height / 2.f));
-            const rv::Vec2 a = piece->convertToWorldSpace({0.f, 0.f}), b = piece->convertToWorldSpace({1.f, 0.f});
+            const rv::Vec2 a = piece->convertToWorldSpace({0.f, 0.f}),
+                           b = piece->convertToWorldSpace({1.f, 0.f});
             const float scale = std::hypot(b.x - a.x, b.y - a.y);
             const float w = 2.f * GameTile::kTileCentreX * scale, h = 2.f * GameTile::kTileCentreY * scale;
             boxes.emplace_back(c.x - w / 2.f, c.y - h / 2.f, w, h);
@@ -126,9 +128,13 @@ TEST_F(HudPlacementTest, TheTurnCueCoversNoTileOfAnyShippedBoard) {
             // Both ride on the counter window, which comes to rest at the origin.
             const rv::Size plaque = cue->getPlaqueSize() * cue->getBaseScale();
             EXPECT_GE(cue->getBaseScale(), 0.7f) << "still readable";
-            const rv::Rect cueBox(cue->getPositionX() - plaque.width / 2.f, cue->getPositionY() - plaque.height / 2.f,
-                                  plaque.width, plaque.height);
-            for (const rv::Rect& tile : tileBoxes()) ASSERT_FALSE(overlap(cueBox, tile)) << "a tile under the cue " << tile.origin.x << "," << tile.origin.y << " " << tile.size.width << "x" << tile.size.height << " cue " << cueBox.origin.x << "," << cueBox.origin.y;
+            const rv::Rect cueBox(cue->getPositionX() - plaque.width / 2.f,
+                                  cue->getPositionY() - plaque.height / 2.f, plaque.width, plaque.height);
+            for (const rv::Rect& tile : tileBoxes())
+                ASSERT_FALSE(overlap(cueBox, tile))
+                    << "a tile under the cue " << tile.origin.x << "," << tile.origin.y << " "
+                    << tile.size.width << "x" << tile.size.height << " cue " << cueBox.origin.x << ","
+                    << cueBox.origin.y;
             EXPECT_FALSE(overlap(cueBox, marks->getRowBox()));
             const rv::Director* director = rv::Director::getInstance();
             EXPECT_GE(cueBox.getMinX(), director->getVisibleOrigin().x);

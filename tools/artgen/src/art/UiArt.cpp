@@ -388,7 +388,7 @@ void sliderKnob(cairo_t* cr, int w, int h) {
 }
 
 // The turn cue under the chest: a small plaque with room at the right for the word the game
-// writes on it ("Watch" / "Your turn", HudLayout in the game). Watching, it is dark stone with a
+// writes on it ("Watch" / "Your turn", TurnCue in the game). Watching, it is dark stone with a
 // dull rim and a carved eye; the player's turn lights it: a warm face, a bright rim and a finger
 // tapping, so the two read apart at a glance and without the word.
 void turnCue(cairo_t* cr, int w, int h, bool playersTurn) {
