@@ -30,7 +30,9 @@ const std::vector<PlayerSettings::Field>& PlayerSettings::fields() {
         return Field{key, Kind::Integer, nullptr, m, initial, std::move(allowed), INT32_MIN};
     };
     // A count: 0 at first, never negative.
-    auto count = [](const char* key, int32_t S::*m) { return Field{key, Kind::Integer, nullptr, m, 0, {}, 0}; };
+    auto count = [](const char* key, int32_t S::*m) {
+        return Field{key, Kind::Integer, nullptr, m, 0, {}, 0};
+    };
     // The file's order. A new setting is one row here (and one line in docs/save-format.md).
     static const std::vector<Field> table = {
         boolean("reducedMotion", &S::_reducedMotion, kSystemPreference),

@@ -1,8 +1,8 @@
 #pragma once
-// The player's comfort settings: reduced motion, the pair window and vibration; and the best run. They live in a
-// file of their own, "settings.plist" beside the save file (same folder, same lock), so the save
-// file keeps its 41 keys whatever settings later versions add. One instance, owned by the player
-// stats (PlayerStats::settings()).
+// The player's comfort settings: reduced motion, the pair window and vibration; and the best run.
+// They live in a file of their own, "settings.plist" beside the save file (same folder, same
+// lock), so the save file keeps its 41 keys whatever settings later versions add. One instance,
+// owned by the player stats (PlayerStats::settings()).
 //
 // The fields are one table (PlayerSettings.cpp): key, member, initial value, kind and allowed
 // values; the table drives the load, the save, the defaults and the state dump, so a new setting

@@ -167,8 +167,8 @@ void MainMenu::onResume() {
     createAnimations();
 
     auto button = [cx](const char* frame, float y, rv::MenuItemImage::Callback cb) {
-        rv::MenuItemImage* item = rv::MenuItemImage::createWithSpriteFrameNames(frame, frame,
-                                                                                ButtonPress::sounding(std::move(cb)));
+        rv::MenuItemImage* item =
+            rv::MenuItemImage::createWithSpriteFrameNames(frame, frame, ButtonPress::sounding(std::move(cb)));
         item->setPosition(cx, y);
         item->setScale(0.5f);
         return item;
@@ -189,7 +189,8 @@ void MainMenu::onResume() {
     _menu = rv::Menu::create(start, relics, options, nullptr);
     _menu->setPosition(0, 0);
     addChild(_menu, 2);
-    addBestRun(start->getPosition() + rv::Vec2(0.f, start->getContentSize().height * start->getScale() / 2.f));
+    addBestRun(start->getPosition() +
+               rv::Vec2(0.f, start->getContentSize().height * start->getScale() / 2.f));
 
     if (FocusRing* focus = FocusRing::attach(this, "MainMenu")) {
         focus->addMenuItem("Start", start);
@@ -201,7 +202,8 @@ void MainMenu::onResume() {
 void MainMenu::addBestRun(rv::Vec2 startTop) {
     const BestRun& best = PlayerStatsAccess::GetPlayerStats()->bestRun();
     if (!best.exists()) return;
-    rv::Label* line = rv::Label::createWithBMFont("rv_font.fnt", "Best: " + best.describe(), rv::TextHAlignment::CENTER);
+    rv::Label* line =
+        rv::Label::createWithBMFont("rv_font.fnt", "Best: " + best.describe(), rv::TextHAlignment::CENTER);
     if (!line) return;
     line->setScale(kBestRunScale);
     line->setAnchorPoint({0.5f, 0.f});

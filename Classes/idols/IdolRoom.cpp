@@ -99,9 +99,8 @@ bool IdolRoom::init() {
     rv::Director* director = rv::Director::getInstance();
     const rv::Size visible = director->getVisibleSize();
     const rv::Vec2 origin = director->getVisibleOrigin();
-    backButton =
-        rv::MenuItemImage::create("home.png", "home.png",
-                                  ButtonPress::sounding([this](rv::Ref* sender) { backCallback(sender); }));
+    backButton = rv::MenuItemImage::create(
+        "home.png", "home.png", ButtonPress::sounding([this](rv::Ref* sender) { backCallback(sender); }));
     backButton->setPosition(origin.x + visible.width / 2.f, 160.f);
 
     buildIdols();

@@ -235,7 +235,8 @@ void GameLayer::onEnterTransitionDidFinish() {
     createBoard();
     // A play's first board: nothing cleared or earned yet, and the best as it stands to beat.
     PlayerStats* stats = GetPlayerStats();
-    if (stats->levelsCompletedThisPlay() == 0 && stats->goldEarnedThisPlay() == 0) stats->bestRun().playBegins();
+    if (stats->levelsCompletedThisPlay() == 0 && stats->goldEarnedThisPlay() == 0)
+        stats->bestRun().playBegins();
     turns->chooseFirstState();
     scheduleUpdate();
 
@@ -730,7 +731,8 @@ void GameLayer::showIdolGlints() {
     for (int tag : {kBatIdolTag, kEagleIdolTag}) {
         auto* idol = dynamic_cast<Idol*>(getChildByTag(tag));
         if (!idol) continue;
-        if (rv::Node* glint = idol->getChildByTag(kIdolGlintTag)) glint->setVisible(playing && idol->isActive());
+        if (rv::Node* glint = idol->getChildByTag(kIdolGlintTag))
+            glint->setVisible(playing && idol->isActive());
     }
 }
 

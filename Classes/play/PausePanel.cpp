@@ -79,14 +79,14 @@ bool PausePanel::initWithCallbacks(Callback onResume, Callback onHome) {
         dialog->addChild(heading, 2);
     }
 
-    resumeButton = rv::MenuItemImage::createWithSpriteFrameNames(
-        "resumeButton.png", "resumeButton.png", ButtonPress::sounding([this](rv::Ref*) {
-            if (resumeCallback) resumeCallback();
-        }));
-    homeButton = rv::MenuItemImage::createWithSpriteFrameNames(
-        "homeButton.png", "homeButton.png", ButtonPress::sounding([this](rv::Ref*) {
-            if (homeCallback) homeCallback();
-        }));
+    resumeButton = rv::MenuItemImage::createWithSpriteFrameNames("resumeButton.png", "resumeButton.png",
+                                                                 ButtonPress::sounding([this](rv::Ref*) {
+                                                                     if (resumeCallback) resumeCallback();
+                                                                 }));
+    homeButton = rv::MenuItemImage::createWithSpriteFrameNames("homeButton.png", "homeButton.png",
+                                                               ButtonPress::sounding([this](rv::Ref*) {
+                                                                   if (homeCallback) homeCallback();
+                                                               }));
     if (!resumeButton || !homeButton) return false;
     resumeButton->setPosition(cx - kButtonDx, cy + kButtonDy);
     resumeButton->setScale(kButtonScale);

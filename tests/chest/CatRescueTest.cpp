@@ -141,7 +141,8 @@ TEST_F(CatRescueTest, TheStrikeMarksAndTheCueComeBackWithTheBoard) {
     ASSERT_EQ(traced("cue").size(), 1u);
     EXPECT_NE(traced("cue")[0].find("cue watch"), std::string::npos);
     runFor(0.5);  // the marks grow back in
-    for (int i = 0; i < StrikeMarks::kMarks; ++i) EXPECT_FLOAT_EQ(marks->mark(i)->getScale(), StrikeMarks::kMarkScale);
+    for (int i = 0; i < StrikeMarks::kMarks; ++i)
+        EXPECT_FLOAT_EQ(marks->mark(i)->getScale(), StrikeMarks::kMarkScale);
     EXPECT_EQ(marks->guardMark()->getColor(), rv::Color3B(255, 255, 255));
 }
 

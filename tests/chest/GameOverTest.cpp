@@ -194,8 +194,8 @@ TEST_F(GameOverTest, TheScreenSumsUpThePlayAndTheSaveKeepsItsKeys) {
     ASSERT_NE(summary, nullptr);
     // The first play of all: a best, and so a new one.
     EXPECT_EQ(summaryLines(summary),
-              (std::vector<std::string>{"Boards cleared: 1", "Gold earned: " + std::to_string(earned), "New best!",
-                                        "Best: 1 board, " + std::to_string(earned) + " gold"}));
+              (std::vector<std::string>{"Boards cleared: 1", "Gold earned: " + std::to_string(earned),
+                                        "New best!", "Best: 1 board, " + std::to_string(earned) + " gold"}));
     // It arrives with the screen: unseen at first, in full once the vine has dropped.
     EXPECT_EQ(summary->getOpacity(), 0);
     at(1.6);
@@ -217,8 +217,8 @@ TEST_F(GameOverTest, TheScreenSumsUpThePlayAndTheSaveKeepsItsKeys) {
 TEST_F(GameOverTest, TheScreenSaysNewBestOnlyWhenThePlayBeatsTheBestItBeganWith) {
     struct Case {
         const char* name;
-        int bestBoards, bestGold;  // before the play
-        int boards, gold;          // the play's totals
+        int bestBoards, bestGold;        // before the play
+        int boards, gold;                // the play's totals
         std::vector<std::string> after;  // the summary's lines after the totals
         int keptBoards, keptGold;
     };

@@ -1,7 +1,5 @@
 // The settings file beside the save: its defaults, what it keeps and what it refuses, and that
 // the save file never learns of it; and the best run it keeps.
-#include "PlayerSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include <sstream>
 
 #include "BestRun.h"
+#include "PlayerSettings.h"
 #include "PlayerStats.h"
 #include "engine/base/Trace.h"
 #include "engine/files/FileUtils.h"
@@ -170,14 +169,15 @@ TEST_F(PlayerSettingsTest, AnUnreadableFileThatCannotBeSetAsideIsNeverWrittenOve
 // --- the best run --------------------------------------------------------------------------
 
 class BestRunTest : public PlayerSettingsTest {
-protected:
+  protected:
     void SetUp() override {
         PlayerSettingsTest::SetUp();
         // The log capture's sink, counting the settings file's writes as well.
         rv::Trace::openCallback([this](const std::string& line) {
             if (line.find(" settings save") != std::string::npos) ++saves;
             const std::string marker = " log ";
-            if (auto p = line.find(marker); p != std::string::npos) log.lines.push_back(line.substr(p + marker.size()));
+            if (auto p = line.find(marker); p != std::string::npos)
+                log.lines.push_back(line.substr(p + marker.size()));
         });
     }
     int saves = 0;
@@ -195,11 +195,11 @@ TEST_F(BestRunTest, EachRecordIsKeptOnItsOwnAndTheFileWrittenOnlyWhenOneIsBeaten
         bool written;
     };
     const Step steps[] = {
-        {0, 0, 0, 0, false},   // nothing cleared, nothing earned: no best yet
-        {3, 20, 3, 20, true},  // the first play's totals
-        {2, 50, 3, 50, true},  // more gold in fewer boards: the gold alone
-        {2, 10, 3, 50, false}, // nothing beaten
-        {3, 50, 3, 50, false}, // equalled is not beaten
+        {0, 0, 0, 0, false},    // nothing cleared, nothing earned: no best yet
+        {3, 20, 3, 20, true},   // the first play's totals
+        {2, 50, 3, 50, true},   // more gold in fewer boards: the gold alone
+        {2, 10, 3, 50, false},  // nothing beaten
+        {3, 50, 3, 50, false},  // equalled is not beaten
         {7, 51, 7, 51, true},
     };
     for (const Step& step : steps) {
@@ -265,7 +265,8 @@ TEST_F(BestRunTest, ADamagedBestReadsAsNoBestAndTheNextPlayWritesItAgain) {
         const char* key;
     };
     const Case cases[] = {
-        {"<key>bestBoards</key><integer>-4</integer>\n<key>bestGold</key><integer>30</integer>\n", "bestBoards"},
+        {"<key>bestBoards</key><integer>-4</integer>\n<key>bestGold</key><integer>30</integer>\n",
+         "bestBoards"},
         {"<key>bestBoards</key><integer>4</integer>\n<key>bestGold</key><string>lots</string>\n", "bestGold"},
         {"<key>bestBoards</key><real>4.5</real>\n<key>bestGold</key><integer>30</integer>\n", "bestBoards"},
         {"", ".bad"},

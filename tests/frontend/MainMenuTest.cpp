@@ -1,17 +1,16 @@
-#include "MainMenu.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "FMODWrapper.h"
 #include "FrontendFixture.h"
+#include "MainMenu.h"
 #include "MenuScene.h"
 #include "PlayerStats.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Animation.h"
-#include "engine/scene/Label.h"
 #include "engine/scene/AnimationCache.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"

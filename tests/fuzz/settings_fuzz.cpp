@@ -21,7 +21,8 @@ namespace {
 
 std::string fields(const PlayerSettings& s) {
     return std::to_string(s.reducedMotion()) + ' ' + std::to_string(s.pairWindowMs()) + ' ' +
-           std::to_string(s.vibration()) + ' ' + std::to_string(s.bestBoards()) + ' ' + std::to_string(s.bestGold());
+           std::to_string(s.vibration()) + ' ' + std::to_string(s.bestBoards()) + ' ' +
+           std::to_string(s.bestGold());
 }
 
 }  // namespace

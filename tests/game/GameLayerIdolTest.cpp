@@ -102,7 +102,9 @@ TEST_F(GameLayerIdolTest, APedestalIdolGlintsOnlyWhileItsPowerCanBeUsed) {
     arm(1);
     arm(4);
     ASSERT_NE(startGame(), nullptr);
-    auto glint = [this](int tag) { return layer->getChildByTag(tag)->getChildByTag(GameLayer::kIdolGlintTag); };
+    auto glint = [this](int tag) {
+        return layer->getChildByTag(tag)->getChildByTag(GameLayer::kIdolGlintTag);
+    };
     ASSERT_NE(glint(GameLayer::kBatIdolTag), nullptr);
     ASSERT_NE(glint(GameLayer::kEagleIdolTag), nullptr);
     runFor(3.1);  // the game shows the path

@@ -9,8 +9,8 @@
 #include "Pat.h"
 #include "PlayerStats.h"
 #include "StrikeMarks.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/ParticleSystemQuad.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace {
 
@@ -210,9 +210,10 @@ TEST_F(GameLayerStrikeTest, TheMarksCrackOneByOneAndTheElephantsHolds) {
             EXPECT_TRUE(marks->guardHolding());
             expectCracked(0);
             runFor(1.0);  // its flash is over: the grey of a spent idol
-            EXPECT_EQ(marks->guardMark()->getColor(), rv::Color3B(StrikeMarks::kHeldGrey, StrikeMarks::kHeldGrey,
-                                                                  StrikeMarks::kHeldGrey));
-            EXPECT_EQ(marks->guardMark()->getSpriteFrame(), frames->getSpriteFrameByName("strikeMark_guard.png"));
+            EXPECT_EQ(marks->guardMark()->getColor(),
+                      rv::Color3B(StrikeMarks::kHeldGrey, StrikeMarks::kHeldGrey, StrikeMarks::kHeldGrey));
+            EXPECT_EQ(marks->guardMark()->getSpriteFrame(),
+                      frames->getSpriteFrameByName("strikeMark_guard.png"));
             ASSERT_TRUE(untilPlayerTurn());
         }
         for (int strike = 1; strike <= 3; ++strike) {

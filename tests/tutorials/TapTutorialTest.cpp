@@ -331,8 +331,9 @@ struct ScreenShape {
     const char* name;
     float across, down;
 };
-constexpr ScreenShape kScreenShapes[] = {{"9:21", 9, 21},   {"9:19.5", 9, 19.5f}, {"9:16", 9, 16}, {"3:4", 3, 4},
-                                         {"4:3", 4, 3},     {"16:9", 16, 9},      {"21:9", 21, 9}};
+constexpr ScreenShape kScreenShapes[] = {{"9:21", 9, 21}, {"9:19.5", 9, 19.5f}, {"9:16", 9, 16},
+                                         {"3:4", 3, 4},   {"4:3", 4, 3},        {"16:9", 16, 9},
+                                         {"21:9", 21, 9}};
 constexpr float kNarrowestLaidOut = 576.f, kWidestLaidOut = 768.f;
 
 rv::Rect worldBox(rv::Node* node) {
@@ -360,8 +361,8 @@ TEST_F(LessonFixture, EachLessonsLineFitsOnItsPanelAtEveryScreenShape) {
         for (const ScreenShape& shape : kScreenShapes) {
             const float falls = 1024.f * shape.across / shape.down;
             for (float width : {falls, std::clamp(falls, kNarrowestLaidOut, kWidestLaidOut)}) {
-                SCOPED_TRACE(std::string(kind.name) + " at " + shape.name + ", " + std::to_string(int(width)) +
-                             " points wide");
+                SCOPED_TRACE(std::string(kind.name) + " at " + shape.name + ", " +
+                             std::to_string(int(width)) + " points wide");
                 restart();
                 setVisibleWidth(width);
                 ASSERT_NE(enter(kind.kind), nullptr);

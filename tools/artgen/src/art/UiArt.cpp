@@ -662,7 +662,8 @@ void registerUiArt(ArtRegistry& r) {
     r.add("strikeMark.png", [](cairo_t* cr, int w, int h) { strikeMark(cr, w, h, StrikeMarkLook::Whole); });
     r.add("strikeMark_cracked.png",
           [](cairo_t* cr, int w, int h) { strikeMark(cr, w, h, StrikeMarkLook::Cracked); });
-    r.add("strikeMark_guard.png", [](cairo_t* cr, int w, int h) { strikeMark(cr, w, h, StrikeMarkLook::Guard); });
+    r.add("strikeMark_guard.png",
+          [](cairo_t* cr, int w, int h) { strikeMark(cr, w, h, StrikeMarkLook::Guard); });
     r.add("focus_corner.png", focusCorner);
     r.add("moreButton.png", moreIcon);
     r.add("Comfort.png", [](cairo_t* cr, int w, int h) { caption(cr, w, h, "Comfort"); });
