@@ -90,8 +90,8 @@ private:
 
     // The screen scrolls no further than the last setting and this much below it; a focused
     // item is kept this far above the bottom edge (the back button already is, unscrolled).
-    static constexpr float kComfortMargin = 40.f;
-    static constexpr float kFocusMargin = 24.f;
+    static constexpr float kComfortMargin = 48.f;
+    static constexpr float kFocusMargin = 32.f;
     static constexpr float kMoreScale = 0.5f;
     static constexpr float kMoreInset = 16.f;
     static constexpr float kMoreY = 78.f;

@@ -288,6 +288,14 @@ class PuppeteerPage {
     return { top: 0, bottom: 0, left: 0, right: 0, ...insets };
   }
 
+  // The page's media features (prefers-reduced-motion: reduce, ...) as a browser set so would
+  // answer them. Chromium only (over its DevTools protocol); false where it cannot.
+  async emulateMediaFeatures(features) {
+    if (this.engine !== 'chromium') return false;
+    await this.page.emulateMediaFeatures(features);
+    return true;
+  }
+
   async close() {
     this.owner.pages.delete(this);
     await this.context.close();
@@ -425,6 +433,9 @@ class WebDriverPage {
   }
 
   setOffline() { throw new Error('WebKit\'s driver cannot take the page offline'); }
+
+  // The driver has no media emulation.
+  async emulateMediaFeatures() { return false; }
 
   async close() {
     await this.driver.request('DELETE', '/session/' + this.session).catch(() => {});
