@@ -4,8 +4,8 @@
 // detail panel for the tapped idol. In the panel an idol that is not owned can be bought: the
 // coins stream out of the counter, the counter drains one coin per frame, and a flash awakens
 // the idol, which ends owned and active. The player stats hold the whole purchase (price paid,
-// idol owned and active) from the press on; the drain and the awakening are only shown. Opening an owned
-// idol's panel switches it on or off.
+// idol owned and active) from the press on; the drain and the awakening are only shown. Opening
+// an owned idol's panel switches it on or off.
 //
 // States: browsing (panel closed, every idol pickable, selectedIdol -1); panel open for one idol
 // (only that idol pickable, so the next tap on it closes the panel); buying (coinsToPay > 0, the

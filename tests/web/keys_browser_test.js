@@ -67,7 +67,7 @@ async function lessMotion({ engine, base, checks, webDir }) {
   // Where the engine cannot ask for reduced motion, the browser's own answer (no preference).
   const reduce = await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
   const script = 'keys-browser-test-script-' + engine.name + '.txt';
-  // Down to the options' last item: Vibration where the page can vibrate, Pair window where not.
+  // Down through every item of the options: Vibration among them where the page can vibrate.
   fs.writeFileSync(path.join(webDir, script), 'wait 1\n' + 'key Down\nwait 0.1\n'.repeat(12) + 'dump /dump.json\nquit\n');
   try {
     const loaded = await page.goto(base + '?args=--scene,options,--script,' + script);
@@ -82,9 +82,9 @@ async function lessMotion({ engine, base, checks, webDir }) {
     checks.check(settings.pairWindowMs === 750 && settings.vibration === false,
       'and the other settings at the game\'s own: ' + JSON.stringify(settings));
     const canVibrate = await page.eval(() => typeof navigator.vibrate === 'function');
-    const last = page.log.trace('focus', 'OptionsMenu ', loaded).pop();
-    checks.check(last && last.endsWith(canVibrate ? 'OptionsMenu Vibration' : 'OptionsMenu PairWindow'),
-      'the options offer vibration where navigator.vibrate exists (' + canVibrate + '): the last item is ' + last);
+    const walk = page.log.trace('focus', 'OptionsMenu ', loaded).map((l) => l.split(' ').pop());
+    checks.check(walk.includes('PairWindow') && walk.includes('Vibration') === canVibrate,
+      'the options offer vibration where navigator.vibrate exists (' + canVibrate + '): ' + walk.join(' '));
     checks.check(page.log.errors.length === 0, 'no page error: ' + page.log.errors.join(' | '));
   } finally {
     fs.rmSync(path.join(webDir, script), { force: true });
