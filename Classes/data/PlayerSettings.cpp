@@ -24,16 +24,22 @@ const std::vector<int32_t>& PlayerSettings::pairWindowChoices() {
 const std::vector<PlayerSettings::Field>& PlayerSettings::fields() {
     using S = PlayerSettings;
     auto boolean = [](const char* key, bool S::*m, int32_t initial) {
-        return Field{key, Kind::Boolean, m, nullptr, initial, {}};
+        return Field{key, Kind::Boolean, m, nullptr, initial, {}, INT32_MIN};
     };
     auto integer = [](const char* key, int32_t S::*m, int32_t initial, std::vector<int32_t> allowed) {
-        return Field{key, Kind::Integer, nullptr, m, initial, std::move(allowed)};
+        return Field{key, Kind::Integer, nullptr, m, initial, std::move(allowed), INT32_MIN};
+    };
+    // A count: 0 at first, never negative.
+    auto count = [](const char* key, int32_t S::*m) {
+        return Field{key, Kind::Integer, nullptr, m, 0, {}, 0};
     };
     // The file's order. A new setting is one row here (and one line in docs/save-format.md).
     static const std::vector<Field> table = {
         boolean("reducedMotion", &S::_reducedMotion, kSystemPreference),
         integer("pairWindowMs", &S::_pairWindowMs, 750, pairWindowChoices()),
         boolean("vibration", &S::_vibration, 0),
+        count("bestBoards", &S::_bestBoards),
+        count("bestGold", &S::_bestGold),
     };
     return table;
 }
@@ -83,6 +89,7 @@ bool PlayerSettings::apply(const Field& f, const rv::Value& v) {
     const int64_t n = v.asInt64();
     if (!f.allowed.empty() && std::find(f.allowed.begin(), f.allowed.end(), n) == f.allowed.end())
         return false;
+    if (n < f.least) return false;
     if (n < INT32_MIN || n > INT32_MAX) return false;
     this->*f.integer = int32_t(n);
     return true;

@@ -1,8 +1,8 @@
 #pragma once
-// The player's comfort settings: reduced motion, the pair window and vibration. They live in a
-// file of their own, "settings.plist" beside the save file (same folder, same lock), so the save
-// file keeps its 41 keys whatever settings later versions add. One instance, owned by the player
-// stats (PlayerStats::settings()).
+// The player's comfort settings: reduced motion, the pair window and vibration; and the best run.
+// They live in a file of their own, "settings.plist" beside the save file (same folder, same
+// lock), so the save file keeps its 41 keys whatever settings later versions add. One instance,
+// owned by the player stats (PlayerStats::settings()).
 //
 // The fields are one table (PlayerSettings.cpp): key, member, initial value, kind and allowed
 // values; the table drives the load, the save, the defaults and the state dump, so a new setting
@@ -18,6 +18,7 @@
 // over the old one), like the save file's.
 //
 // Main thread only.
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +50,12 @@ public:
     // navigator.vibrate).
     bool vibration() const { return _vibration; }
     void vibration(bool on) { _vibration = on; }
+    // The best run (BestRun): the most boards cleared and the most gold earned in one play, each
+    // counted on its own; 0 before any play has cleared or earned something.
+    int32_t bestBoards() const { return _bestBoards; }
+    void bestBoards(int32_t boards) { _bestBoards = boards; }
+    int32_t bestGold() const { return _bestGold; }
+    void bestGold(int32_t gold) { _bestGold = gold; }
 
     // The system asks for less motion (the browser's prefers-reduced-motion: reduce): then
     // reduced motion starts on for a player whose file does not say otherwise. Before load().
@@ -75,6 +82,7 @@ private:
         int32_t PlayerSettings::*integer = nullptr;  // Integer
         int32_t initial = 0;
         std::vector<int32_t> allowed;  // Integer: the values it may take (empty: any)
+        int32_t least = INT32_MIN;     // Integer: the smallest value it may take
     };
     static const std::vector<Field>& fields();
     int32_t initialOf(const Field& field) const;
@@ -89,4 +97,6 @@ private:
     bool _reducedMotion = false;
     int32_t _pairWindowMs = 750;
     bool _vibration = false;
+    int32_t _bestBoards = 0;
+    int32_t _bestGold = 0;
 };

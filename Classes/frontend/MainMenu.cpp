@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "BestRun.h"
+#include "ButtonPress.h"
 #include "FMODWrapper.h"
 #include "FocusRing.h"
 #include "GameSetup.h"
@@ -23,6 +25,7 @@
 #include "engine/scene/Animate.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/AnimationCache.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/ParticleSystemQuad.h"
@@ -164,7 +167,8 @@ void MainMenu::onResume() {
     createAnimations();
 
     auto button = [cx](const char* frame, float y, rv::MenuItemImage::Callback cb) {
-        rv::MenuItemImage* item = rv::MenuItemImage::createWithSpriteFrameNames(frame, frame, std::move(cb));
+        rv::MenuItemImage* item =
+            rv::MenuItemImage::createWithSpriteFrameNames(frame, frame, ButtonPress::sounding(std::move(cb)));
         item->setPosition(cx, y);
         item->setScale(0.5f);
         return item;
@@ -185,12 +189,28 @@ void MainMenu::onResume() {
     _menu = rv::Menu::create(start, relics, options, nullptr);
     _menu->setPosition(0, 0);
     addChild(_menu, 2);
+    addBestRun(start->getPosition() +
+               rv::Vec2(0.f, start->getContentSize().height * start->getScale() / 2.f));
 
     if (FocusRing* focus = FocusRing::attach(this, "MainMenu")) {
         focus->addMenuItem("Start", start);
         focus->addMenuItem("Relics", relics);
         focus->addMenuItem("Options", options);
     }
+}
+
+void MainMenu::addBestRun(rv::Vec2 startTop) {
+    const BestRun& best = PlayerStatsAccess::GetPlayerStats()->bestRun();
+    if (!best.exists()) return;
+    rv::Label* line =
+        rv::Label::createWithBMFont("rv_font.fnt", "Best: " + best.describe(), rv::TextHAlignment::CENTER);
+    if (!line) return;
+    line->setScale(kBestRunScale);
+    line->setAnchorPoint({0.5f, 0.f});
+    // Carved on the door just over Start (the buttons stand edge to edge below it), so it rises
+    // with the door when a button is pressed.
+    line->setPosition(_door->convertToNodeSpace(startTop + rv::Vec2(0.f, kBestRunGap)));
+    _door->addChild(line, 1, kBestRunTag);
 }
 
 void MainMenu::createAnimations() {

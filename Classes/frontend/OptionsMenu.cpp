@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ButtonPress.h"
 #include "ComfortOptions.h"
 #include "CreditsScreen.h"
 #include "FMODWrapper.h"
@@ -99,8 +100,11 @@ bool OptionsMenu::init() {
         item->setScale(scale);
         return item;
     };
-    rv::MenuItemImage* credits = button("credits.png", cx, 399, 0.75f, [this](rv::Ref* s) { creditsCB(s); });
-    rv::MenuItemImage* back = button("Arrow.png", cx, 78, 0.65f, [this](rv::Ref* s) { backCB(s); });
+    rv::MenuItemImage* credits =
+        button("credits.png", cx, 399, 0.75f, ButtonPress::sounding([this](rv::Ref* s) { creditsCB(s); }));
+    rv::MenuItemImage* back =
+        button("Arrow.png", cx, 78, 0.65f, ButtonPress::sounding([this](rv::Ref* s) { backCB(s); }));
+    // Reset answers with its own chime and note (resetTuCB).
     rv::MenuItemImage* reset = button("reset_tut.png", cx, 268, 0.75f, [this](rv::Ref* s) { resetTuCB(s); });
 
     rv::Sprite* musicCaption = rv::Sprite::createWithSpriteFrameName("Music.png");
@@ -139,8 +143,8 @@ void OptionsMenu::buildComfort(float cx) {
     }
     _maxScroll = _comfort->getHeight() + kComfortMargin;
 
-    _moreButton = rv::MenuItemImage::createWithSpriteFrameNames("moreButton.png", "moreButton.png",
-                                                                [this](rv::Ref*) { moreCB(); });
+    _moreButton = rv::MenuItemImage::createWithSpriteFrameNames(
+        "moreButton.png", "moreButton.png", ButtonPress::sounding([this](rv::Ref*) { moreCB(); }));
     if (_moreButton) {
         _moreButton->setScale(kMoreScale);
         const float half = _moreButton->getContentSize().width * kMoreScale / 2.f;

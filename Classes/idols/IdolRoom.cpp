@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AffordableMarks.h"
+#include "ButtonPress.h"
 #include "CustomEvents.h"
 #include "FMODWrapper.h"
 #include "FocusRing.h"
@@ -98,8 +99,8 @@ bool IdolRoom::init() {
     rv::Director* director = rv::Director::getInstance();
     const rv::Size visible = director->getVisibleSize();
     const rv::Vec2 origin = director->getVisibleOrigin();
-    backButton =
-        rv::MenuItemImage::create("home.png", "home.png", [this](rv::Ref* sender) { backCallback(sender); });
+    backButton = rv::MenuItemImage::create(
+        "home.png", "home.png", ButtonPress::sounding([this](rv::Ref* sender) { backCallback(sender); }));
     backButton->setPosition(origin.x + visible.width / 2.f, 160.f);
 
     buildIdols();

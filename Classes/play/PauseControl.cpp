@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BoardCursor.h"
+#include "ButtonPress.h"
 #include "FMODWrapper.h"
 #include "GameDesign.h"
 #include "GameLayer.h"
@@ -29,8 +30,8 @@ int64_t PauseControl::boardTimeMs() const { return std::llround((engineSeconds()
 
 void PauseControl::createControls() {
     rv::Director* director = rv::Director::getInstance();
-    button = rv::MenuItemImage::createWithSpriteFrameNames("pauseButton.png", "pauseButton.png",
-                                                           [this](rv::Ref*) { pauseBoard(); });
+    button = rv::MenuItemImage::createWithSpriteFrameNames(
+        "pauseButton.png", "pauseButton.png", ButtonPress::sounding([this](rv::Ref*) { pauseBoard(); }));
     if (button) {
         button->setScale(kButtonScale);
         button->setMinimumTouchSize({GameDesign::kMinimumTouchPoints, GameDesign::kMinimumTouchPoints});

@@ -49,6 +49,7 @@ class PauseControl {
     // The play on this board is over (path complete, game over) or running again (the Cat's
     // reset): no pausing then, no pause button, and no keys' cursor on the board.
     void setPlayOver(bool over);
+    bool isPlayOver() const { return playOver; }
 
     PausePanel* getPausePanel() const { return panel; }
     rv::MenuItemImage* getPauseButton() const { return button; }

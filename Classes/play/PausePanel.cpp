@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ButtonPress.h"
 #include "FocusRing.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -79,13 +80,13 @@ bool PausePanel::initWithCallbacks(Callback onResume, Callback onHome) {
     }
 
     resumeButton = rv::MenuItemImage::createWithSpriteFrameNames("resumeButton.png", "resumeButton.png",
-                                                                 [this](rv::Ref*) {
+                                                                 ButtonPress::sounding([this](rv::Ref*) {
                                                                      if (resumeCallback) resumeCallback();
-                                                                 });
+                                                                 }));
     homeButton = rv::MenuItemImage::createWithSpriteFrameNames("homeButton.png", "homeButton.png",
-                                                               [this](rv::Ref*) {
+                                                               ButtonPress::sounding([this](rv::Ref*) {
                                                                    if (homeCallback) homeCallback();
-                                                               });
+                                                               }));
     if (!resumeButton || !homeButton) return false;
     resumeButton->setPosition(cx - kButtonDx, cy + kButtonDy);
     resumeButton->setScale(kButtonScale);

@@ -1,5 +1,6 @@
 #include "TutorialIdolPurchase.h"
 
+#include "ButtonPress.h"
 #include "CustomEvents.h"
 #include "FMODWrapper.h"
 #include "FocusRing.h"
@@ -95,7 +96,7 @@ void TutorialIdolPurchase::animateScene() {
     explorer->runAction(rv::MoveBy::create(0.5f, rv::Vec2(0.f, -h)));
 
     closeButton = rv::MenuItemImage::createWithSpriteFrameNames(
-        "No_Up.png", "No_Down.png", [this](rv::Ref* sender) { closeMenu(sender); });
+        "No_Up.png", "No_Down.png", ButtonPress::sounding([this](rv::Ref* sender) { closeMenu(sender); }));
     rv::Menu* menu = rv::Menu::create();
     if (closeButton) {
         closeButton->setScale(0.5f);

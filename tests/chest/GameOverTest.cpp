@@ -2,6 +2,7 @@
 // the vine and the two buttons rising on their timeline, and Replay and Home.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "GameLayer.h"
 #include "MainMenu.h"
 #include "Pat.h"
+#include "PlayerSettings.h"
 #include "PlayerStats.h"
 #include "TutorialIdolPurchase.h"
 #include "engine/director/Director.h"
@@ -190,8 +192,10 @@ TEST_F(GameOverTest, TheScreenSumsUpThePlayAndTheSaveKeepsItsKeys) {
     t0 = now();
     rv::Node* summary = child(GameLayer::kGameOverSummaryTag);
     ASSERT_NE(summary, nullptr);
+    // The first play of all: a best, and so a new one.
     EXPECT_EQ(summaryLines(summary),
-              (std::vector<std::string>{"Boards cleared: 1", "Gold earned: " + std::to_string(earned)}));
+              (std::vector<std::string>{"Boards cleared: 1", "Gold earned: " + std::to_string(earned),
+                                        "New best!", "Best: 1 board, " + std::to_string(earned) + " gold"}));
     // It arrives with the screen: unseen at first, in full once the vine has dropped.
     EXPECT_EQ(summary->getOpacity(), 0);
     at(1.6);
@@ -206,6 +210,52 @@ TEST_F(GameOverTest, TheScreenSumsUpThePlayAndTheSaveKeepsItsKeys) {
     pressNode(button(0));
     EXPECT_EQ(stats()->goldEarnedThisPlay(), 0);
     EXPECT_EQ(stats()->levelsCompletedThisPlay(), 0);
+}
+
+// The best run beside the totals: "New best!" when the play beat the best it began with (each
+// record on its own), the best as it now stands under the totals, kept in the settings file.
+TEST_F(GameOverTest, TheScreenSaysNewBestOnlyWhenThePlayBeatsTheBestItBeganWith) {
+    struct Case {
+        const char* name;
+        int bestBoards, bestGold;        // before the play
+        int boards, gold;                // the play's totals
+        std::vector<std::string> after;  // the summary's lines after the totals
+        int keptBoards, keptGold;
+    };
+    const Case cases[] = {
+        {"no play yet, nothing done", 0, 0, 0, 0, {}, 0, 0},
+        {"the first play", 0, 0, 2, 15, {"New best!", "Best: 2 boards, 15 gold"}, 2, 15},
+        {"more boards", 3, 90, 4, 20, {"New best!", "Best: 4 boards, 90 gold"}, 4, 90},
+        {"more gold", 3, 90, 1, 91, {"New best!", "Best: 3 boards, 91 gold"}, 3, 91},
+        {"equalled", 3, 90, 3, 90, {"Best: 3 boards, 90 gold"}, 3, 90},
+        {"short of it", 12, 340, 2, 15, {"Best: 12 boards, 340 gold"}, 12, 340},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetWorld();
+        std::filesystem::remove(stats()->settings().filePath());
+        stats()->newIdolWasShown(true);
+        stats()->settings().bestBoards(c.bestBoards);
+        stats()->settings().bestGold(c.bestGold);
+        ASSERT_NE(startGame(), nullptr);  // the play's first board: the best to beat is taken
+        stats()->levelsCompletedThisPlay(c.boards);
+        stats()->goldEarnedThisPlay(c.gold);
+        ASSERT_TRUE(strikeOut());
+        rv::Node* summary = child(GameLayer::kGameOverSummaryTag);
+        ASSERT_NE(summary, nullptr);
+        std::vector<std::string> expected = {"Boards cleared: " + std::to_string(c.boards),
+                                             "Gold earned: " + std::to_string(c.gold)};
+        expected.insert(expected.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(summaryLines(summary), expected);
+        // In the file only when a record was beaten.
+        PlayerSettings kept;
+        kept.load();
+        const bool beaten = c.keptBoards != c.bestBoards || c.keptGold != c.bestGold;
+        EXPECT_EQ(kept.bestBoards(), beaten ? c.keptBoards : 0);
+        EXPECT_EQ(kept.bestGold(), beaten ? c.keptGold : 0);
+        EXPECT_EQ(stats()->bestRun().boards(), c.keptBoards);
+        EXPECT_EQ(stats()->bestRun().gold(), c.keptGold);
+    }
 }
 
 TEST_F(GameOverTest, TheCatsRescueShowsNoSummary) {

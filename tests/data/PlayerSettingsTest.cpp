@@ -1,14 +1,15 @@
 // The settings file beside the save: its defaults, what it keeps and what it refuses, and that
-// the save file never learns of it.
-#include "PlayerSettings.h"
-
+// the save file never learns of it; and the best run it keeps.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "BestRun.h"
+#include "PlayerSettings.h"
 #include "PlayerStats.h"
+#include "engine/base/Trace.h"
 #include "engine/files/FileUtils.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -87,7 +88,7 @@ TEST_F(PlayerSettingsTest, ASaveIsReadBackKeepsKeysItDoesNotKnowAndLeavesTheSave
     const rv::ValueMap written = rv::FileUtils::getInstance()->getValueMapFromFile(file());
     ASSERT_TRUE(written.count("bestRun"));
     EXPECT_EQ(written.at("bestRun").asInt(), 12);
-    EXPECT_EQ(written.size(), 4u);
+    EXPECT_EQ(written.size(), 6u) << "five fields and the key it did not know";
     EXPECT_EQ(readFile(stats.saveFilePath()), saveBefore);
 }
 
@@ -163,6 +164,145 @@ TEST_F(PlayerSettingsTest, AnUnreadableFileThatCannotBeSetAsideIsNeverWrittenOve
     PlayerSettings again;
     again.load();
     EXPECT_TRUE(again.reducedMotion());
+}
+
+// --- the best run --------------------------------------------------------------------------
+
+class BestRunTest : public PlayerSettingsTest {
+  protected:
+    void SetUp() override {
+        PlayerSettingsTest::SetUp();
+        // The log capture's sink, counting the settings file's writes as well.
+        rv::Trace::openCallback([this](const std::string& line) {
+            if (line.find(" settings save") != std::string::npos) ++saves;
+            const std::string marker = " log ";
+            if (auto p = line.find(marker); p != std::string::npos)
+                log.lines.push_back(line.substr(p + marker.size()));
+        });
+    }
+    int saves = 0;
+};
+
+TEST_F(BestRunTest, EachRecordIsKeptOnItsOwnAndTheFileWrittenOnlyWhenOneIsBeaten) {
+    PlayerSettings settings;
+    settings.load();
+    BestRun best(settings);
+    EXPECT_FALSE(best.exists());
+    EXPECT_EQ(best.describe(), "");
+    struct Step {
+        int boards, gold;
+        int bestBoards, bestGold;
+        bool written;
+    };
+    const Step steps[] = {
+        {0, 0, 0, 0, false},    // nothing cleared, nothing earned: no best yet
+        {3, 20, 3, 20, true},   // the first play's totals
+        {2, 50, 3, 50, true},   // more gold in fewer boards: the gold alone
+        {2, 10, 3, 50, false},  // nothing beaten
+        {3, 50, 3, 50, false},  // equalled is not beaten
+        {7, 51, 7, 51, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::to_string(step.boards) + " boards, " + std::to_string(step.gold) + " gold");
+        const int before = saves;
+        EXPECT_TRUE(best.record(step.boards, step.gold));
+        EXPECT_EQ(best.boards(), step.bestBoards);
+        EXPECT_EQ(best.gold(), step.bestGold);
+        EXPECT_EQ(saves - before, step.written ? 1 : 0);
+    }
+    EXPECT_EQ(best.describe(), "7 boards, 51 gold");
+    EXPECT_TRUE(fs::exists(file()));
+}
+
+TEST_F(BestRunTest, APlayHasTheBestItBeganWithToBeatHoweverOftenItIsKept) {
+    PlayerSettings settings;
+    settings.bestBoards(5);
+    settings.bestGold(100);
+    BestRun best(settings);
+    best.playBegins();
+    // Kept during the play (a board left, the game sent away), the play's totals still count as
+    // beating the best it began with.
+    ASSERT_TRUE(best.record(6, 40));
+    EXPECT_TRUE(best.boardsBeaten(6));
+    EXPECT_FALSE(best.goldBeaten(40));
+    EXPECT_FALSE(best.boardsBeaten(5));
+    // The next play has the new best to beat.
+    best.playBegins();
+    EXPECT_FALSE(best.boardsBeaten(6));
+    EXPECT_TRUE(best.boardsBeaten(7));
+}
+
+TEST_F(BestRunTest, TheBestSurvivesARestartAndIsWordedForTheMenu) {
+    {
+        PlayerSettings settings;
+        settings.load();
+        settings.vibration(true);
+        BestRun best(settings);
+        ASSERT_TRUE(best.record(12, 340));
+    }
+    PlayerSettings again;
+    again.load();
+    BestRun best(again);
+    EXPECT_EQ(best.boards(), 12);
+    EXPECT_EQ(best.gold(), 340);
+    EXPECT_TRUE(again.vibration()) << "the settings beside it kept";
+    EXPECT_EQ(best.describe(), "12 boards, 340 gold");
+    const struct {
+        int boards, gold;
+        const char* words;
+    } wordings[] = {{1, 0, "1 board"}, {0, 85, "85 gold"}, {2, 1, "2 boards, 1 gold"}};
+    for (const auto& w : wordings) {
+        PlayerSettings s;
+        s.bestBoards(w.boards);
+        s.bestGold(w.gold);
+        EXPECT_EQ(BestRun(s).describe(), w.words);
+    }
+}
+
+TEST_F(BestRunTest, ADamagedBestReadsAsNoBestAndTheNextPlayWritesItAgain) {
+    struct Case {
+        const char* body;  // "" for a file that does not parse
+        const char* key;
+    };
+    const Case cases[] = {
+        {"<key>bestBoards</key><integer>-4</integer>\n<key>bestGold</key><integer>30</integer>\n",
+         "bestBoards"},
+        {"<key>bestBoards</key><integer>4</integer>\n<key>bestGold</key><string>lots</string>\n", "bestGold"},
+        {"<key>bestBoards</key><real>4.5</real>\n<key>bestGold</key><integer>30</integer>\n", "bestBoards"},
+        {"", ".bad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        log.lines.clear();
+        fs::remove(file() + ".bad");
+        writeFile(file(), *c.body ? plist(c.body) : std::string("<plist><dict><key>bestGold</key><inte"));
+        PlayerSettings settings;
+        settings.load();
+        BestRun best(settings);
+        const auto lines = settingsLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.key), std::string::npos) << lines[0];
+        EXPECT_GE(best.boards(), 0);
+        EXPECT_GE(best.gold(), 0);
+        EXPECT_TRUE(best.boards() == 0 || best.gold() == 0) << "only the damaged record is lost";
+        best.playBegins();
+        ASSERT_TRUE(best.record(2, 31));
+        PlayerSettings again;
+        again.load();
+        EXPECT_EQ(again.bestBoards(), std::max(2, best.boards()));
+        EXPECT_EQ(again.bestGold(), 31);
+        EXPECT_TRUE(settingsLines().size() == 1u) << "the file as written reads back clean";
+    }
+}
+
+TEST_F(BestRunTest, TheSaveFileNeverHoldsTheBest) {
+    PlayerStats stats;
+    stats.UpdatePlayerData();
+    ASSERT_TRUE(stats.bestRun().record(9, 99));
+    stats.UpdatePlayerData();
+    const rv::ValueMap save = rv::FileUtils::getInstance()->getValueMapFromFile(stats.saveFilePath());
+    EXPECT_EQ(save.size(), 41u);
+    for (const auto& [key, value] : save) EXPECT_EQ(key.find("best"), std::string::npos) << key;
 }
 
 }  // namespace

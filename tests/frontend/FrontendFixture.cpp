@@ -65,6 +65,9 @@ void FrontendFixture::SetUp() {
     s->settings().reducedMotion(false);
     s->settings().pairWindowMs(750);
     s->settings().vibration(false);
+    s->settings().bestBoards(0);
+    s->settings().bestGold(0);
+    s->bestRun().playBegins();
     rv::Director::getInstance()->getEventDispatcher()->setInputMode(rv::EventDispatcher::InputMode::POINTER);
     s->showSingleClickTutorial(false);
     s->showDoubleClickTutorial(false);

@@ -1,16 +1,16 @@
-#include "MainMenu.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "FMODWrapper.h"
 #include "FrontendFixture.h"
+#include "MainMenu.h"
 #include "MenuScene.h"
 #include "PlayerStats.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/AnimationCache.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -359,6 +359,42 @@ TEST_F(MainMenuTest, EachPlantReplaysAtItsOwnRandomInterval) {
         }
         // Drawn anew each time: not one fixed interval.
         EXPECT_GT(*std::max_element(gaps.begin(), gaps.end()) - *std::min_element(gaps.begin(), gaps.end()), 1.0);
+    }
+}
+
+// The best run on the menu, carved on the door just over Start once there is one; it rises with
+// the door.
+TEST_F(MainMenuTest, TheBestRunStandsOverStartOnceThereIsOne) {
+    struct Case {
+        int boards, gold;
+        const char* line;  // "" for none
+    };
+    const Case cases[] = {{0, 0, ""}, {12, 0, "Best: 12 boards"}, {1, 340, "Best: 1 board, 340 gold"}};
+    MainMenu::_introVideoHasPlayed = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        stats()->settings().bestBoards(c.boards);
+        stats()->settings().bestGold(c.gold);
+        // A new menu each time, in place of the last one once the frame is over.
+        enterMenu();
+        frame();
+        auto* menu = dynamic_cast<MainMenu*>(screen());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->hasContents());
+        auto* line = dynamic_cast<rv::Label*>(menu->getDoor()->getChildByTag(MainMenu::kBestRunTag));
+        if (!*c.line) {
+            EXPECT_EQ(line, nullptr);
+            continue;
+        }
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->getString(), c.line);
+        const rv::Rect box = menu->getDoor()->getNodeToWorldTransform().applyToRect(line->getBoundingBox());
+        const rv::Rect start = menu->getMenu()->getChildren().front()->getBoundingBox();
+        EXPECT_GE(box.getMinY(), start.getMaxY()) << "over Start, not on it";
+        EXPECT_LT(box.getMinY(), start.getMaxY() + 20.f) << "right over it";
+        EXPECT_LT(std::abs(box.getMidX() - start.getMidX()), 1.f);
+        EXPECT_GT(box.getMinX(), 0.f);
+        EXPECT_LT(box.getMaxX(), rv::Director::getInstance()->getVisibleSize().width);
     }
 }
 

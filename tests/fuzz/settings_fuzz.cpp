@@ -1,7 +1,7 @@
 // Fuzz target for loading the settings file: any bytes on disk as "settings.plist". A file that
 // does not parse as a dictionary must be moved aside unchanged and the defaults used; whatever
-// was loaded holds only values the settings may take, survives a save and a load, and saving it
-// again writes the same bytes.
+// was loaded holds only values the settings may take (no negative best run), survives a save and
+// a load, and saving it again writes the same bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +21,8 @@ namespace {
 
 std::string fields(const PlayerSettings& s) {
     return std::to_string(s.reducedMotion()) + ' ' + std::to_string(s.pairWindowMs()) + ' ' +
-           std::to_string(s.vibration());
+           std::to_string(s.vibration()) + ' ' + std::to_string(s.bestBoards()) + ' ' +
+           std::to_string(s.bestGold());
 }
 
 }  // namespace
@@ -37,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!in.isDictionary && rv::test::readFile(in.bad) != in.bytes) std::abort();
     const auto& choices = PlayerSettings::pairWindowChoices();
     if (std::find(choices.begin(), choices.end(), settings.pairWindowMs()) == choices.end()) std::abort();
+    if (settings.bestBoards() < 0 || settings.bestGold() < 0) std::abort();
 
     if (!settings.save()) std::abort();
     const std::string saved = rv::test::readFile(in.path);

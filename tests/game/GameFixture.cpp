@@ -79,6 +79,9 @@ void GameFixture::resetWorld() {
     stats->settings().reducedMotion(false);
     stats->settings().pairWindowMs(750);
     stats->settings().vibration(false);
+    stats->settings().bestBoards(0);
+    stats->settings().bestGold(0);
+    stats->bestRun().playBegins();
     useLevel(TestLevel{});
     traceLines.clear();
 }
