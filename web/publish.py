@@ -14,9 +14,10 @@ what this build is made of.
 Packs, fetched in this order (a screen asked for early jumps the queue):
   start     what the logo page and the main menu open: their images and particle descriptions,
             every sheet's description, the level data, the intro video, the master and strings banks
-            (which carry the title music), so "Tap to start" needs this alone
-  common    the sample bank (every other sound), the fonts, the other particle descriptions and the
-            pictures no screen lists, which the later screens open as they need them
+            (which carry the title music and the buttons' knock), so "Tap to start" needs this alone
+  common    the sample bank (every other sound), the fonts (a bitmap font rides with its page
+            picture), the other particle descriptions and the pictures no screen lists, which the
+            later screens open as they need them
   game, idols, options, credits
             the pictures each screen lists, in the first pack that needs them
 A screen is ready when start, common and every pack holding one of its pictures are in.
@@ -92,6 +93,16 @@ def is_particle(path):
         return False
 
 
+def font_page(path):
+    """The page picture a bitmap font's description names (its first), or None."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            m = re.search(r'^page\b.*?\bfile="([^"]+)"', f.read(), re.M)
+    except OSError:
+        return None
+    return m.group(1) if m else None
+
+
 def plan_packs(files, screens, resources):
     """{pack: [file, ...]} in fetch order, and {screen: [pack, ...]}."""
     by_name = {}
@@ -117,6 +128,11 @@ def plan_packs(files, screens, resources):
                 raise SystemExit("the %s screen draws %s, which is not in the resources" % (screen, image))
             place(by_name[image], screen)
     for f in files:
+        page = font_page(os.path.join(resources, f)) if f.endswith(".fnt") else None
+        if page and "SD/" + page in placed:
+            # A bitmap font is of no use without its page picture: it travels in the same pack.
+            place(f, placed["SD/" + page])
+            continue
         later = f == SAMPLE_BANK or f.endswith(PICTURE + FONT) or is_particle(os.path.join(resources, f))
         place(f, "common" if later else "start")
     needs = {screen: ["start"] for screen in FIRST}

@@ -11,5 +11,12 @@ void defaultWindowSize(int& width, int& height);
 // The window keeps its pixels from one frame to the next (RendererConfig::keepsPixels): the page's
 // canvas does when it asked WebGL to preserve its drawing buffer; a desktop window does not.
 bool windowKeepsPixels();
+// The system asks for less motion: the browser's prefers-reduced-motion: reduce; never on the
+// desktop, which has no such setting to read.
+bool prefersReducedMotion();
+// The device can buzz: the browser's navigator.vibrate exists; never on the desktop.
+bool canVibrate();
+// A buzz of `ms` milliseconds where the device can (nothing elsewhere).
+void vibrate(int ms);
 
 }  // namespace rv::PlatformBackend

@@ -5,6 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventKey.h"
+#include "engine/events/EventListenerKey.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/Application.h"
@@ -28,6 +30,16 @@ VideoPlayer* VideoPlayer::create() {
         v->stop();
         return true;
     };
+    // A key that presses or goes back does what a touch does; the arrows are not for skipping.
+    v->_keyListener = EventListenerKey::create();
+    v->_keyListener->onKeyPressed = [v](EventKey* key) {
+        const EventKey::Nav nav = key->getNav();
+        if (key->isRepeat() || !v->isPlaying() || !v->isVisible()) return;
+        if (nav != EventKey::Nav::ACTIVATE && nav != EventKey::Nav::BACK && nav != EventKey::Nav::MENU)
+            return;
+        key->stopPropagation();
+        v->stop();
+    };
     v->autorelease();
     return v;
 }
@@ -43,6 +55,8 @@ void VideoPlayer::onEnter() {
     Node::onEnter();
     scheduleUpdate();
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener, this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_keyListener.get(),
+                                                                                          this);
     if (Application* app = Application::getInstance(); app && !_lifecycleObserver) {
         _lifecycleObserver = app->addLifecycleObserver([this](bool background) {
             if (background && isPlaying()) pause();
@@ -52,6 +66,7 @@ void VideoPlayer::onEnter() {
 
 void VideoPlayer::onExit() {
     Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
+    Director::getInstance()->getEventDispatcher()->removeEventListener(_keyListener.get());
     if (_lifecycleObserver && Application::getInstance()) {
         Application::getInstance()->removeLifecycleObserver(_lifecycleObserver);
     }

@@ -14,6 +14,7 @@ the screenshots catch.
 usage: packs_test.py RUVANTA_BINARY RUVANTA_SCREENS_BINARY RESOURCES_DIR
 """
 import os
+import plistlib
 import re
 import subprocess
 import sys
@@ -28,8 +29,9 @@ from screen_image import Image  # noqa: E402
 SHEET_MISS = re.compile(r"sheet \S+: image (\S+) missing; its frames show a placeholder$")
 FILE_MISS = re.compile(r"file not found: (\S+)$")
 
-# What each screen does in its run: the main menu plays its intro and scenery, a board is played
-# to its chest and a second one begun, the idol room opens a panel, the credits scroll.
+# What each screen does in its run (with a best run on record): the main menu plays its intro and
+# scenery, a board is played to its chest and a second one begun, the idol room opens a panel, the
+# credits scroll.
 RUNS = {
     "menu": ([], "at 1\nshot intro\nat 2\ntap 384 512\nat 8\nshot menu\nquit\n"),
     "game": (["--scene", "game", "--autoplay", "--boards", "2"], "at 9\nshot board\nat 30\nshot chest\n"),
@@ -61,8 +63,13 @@ def main():
                     os.symlink(os.path.join(os.path.abspath(resources), rel), os.path.join(root, rel))
             have = {os.path.basename(f) for p in needs[screen] for f in packs[p]}
             trace = os.path.join(work, screen + ".trace")
+            writable = os.path.join(work, screen + ".save")
+            os.makedirs(writable)
+            # A best run to show: the main menu writes it over Start in its bitmap font.
+            with open(os.path.join(writable, "settings.plist"), "wb") as f:
+                plistlib.dump({"bestBoards": 12, "bestGold": 340}, f)
             cmd = [game, "--headless", "--mute", "--seed", "3", "--now", "1700000000", "--assets", root,
-                   "--writable-dir", os.path.join(work, screen + ".save"), "--trace", trace, "--seconds", "200"]
+                   "--writable-dir", writable, "--trace", trace, "--seconds", "200"]
             shots = []
             if script:
                 def shot(m):

@@ -53,6 +53,8 @@ std::function<Buffer()> synthFor(SoundEvent event) {
             const int n = int(event) - int(SoundEvent::Symbol1) + 1;
             return [n] { return symbolChime(n); };
         }
+        case SoundEvent::ButtonPress:
+            return buttonPress;
     }
     return {};
 }
@@ -62,8 +64,8 @@ std::function<Buffer()> synthFor(SoundEvent event) {
 std::vector<EventSpec> eventTable() {
     std::vector<EventSpec> t;
     for (const SOUND_EVENT_DEF& def : kSoundEventDefs) t.push_back({def.path, def.loops, synthFor(def.id),
-                     // The first screen plays only the title music.
-                     def.id == SoundEvent::TitleMusic});
+                     // What the first screen plays: the title music and its buttons' knock.
+                     def.id == SoundEvent::TitleMusic || def.id == SoundEvent::ButtonPress});
     return t;
 }
 

@@ -14,8 +14,9 @@ struct EventSpec {
     std::string path;
     bool loop;
     std::function<Buffer()> make;
-    // What the first screen plays (the title music) stays in the master bank; every other sound
-    // goes to the sample bank, which a browser page downloads after the first screen.
+    // What the first screen plays (the title music, the buttons' knock) stays in the master bank;
+    // every other sound goes to the sample bank, which a browser page downloads after the first
+    // screen.
     bool inMasterBank = false;
 };
 
