@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/render/VideoDecoder.h"
@@ -19,6 +20,7 @@ namespace rv {
 
 struct VideoDecoder::Impl {
     int id = 0;  // the page's record of the element, Module.videos[id]
+    std::string path;
     int width = 0, height = 0;
     double duration = 0.0;
     std::vector<uint8_t> pixels;
@@ -80,6 +82,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::string& path) {
     }
     auto impl = std::make_unique<Impl>();
     impl->id = id;
+    impl->path = path;
     return std::unique_ptr<VideoDecoder>(new VideoDecoder(std::move(impl)));
 }
 
@@ -96,11 +99,12 @@ double VideoDecoder::getFrameTime() const { return _impl->frameTime; }
 bool VideoDecoder::advanceTo(double seconds) {
     Impl& d = *_impl;
     if (d.finished) return false;
-    // 0: nothing new; 1: a new picture, size known; -1: the element gave up or ended.
+    // 0: nothing new; 1: a new picture, size known; -1: the element ended; -2: it cannot play the
+    // file.
     const int state = EM_ASM_INT({
         var v = Module.videos[$0];
         var video = v.video;
-        if (v.failed) return -1;
+        if (v.failed) return -2;
         if (video.readyState >= 1) {
             HEAP32[$2 >> 2] = video.videoWidth;
             HEAP32[($2 >> 2) + 1] = video.videoHeight;
@@ -134,6 +138,7 @@ bool VideoDecoder::advanceTo(double seconds) {
     d.duration = d.report.duration, d.frameTime = d.report.currentTime;
     if (state < 0) {
         d.finished = true;
+        if (state == -2) logE("video", "the browser cannot play " + d.path + "; the video ends here");
         // The element's last picture and its length stand as the video's.
         if (d.duration > d.frameTime) d.frameTime = d.duration;
         return false;
