@@ -41,7 +41,7 @@ target_link_libraries(ruvanta PRIVATE
   ${libs}/libtinyxml2.a ${libs}/libz.a ${libs}/libSDL2.a)
 target_link_options(ruvanta PRIVATE ${RUVANTA_WEB_OPT} -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sENVIRONMENT=web
-  "-sEXPORTED_FUNCTIONS=['_main','_rv_page_hidden','_rv_page_visible','_rv_decode_ahead']"
+  "-sEXPORTED_FUNCTIONS=['_main','_rv_page_hidden','_rv_page_visible','_rv_decode_ahead','_rv_decode_slice']"
   "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall','addRunDependency','removeRunDependency']"
   "@${CMAKE_BINARY_DIR}/web-link.rsp")
 # SDL2 built from source calls these JS helpers; the names start with "$", which the generated

@@ -88,13 +88,16 @@
     },
   });
 
-  // The first screens' images, decoded while the cover waits: one a task, so a tap is never kept
-  // waiting for more than one; whatever the tap comes before decodes behind the logo.
+  // The first screens' images, decoded while the cover waits, a few milliseconds a task, so that
+  // no task runs long on a slow phone and a tap is answered at once; whatever the tap comes
+  // before decodes behind the logo.
+  const kDecodeSliceMs = 4;
   function decodeAhead(names) {
+    if (!names.length) return;
+    Module.ccall('rv_decode_ahead', null, ['string'], [names.join('\n')]);
     const next = () => {
-      if (started || !names.length) return;
-      Module.ccall('rv_decode_ahead', null, ['string'], [names.shift()]);
-      setTimeout(next, 0);
+      if (started) return;
+      if (Module.ccall('rv_decode_slice', 'number', ['number'], [kDecodeSliceMs])) setTimeout(next, 0);
     };
     setTimeout(next, 0);
   }

@@ -15,8 +15,10 @@ namespace rv {
 namespace {
 constexpr const char* TAG = "texture";
 
+}  // namespace
+
 // The whole file, in a block that is not cleared before it is read into.
-PixelBuffer readWholeFile(const std::string& path, std::string* error) {
+PixelBuffer Texture2D::readFile(const std::string& path, std::string* error) {
     PixelBuffer bytes;
     const auto allocate = [&bytes](size_t size) {
         bytes = PixelBuffer::allocate(size);
@@ -39,6 +41,8 @@ PixelBuffer readWholeFile(const std::string& path, std::string* error) {
     }
     return {};
 }
+
+namespace {
 
 void measureContent(Texture2D::Decoded& d) {
     // One word per pixel (the alpha byte's place in it depends on the byte order); the two
@@ -124,8 +128,11 @@ void keepStoredRect(Texture2D::Decoded& d) {
 void Texture2D::prepareDecoders() { ImageDecoder::prepare(); }
 
 Texture2D::Decoded Texture2D::decode(const uint8_t* bytes, size_t count) {
+    return fromImage(ImageDecoder::decode(bytes, count));
+}
+
+Texture2D::Decoded Texture2D::fromImage(ImageDecoder::Image image) {
     Decoded out;
-    ImageDecoder::Image image = ImageDecoder::decode(bytes, count);
     if (!image.error.empty()) {
         out.error = std::move(image.error);
         return out;
@@ -140,7 +147,7 @@ Texture2D::Decoded Texture2D::decode(const uint8_t* bytes, size_t count) {
 
 Texture2D::Decoded Texture2D::decodeFile(const std::string& path) {
     Decoded out;
-    PixelBuffer bytes = readWholeFile(path, &out.error);
+    PixelBuffer bytes = readFile(path, &out.error);
     if (!out.error.empty()) return out;
     return decode(bytes.data(), bytes.size());
 }
@@ -292,6 +299,10 @@ bool Texture2D::ensureLoaded() {
         prepareDecoders();
         d = decodeFile(_path);
     }
+    return accept(std::move(d));
+}
+
+bool Texture2D::accept(Decoded d) {
     if (d.error.empty() && (d.width != _width || d.height != _height)) d.error = "image changed size on disk";
     if (!d.error.empty()) {
         logE(TAG, d.error + ": " + _path + "; drawn as the placeholder");
@@ -300,6 +311,11 @@ bool Texture2D::ensureLoaded() {
     }
     adopt(std::move(d));
     return true;
+}
+
+void Texture2D::takeDecoded(Decoded decoded) {
+    if (!_fileBacked || _failed || isResident()) return;
+    accept(std::move(decoded));
 }
 
 const PixelBuffer& Texture2D::getPixels() {

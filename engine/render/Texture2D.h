@@ -55,6 +55,10 @@ public:
     static Decoded decode(const std::vector<uint8_t>& bytes) { return decode(bytes.data(), bytes.size()); }
     // Reads and decodes the file at `path` (a full path).
     static Decoded decodeFile(const std::string& path);
+    // What decode() makes of the decoder's image: its content measured, its stored rectangle kept.
+    static Decoded fromImage(ImageDecoder::Image image);
+    // The whole file at `path`, or empty with a reason.
+    static PixelBuffer readFile(const std::string& path, std::string* error);
 
     // Autoreleased; null (and one log line) when the bytes are not a decodable image.
     static Texture2D* createWithImageData(const std::vector<uint8_t>& bytes, const std::string& nameForLog);
@@ -110,6 +114,9 @@ public:
     // The texture cache decodes files ahead, in batches: the pixels come from entry `index` of
     // `batch` when first needed.
     void setPendingDecode(std::shared_ptr<DecodeBatch> batch, size_t index);
+    // Pixels of this texture's file decoded elsewhere (a decode in slices), unless it has some
+    // already; a failure is logged once and the texture then draws the placeholder.
+    void takeDecoded(Decoded decoded);
     // Frees the pixels and the device copy of a file-backed texture; the next need decodes again.
     void evict();
 
@@ -120,6 +127,8 @@ private:
     // False (logged once) when the file no longer decodes.
     bool ensureLoaded();
     void adopt(Decoded decoded);
+    // Adopts a decode of the file, or logs why there is none and fails; false then.
+    bool accept(Decoded decoded);
 
     int _width = 0;
     int _height = 0;

@@ -68,7 +68,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::string& path) {
         v.failed = false;
         video.muted = true;
         video.playsInline = true;
-        video.setAttribute('playsinline', '');
+        video.setAttribute("playsinline", "");
         video.preload = 'auto';
         video.addEventListener('ended', function() { v.ended = true; });
         video.addEventListener('error', function() { v.failed = true; });

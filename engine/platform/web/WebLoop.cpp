@@ -119,10 +119,10 @@ int Application::run() {
 }  // namespace rv
 
 extern "C" {
-// Called by the page while its cover waits for the tap, once per image (so the page stays
-// responsive between them): decodes the images the first screens draw, by their full paths (the
-// asset root is not set before main), one per line, so that the tap, the logo and the menu follow
-// with no decode in between. The game finds them by name through the paths they resolve to.
+// Called by the page once its cover waits for the tap: the images the first screens draw, by
+// their full paths (the asset root is not set before main), one per line, to be decoded by
+// rv_decode_slice, so that the tap, the logo and the menu follow with no decode in between. The
+// game finds them by name through the paths they resolve to.
 EMSCRIPTEN_KEEPALIVE void rv_decode_ahead(const char* names) {
     std::vector<std::string> list;
     for (const char* at = names ? names : ""; *at;) {
@@ -132,7 +132,12 @@ EMSCRIPTEN_KEEPALIVE void rv_decode_ahead(const char* names) {
         at = *end ? end + 1 : end;
     }
     rv::TextureCache::current()->setDecodeWorkers(1);
-    rv::TextureCache::current()->useImages(&rv::kDecodedAhead, list);
+    rv::TextureCache::current()->useImagesInSlices(&rv::kDecodedAhead, list);
+}
+// Called by the page between its tasks while the cover waits: decodes those images for about
+// `milliseconds` (so no task of the page runs long, even on a slow phone); 0 once all are done.
+EMSCRIPTEN_KEEPALIVE int rv_decode_slice(double milliseconds) {
+    return rv::TextureCache::current()->decodeSlice(milliseconds / 1000.0) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void rv_page_hidden() {
     if (rv::Application* app = rv::Application::getInstance()) app->enterBackground();
