@@ -2,16 +2,16 @@
 
 #include "FMODWrapper.h"
 #include "MainMenu.h"
-#include "engine/scene/Animate.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/director/Director.h"
-#include "engine/director/TransitionFade.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Animate.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
 
 
 CreditsScreen* CreditsScreen::create() {

@@ -17,9 +17,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
-#include "engine/director/TransitionSlideInT.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/ParticleSystemQuad.h"
+#include "engine/scene/TransitionSlideInT.h"
 
 namespace {
 

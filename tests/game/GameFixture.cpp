@@ -11,9 +11,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
-#include "engine/director/GLView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/GLView.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "support/TraceLines.h"
 
