@@ -10,11 +10,11 @@
 #include <iterator>
 #include <algorithm>
 
+#include "BankWriter.h"
 #include "FMODWrapper.h"
 #include "GameLayer.h"
 #include "PlayerStats.h"
 #include "audio/BankReader.h"
-#include "audio/BankWriter.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 
