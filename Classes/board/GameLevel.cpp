@@ -267,15 +267,15 @@ void GameLevel::revealCoinPiece(int k) {
         return;
     }
     revealedCoinPiece = k;
-    // After the Cat's reset a dropped tile is still at scale 0: revealing it would make a coin
-    // nobody can see collectible (the Snake would take it, and pay for it, by itself).
-    if (coinsStayDropped) return;
     RV_Tile* coinTile = coinPieces[static_cast<size_t>(k)];
     if (coinsDropped) {
-        // The strike shrank this piece's tile with the others; what can be taken must be seen.
+        // A strike shrank this piece's tile with the others, and the Cat's reset leaves it down;
+        // what can be taken must be seen.
         coinTile->stopAllActions();
         coinTile->runAction(rv::ScaleTo::create(kCoinRegrowSeconds, GameTile::fullScale()));
     }
+    // After the Cat's reset a piece taken earlier is on offer again, so its coin shows again.
+    if (coinTile->coin) coinTile->coin->setVisible(true);
     coinTile->ClickCoin();
     coinTile->hasCoin = true;
     rv::Vec2 where = coinTile->getPosition();
@@ -381,7 +381,6 @@ void GameLevel::resetCurrentLevel() {
     crackLevel = 0;
     revealedCoinPiece = -1;
     gameOver = false;
-    if (coinsDropped) coinsStayDropped = true;
     forEachPathTile([](RV_Tile* tile) { tile->resetCrackLevels(); });
 }
 
@@ -420,8 +419,9 @@ void GameLevel::RaiseUnusedTiles() {
         int tileValue = levelDesc->tileGrid[kWalkwayCol][row];
         int pieceValue = levelDesc->pieceGrid[kWalkwayCol][row];
         bool hole = tileValue == 0 && pieceValue == 0;
-        // The reset after the Cat's rescue clears the strikes but not the drop.
-        bool droppedCoin = pieceValue != 0 && (crackLevel > 0 || coinsStayDropped);
+        // The reset after the Cat's rescue clears the strikes but not the drop. A piece revealed
+        // since has grown its tile back, which covers the dirt laid under it.
+        bool droppedCoin = pieceValue != 0 && (crackLevel > 0 || coinsDropped);
         if (hole || droppedCoin) makeDirtWithDust(kWalkwayCol, row);
     }
     playSound(blockRiseEventId);

@@ -141,11 +141,9 @@ private:
     int32_t revealedCoinPiece = -1;
     int32_t crackLevel = 0;
     bool gameOver = false;
-    // A strike has shrunk the coin tiles away: a piece revealed later grows its tile back.
+    // A strike has shrunk the coin tiles away. They stay down, through the Cat's reset too, until
+    // a piece's reveal grows its own tile back.
     bool coinsDropped = false;
-    // The Cat's reset came after a drop: the dropped tiles stay down for the rest of the board,
-    // so their steps reveal nothing and the walkway fills their cells.
-    bool coinsStayDropped = false;
     std::vector<PATH_NODE> path;
     std::vector<RV_Tile*> coinPieces;  // not owned: tiles of the sheet, in cell scan order
     const LEVEL_DESC* levelDesc = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/files/PlistWriter.h"
 
 #include "engine/base/NumberText.h"
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/base/Log.h"
@@ -39,8 +40,17 @@ bool isXmlText(const std::string& s) {
     return true;
 }
 
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 void appendEscaped(std::string& out, const std::string& s) {
-    for (char c : s) {
+    // An element holding only white space reads back empty (the XML parser drops such text), so
+    // a string of nothing else starts with a character reference instead.
+    size_t from = 0;
+    if (!s.empty() && std::all_of(s.begin(), s.end(), isXmlSpace) && s[0] != '\r') {
+        out += "&#" + std::to_string(static_cast<int>(s[0])) + ";";
+        from = 1;
+    }
+    for (char c : s.substr(from)) {
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;

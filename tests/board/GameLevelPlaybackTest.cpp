@@ -397,8 +397,8 @@ TEST_F(BoardPlayTest, APieceRevealedAfterAStrikeGrowsBackAndCanBeTaken) {
     }
 }
 
-TEST_F(BoardPlayTest, CoinsDroppedBeforeTheCatsResetAreNotRevealedAgain) {
-    stats().idols[3].active = true;  // the Snake would take a revealed coin by itself
+TEST_F(BoardPlayTest, APieceTakenBeforeTheCatsResetIsOfferedAgainOnItsGrownBackTile) {
+    stats().idols[3].active = true;  // the Snake takes a revealed coin by itself
     makeBoard(straightPath(3, 1, 2));
     seconds(1.0);
     RV_Tile* coinTile = board->getCoinPieces().at(0);
@@ -406,24 +406,38 @@ TEST_F(BoardPlayTest, CoinsDroppedBeforeTheCatsResetAreNotRevealedAgain) {
     repeatRevealed();  // reveals step 2 and the piece, which the Snake takes
     seconds(1.5);
     ASSERT_EQ(eventsNamed("COIN_PIECE_GRABBED").size(), 1u);
+    ASSERT_FALSE(coinTile->coin->isVisible());
     for (int strike = 0; strike < 3; ++strike) {
         board->AddCrackLevel();
         board->DropTheCoins();
     }
     board->resetCurrentLevel();
+    seconds(0.5);
+    ASSERT_EQ(coinTile->getScale(), 0.f) << "the reset leaves the dropped tiles down";
     stats().isPlayerTurn(false);
     gameTurn();
+    EXPECT_FALSE(coinTile->hasCoin) << "not before its step comes round again";
     size_t soundsBefore = traced("sound").size();
-    repeatRevealed();  // step 2 again: the piece's step comes round once more
+    repeatRevealed();  // step 2 again
     EXPECT_EQ(board->getRevealedCoinPiece(), 0);
     EXPECT_TRUE(board->CoinIsLast(0));
-    EXPECT_FALSE(coinTile->hasCoin);
-    seconds(2.0);
-    EXPECT_EQ(eventsNamed("COIN_PIECE_GRABBED").size(), 1u);
-    EXPECT_EQ(sparkles(board), 0);
+    EXPECT_TRUE(coinTile->hasCoin);
+    EXPECT_TRUE(coinTile->coin->isVisible());
+    // The reset cleared the strikes, so the piece comes with its sparkle and sound.
+    frames(24);
+    EXPECT_EQ(sparkles(board), 1);
+    frames(6);
+    EXPECT_FLOAT_EQ(coinTile->getScale(), GameTile::fullScale());
+    int coinSounds = 0;
     auto sounds = traced("sound");
     for (size_t i = soundsBefore; i < sounds.size(); ++i)
-        EXPECT_EQ(sounds[i].second.find("RV_SFX_Coin_Appear"), std::string::npos) << sounds[i].second;
+        coinSounds += sounds[i].second.find("RV_SFX_Coin_Appear_01_alt_Shorter") != std::string::npos;
+    EXPECT_EQ(coinSounds, 1);
+    seconds(0.6);
+    auto grabbed = eventsNamed("COIN_PIECE_GRABBED");
+    ASSERT_EQ(grabbed.size(), 2u);
+    EXPECT_EQ(grabbed[1].userData, coinTile);
+    EXPECT_FALSE(coinTile->coin->isVisible());
 }
 
 TEST_F(BoardPlayTest, RaisingTheWalkwayFillsHolesAndDroppedCoinsInColumnThree) {

@@ -1,10 +1,14 @@
 // The Cat's rescue: on the first game over of a board the Cat rises, shines, the screen goes
-// white and the board starts again; a second game over on the same board ends the play.
+// white and the board starts again, its coin pieces coming back as the path reaches them; a
+// second game over on the same board ends the play.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "ChestFixture.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
+#include "GameTile.h"
 #include "PlayerStats.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
@@ -138,6 +142,75 @@ TEST_F(CatRescueTest, BatAndEagleSpentBeforeTheRescueAreBackAndLookSwitchedOn) {
     EXPECT_FALSE(stats()->idols[kBat].active);
     EXPECT_EQ(bat->getColor(), grey);
     EXPECT_EQ(traced("glow").size(), 1u);
+}
+
+TEST_F(CatRescueTest, CoinPiecesComeBackWithTheReplayedPathAndPay) {
+    // Two half coins (one whole coin each with the Peacock), shown at the second and third step.
+    TestLevel coins;
+    coins.perfecttreasures = 2;
+    coins.piece1 = 2;
+    coins.piece2 = 3;
+    coins.coins = {"0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "1,0,0,0,0,0,1",
+                   "0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,0,0"};
+    struct Case {
+        const char* name;
+        int idol;  // owned besides the Cat; -1 for none
+    } cases[] = {{"tap", -1}, {"peacock", PlayerStats::kPeacock}, {"snake", PlayerStats::kSnake}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetWorld();
+        useLevel(coins);
+        own(kCat);
+        if (c.idol >= 0) own(c.idol);
+        ASSERT_NE(startGame(), nullptr);
+        ASSERT_TRUE(strikeOut());
+        runFor(4.0);  // the rescue's reset
+        GameLevel* board = layer->getBoard();
+        ASSERT_EQ(board->getCrackLevel(), 0);
+        const std::vector<RV_Tile*> pieces = board->getCoinPieces();
+        ASSERT_EQ(pieces.size(), 2u);
+        for (RV_Tile* piece : pieces) {
+            EXPECT_EQ(piece->getScale(), 0.f) << "dropped by the strikes";
+            EXPECT_EQ(piece->tileType, c.idol == PlayerStats::kPeacock ? 6 : 7 + (piece == pieces[1]));
+        }
+
+        int gold = 0;
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            SCOPED_TRACE(k);
+            RV_Tile* piece = pieces[k];
+            ASSERT_TRUE(untilPlayerTurn());
+            EXPECT_FALSE(piece->hasCoin);
+            // The right tap on the last revealed step reveals the next one, and with it piece k.
+            const int revealed = board->getRevealedSteps();
+            for (int i = 0; i < revealed; ++i) {
+                pressNode(nodeTile(i));
+                frame();
+            }
+            ASSERT_EQ(board->getRevealedSteps(), revealed + 1);
+            EXPECT_TRUE(piece->hasCoin);
+            runFor(0.5);
+            EXPECT_FLOAT_EQ(piece->getScale(), GameTile::fullScale()) << "grown back";
+            EXPECT_TRUE(piece->isVisible());
+            EXPECT_TRUE(piece->coin->isVisible());
+            EXPECT_EQ(piece->coin->getColor(), rv::Color3B(255, 255, 255));
+
+            if (c.idol == PlayerStats::kSnake) {
+                runFor(0.6);  // taken by itself 1.0 s after the reveal
+            } else {
+                EXPECT_EQ(layer->getCoinPiecesGrabbed(), int(k));
+                ASSERT_TRUE(untilPlayerTurn());
+                pressNode(piece);
+            }
+            EXPECT_FALSE(piece->hasCoin);
+            EXPECT_FALSE(piece->coin->isVisible());
+            EXPECT_EQ(layer->getCoinPiecesGrabbed(), int(k) + 1);
+            // The last piece pays the perfect treasure; with the Peacock every piece does.
+            if (k + 1 == pieces.size() || c.idol == PlayerStats::kPeacock) gold += stats()->perfectTreasureValue();
+            EXPECT_EQ(stats()->numberOfCoinsCollected(), gold);
+            EXPECT_EQ(stats()->maxGoldEarned(), gold);
+        }
+        EXPECT_EQ(gold, (c.idol == PlayerStats::kPeacock ? 2 : 1) * stats()->perfectTreasureValue());
+    }
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ ValueMap richMap() {
         {"whitespace", "  lead\n\ttab\r\nCRLF trail  "},
         {"unicode", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x90\x92"},
         {"empty", ""},
+        {"only spaces", "  "},
+        {" \t\n", "only whitespace key"},
         {"big", INT64_MAX},
         {"small", INT64_MIN},
         {"negative", -42},
