@@ -34,7 +34,7 @@ bool DeviceTextures::prepare(Texture2D* t) {
         int w = 0, h = 0;
         SDL_QueryTexture(t->_deviceTexture, nullptr, nullptr, &w, &h);
         if (w != sw || h != sh) {
-            _released.push_back(t->_deviceTexture);
+            giveUp(t->_deviceTexture);
             t->_deviceTexture = nullptr;
         }
     }
@@ -55,8 +55,17 @@ bool DeviceTextures::prepare(Texture2D* t) {
     return true;
 }
 
+void DeviceTextures::giveUp(SDL_Texture* copy) {
+    if (_holding) {
+        _released.push_back(copy);
+        return;
+    }
+    SDL_DestroyTexture(copy);
+    ++_destroyed;
+}
+
 void DeviceTextures::release(Texture2D* t) {
-    if (t->_deviceTexture) _released.push_back(t->_deviceTexture);
+    if (t->_deviceTexture) giveUp(t->_deviceTexture);
     t->_deviceTexture = nullptr;
     t->_device = nullptr;
     t->_dirty = true;
@@ -69,7 +78,9 @@ void DeviceTextures::release(Texture2D* t) {
 
 void DeviceTextures::collect() {
     for (SDL_Texture* t : _released) SDL_DestroyTexture(t);
+    _destroyed += _released.size();
     _released.clear();
+    _holding = false;
 }
 
 }  // namespace rv

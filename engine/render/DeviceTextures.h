@@ -3,9 +3,11 @@
 // or refreshed when the texture is drawn after its pixels changed, and given up when the texture
 // goes (its destructor, an eviction) or the renderer does.
 //
-// A copy given up is not destroyed at once: the run being batched and the frame being drawn may
-// still name it. It is destroyed by collect(), which the frame compositor calls once that frame is
-// shown (at once when frames are not kept).
+// A copy given up while a frame is being drawn is not destroyed at once: the run being batched and
+// the frame's calls may still name it. The frame compositor holds such copies from the start of a
+// frame (holdReleased) until the frame is shown (collect); a copy given up between frames is
+// destroyed at once, so memory goes back when a screen's images are freed, before the next
+// screen's are uploaded.
 #include <cstdint>
 #include <vector>
 
@@ -34,17 +36,25 @@ public:
     // Called by Texture2D when it goes or drops its pixels.
     void release(Texture2D* texture);
 
-    // Destroys the copies given up since the last call.
+    // From now on given-up copies wait for collect().
+    void holdReleased() { _holding = true; }
+    // Destroys the copies that waited; later ones are destroyed as they are given up.
     void collect();
     // Counts uploads: a frame drawn before the count changed may show other pixels than its quads
     // say, so it cannot be compared with.
     uint64_t uploadCount() const { return _uploads; }
+    // Counts the copies destroyed.
+    uint64_t destroyedCount() const { return _destroyed; }
 
 private:
+    void giveUp(SDL_Texture* copy);
+
     SDL_Renderer* _renderer;
     std::vector<Texture2D*> _uploaded;
     std::vector<SDL_Texture*> _released;
+    bool _holding = false;
     uint64_t _uploads = 0;
+    uint64_t _destroyed = 0;
 };
 
 }  // namespace rv

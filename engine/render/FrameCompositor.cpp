@@ -83,12 +83,29 @@ void FrameCompositor::applyClip(const PixelRect& clip) {
 }
 
 void FrameCompositor::beginFrame(const Color4B& c) {
+    // A frame begun again before it was shown is dropped, and with it what it named.
+    _textures.collect();
+    _textures.holdReleased();
+    if (_deferred && _textures.destroyedCount() != _destroyedSeen) dropKeptPixels();
+    _destroyedSeen = _textures.destroyedCount();
     _frame->reset(c, _clip);
-    if (!_deferred) {
-        // Nothing is kept: what was given up can go now.
-        _textures.collect();
-        issueClear(c);
-    }
+    if (!_deferred) issueClear(c);
+}
+
+// Device copies have gone since the last frame (a screen freed its images): the frame kept was
+// drawn from what is gone, so the next one is drawn whole, and the kept pixels are cleared now
+// rather than when it is composed. Measured on llvmpipe, a texture destroyed after the last drawing
+// into a buffer gives its memory back only once something new is drawn into that buffer: cleared
+// now, the freed screen's textures go before the next screen's are uploaded (the windowed play's
+// peak is 8 MiB lower).
+void FrameCompositor::dropKeptPixels() {
+    _mustPresent = true;
+    _mustRedraw = true;
+    if (_keep == Keep::Unknown || (_keep == Keep::Canvas && !_canvas)) return;
+    SDL_SetRenderTarget(_renderer, _keep == Keep::Canvas ? _canvas : nullptr);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    issueClear(_frame->clear);
+    applyClip(_clip);
 }
 
 void FrameCompositor::issueClear(const Color4B& c) {
@@ -254,7 +271,6 @@ void FrameCompositor::setDeferred(bool deferred) {
     _deferred = deferred;
     _mustPresent = true;
     _mustRedraw = true;
-    _textures.collect();
 }
 
 bool FrameCompositor::present() {

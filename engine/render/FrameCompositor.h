@@ -8,9 +8,10 @@
 // (PartialPresent), else a canvas texture copied to the window with each swap.
 //
 // A frame cannot be compared with one drawn before a texture was uploaded (its quads would look
-// the same but show other pixels): it is drawn whole. Device copies given up are destroyed once
-// the frame is shown (DeviceTextures::collect); a new copy, which may take such an address, comes
-// only with an upload, so no kept frame is ever compared with one naming it.
+// the same but show other pixels): it is drawn whole. A device copy given up while a frame is drawn
+// is destroyed once the frame is shown (DeviceTextures::collect); a new copy, which may take the
+// address of a destroyed one, comes only with an upload, so no kept frame is compared with a frame
+// naming it.
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,7 @@ private:
     void issueWhole(const Frame& frame);
     void applyClip(const PixelRect& clip);
     bool ensureCanvas();
+    void dropKeptPixels();
     PixelRect output() const;
 
     SDL_Renderer* _renderer;
@@ -96,6 +98,7 @@ private:
     // The pixels drawn over do not hold the frame shown (new, resized, or a texture under it changed).
     bool _mustRedraw = true;
     uint64_t _uploadsSeen = 0;
+    uint64_t _destroyedSeen = 0;
     SDL_Texture* _canvas = nullptr;
     bool _canvasFailed = false;
     PixelRect _clip;  // empty: none

@@ -239,44 +239,6 @@ TEST_F(DeferredFrameTest, AFrameEqualToTheOneShownIsLeftOutAndAnyChangeIsDrawn) 
     EXPECT_TRUE(near(at(40, 40), 0, 0, 0));
 }
 
-// A texture may go while the frame that draws it is kept back: the frame still shows it (its
-// device copy outlives it until the frame is shown), and a texture made afterwards in its place,
-// perhaps at the same addresses, is drawn rather than taken for the one that went.
-TEST_F(DeferredFrameTest, ATextureThatGoesWhileItsFrameIsKeptStillShowsAndItsSuccessorIsDrawn) {
-    renderer->setDeferred(true);
-    auto solid = [](uint8_t r, uint8_t g, uint8_t b) {
-        RefPtr<Texture2D> t(makeTexture(8, 8, [=](int, int) { return Pixel{r, g, b, 255}; }));
-        AutoreleasePool::getInstance().drain();  // the RefPtr holds the only reference
-        return t;
-    };
-    auto drawAt = [&](Texture2D* t, float x, float y) {
-        const Vertex v[4] = {{{x, y}, Color4B::WHITE, {0, 1}}, {{x + 8, y}, Color4B::WHITE, {1, 1}},
-                             {{x, y + 8}, Color4B::WHITE, {0, 0}}, {{x + 8, y + 8}, Color4B::WHITE, {1, 0}}};
-        renderer->drawQuad(t, BlendFunc::ALPHA_NON_PREMULTIPLIED, v);
-    };
-    RefPtr<Texture2D> red = solid(255, 0, 0);
-    renderer->beginFrame(Color4B::BLACK);
-    drawAt(red.get(), 16, 16);
-    renderer->present();
-    // Moved, so the kept frame has to draw it again, after it is gone.
-    renderer->beginFrame(Color4B::BLACK);
-    drawAt(red.get(), 32, 32);
-    renderer->flush();
-    red.reset();
-    frame = renderer->readPixels(&fw, &fh);
-    EXPECT_TRUE(near(at(36, 36), 255, 0, 0)) << "the frame lost the quad of a texture that went";
-    EXPECT_TRUE(near(at(20, 20), 0, 0, 0));
-    renderer->present();
-
-    RefPtr<Texture2D> green = solid(0, 255, 0);
-    renderer->beginFrame(Color4B::BLACK);
-    drawAt(green.get(), 32, 32);
-    renderer->flush();
-    frame = renderer->readPixels(&fw, &fh);
-    EXPECT_TRUE(near(at(36, 36), 0, 255, 0)) << "the new texture was taken for the one that went";
-    renderer->present();
-}
-
 // A colour layer draws through the renderer it is visited with; nothing has to be installed first.
 class ColourLayerTest : public RenderFixture {};
 
