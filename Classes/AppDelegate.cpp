@@ -3,11 +3,15 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "CreditsScreen.h"
 #include "FMODWrapper.h"
+#include "GameDesign.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
 #include "GameOptions.h"
+#include "GameSetup.h"
 #include "IdolRoom.h"
+#include "OptionsMenu.h"
 #include "PlayerStats.h"
 #include "ScreenRegistry.h"
 #include "TalveskLogoPage.h"
@@ -21,26 +25,39 @@
 #ifndef RUVANTA_VERSION
 #define RUVANTA_VERSION "0"
 #endif
+// The name of the game's desktop entry, which the window's class must match (the build sets it).
+#ifndef RUVANTA_APP_ID
+#define RUVANTA_APP_ID ""
+#endif
 
 void AppDelegate::declare() {
     rv::CommandLine::setProgram("ruvanta", RUVANTA_VERSION);
     rv::FileUtils::getInstance()->setDataFolderName("ruvanta");
+    // --scene takes the registered names.
+    registerScreens();
     GameOptions::declare();
 }
 
-AppDelegate::AppDelegate() { setTitle("Ruvanta"); }
+AppDelegate::AppDelegate() {
+    setTitle("Ruvanta");
+    setWindowClass(RUVANTA_APP_ID);
+    // Drawn at build time from the game's own tile, as the desktop and home-screen icons are.
+    setWindowIcon("window_icon.png");
+}
 
 void AppDelegate::registerScreens() {
     ScreenRegistry::add("game", &GameLayer::createScene, &GameLayer::images);
     ScreenRegistry::add("idols", &IdolRoom::createScene, &IdolRoom::images);
+    ScreenRegistry::add("options", &OptionsMenu::createScene, &OptionsMenu::images);
+    ScreenRegistry::add("credits", &CreditsScreen::createScene, &CreditsScreen::images);
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
     registerScreens();
     rv::Director* director = rv::Director::getInstance();
     if (!director->getOpenGLView())
-        director->setOpenGLView(
-            rv::GLView::createWithRect("Ruvanta", rv::Rect(0, 0, kDesignWidth, kDesignHeight), 1.f));
+        director->setOpenGLView(rv::GLView::createWithRect(
+            "Ruvanta", rv::Rect(0, 0, GameDesign::kWidth, GameDesign::kHeight), 1.f));
 
     // The host already seeded with the same value (--seed, else the launch time); seeding here
     // keeps the launch order the game was written with and makes the seed visible where it is used.
@@ -48,15 +65,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GameLevel::seedShuffles(static_cast<uint32_t>(getRandomSeed()));
 
     const rv::LaunchOptions& options = getLaunchOptions();
+    // Headless and muted runs never touch the sound card; the sound service starts later.
+    FMODWrapper::setSilent(options.headless || options.mute);
     if (options.now) {
         const int64_t now = *options.now;
         GameLayer::GetPlayerStats()->setClock([now] { return now; });
     }
 
-    director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
-                                                       rv::ResolutionPolicy::FIXED_HEIGHT);
-    director->setContentScaleFactor(float(1024.0 / double(kDesignHeight)));
-    rv::FileUtils::getInstance()->setSearchPaths({"SD", "Data", "Sound"});
+    GameSetup::useDesignResolution(director->getOpenGLView());
+    GameSetup::useAssets();
+    setLetterboxImage(GameDesign::kLetterboxImage);
     director->setAnimationInterval(1.0 / 60.0);
 
     // Until a game scene takes over the dump: no turn, no board, the player stats.
@@ -89,5 +107,14 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     rv::Director::getInstance()->startAnimation();
     FMODWrapper::getInstance()->UnpauseAll();
-    GameLayer::GetPlayerStats()->LoadPlayerData();
+    PlayerStats* stats = GameLayer::GetPlayerStats();
+    // Likewise: the logo page reads the file when its time comes. Reading it now would take a
+    // missing file (a new player) as the progress and the logo page would then save zeros.
+    if (!stats->hasLoaded()) {
+        rv::logD("AppDelegate", "foreground before the save file was read: nothing loaded");
+        return;
+    }
+    stats->LoadPlayerData();
+    // The file may hold other volumes than memory did.
+    GameSetup::applyVolumes();
 }

@@ -16,4 +16,7 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=Release -DRUVANTA_WASM_LIBS="$prefix" \
   -DRUVANTA_WEB_ASSETS="$(cd "$native/Resources" && pwd)" -DRUVANTA_WEB_OUT="$(cd "$out" && pwd)" >/dev/null
 cmake --build build/web-cmake -j"${JOBS:-$(nproc)}"
+# The screenshots the desktop's metainfo names under the homepage, where this folder is published
+# (the web app manifest names them too).
+"$root/packaging/screenshots.sh" "$native/ruvanta" "$out/screenshots"
 echo "web build in $out: $(du -sh "$out" | cut -f1)"

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libvorbis-dev libogg-dev
   libcairo2-dev libpango1.0-dev libpng-dev libimagequant-dev ffmpeg fonts-dejavu-core fonts-leckerli-one
-  xvfb xdotool imagemagick openbox
+  xvfb xdotool imagemagick openbox x11-utils
+  desktop-file-utils appstream lintian
 )
 exec "$(dirname "$0")/install-packages.sh" "${packages[@]}"

@@ -24,12 +24,23 @@ foreach(f ${page_files})
     DEPENDS ${f})
   list(APPEND page_outputs ${RUVANTA_WEB_OUT}/${name})
 endforeach()
-add_custom_command(OUTPUT ${RUVANTA_WEB_OUT}/icon-192.png ${RUVANTA_WEB_OUT}/icon-512.png
+# The home-screen icons from the game's sheet, plain and maskable, and the game's letterbox behind
+# the canvas.
+set(page_images icon-192.png icon-512.png icon-maskable-192.png icon-maskable-512.png letterbox.png)
+list(TRANSFORM page_images PREPEND ${RUVANTA_WEB_OUT}/)
+add_custom_command(OUTPUT ${page_images}
   COMMAND ${CMAKE_SOURCE_DIR}/web/make-icons.sh ${RUVANTA_WEB_ASSETS} ${RUVANTA_WEB_OUT}
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/make-icons.sh ${RUVANTA_WEB_ASSETS}/SD/gameSheet.png)
+  COMMAND ${CMAKE_SOURCE_DIR}/web/make-icons.sh ${RUVANTA_WEB_ASSETS} ${RUVANTA_WEB_OUT} --maskable
+  COMMAND ${CMAKE_COMMAND} -E copy ${RUVANTA_WEB_ASSETS}/SD/letterbox.png ${RUVANTA_WEB_OUT}/letterbox.png
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/make-icons.sh ${RUVANTA_WEB_ASSETS}/SD/gameSheet.png
+          ${RUVANTA_WEB_ASSETS}/SD/letterbox.png)
+# The licences the cover links to: the game's and every third-party notice.
+add_custom_command(OUTPUT ${RUVANTA_WEB_OUT}/licences.html
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/make-licences.py ${CMAKE_SOURCE_DIR}/LICENSE
+          ${CMAKE_SOURCE_DIR}/THIRD-PARTY-NOTICES ${RUVANTA_WEB_OUT}/licences.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/make-licences.py ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/THIRD-PARTY-NOTICES)
 add_custom_command(OUTPUT ${RUVANTA_WEB_OUT}/ruvanta-sw.js
   COMMAND ${CMAKE_SOURCE_DIR}/web/stamp-worker.sh ${CMAKE_SOURCE_DIR}/web/ruvanta-sw.js ${RUVANTA_WEB_OUT}
   DEPENDS ruvanta ${CMAKE_SOURCE_DIR}/web/ruvanta-sw.js ${CMAKE_SOURCE_DIR}/web/stamp-worker.sh
-          ${RUVANTA_WEB_OUT}/ruvanta.data ${page_outputs})
-add_custom_target(web_page ALL DEPENDS ${RUVANTA_WEB_OUT}/ruvanta-sw.js
-  ${RUVANTA_WEB_OUT}/icon-192.png ${RUVANTA_WEB_OUT}/icon-512.png)
+          ${RUVANTA_WEB_OUT}/ruvanta.data ${RUVANTA_WEB_OUT}/licences.html ${page_outputs})
+add_custom_target(web_page ALL DEPENDS ${RUVANTA_WEB_OUT}/ruvanta-sw.js ${page_images})

@@ -1,8 +1,24 @@
 #!/usr/bin/env bash
-# The home-screen icons: a lit stone tile from the game's own sheet on the cave's dark ground.
-#   make-icons.sh RESOURCES OUT   writes OUT/icon-192.png and OUT/icon-512.png
+# The game's icons: a lit stone tile from the game's own sheet on the cave's dark ground.
+#   make-icons.sh RESOURCES OUT [--clear|--maskable] [SIZE...]
+# writes OUT/icon-SIZE.png for each size (default: the home-screen icons, 192 and 512). --clear
+# leaves out the ground and lets the tile fill the icon, as desktop icons are drawn. --maskable
+# writes OUT/icon-maskable-SIZE.png: the ground to the edges and the tile inside the safe circle
+# (40 % of the size from the centre; the tile's corners lie 0.66 of its width from its centre, so
+# at 0.56 of the icon they stay inside), which any launcher's crop keeps whole.
 set -euo pipefail
 res=$1 out=$2
+shift 2
+ground='#1d1712' fill=3/4 name=icon
+if [ "${1:-}" = "--clear" ]; then
+  ground=none fill=15/16
+  shift
+elif [ "${1:-}" = "--maskable" ]; then
+  fill=56/100 name=icon-maskable
+  shift
+fi
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(192 512)
 frame() { # name -> WxH+X+Y of that frame in gameSheet.png
   python3 - "$res/SD/gameSheet.plist" "$1" <<'PY'
 import plistlib, re, sys
@@ -12,10 +28,10 @@ print(f'{w}x{h}+{x}+{y}')
 PY
 }
 tile=$(frame tile_0.png) glow=$(frame glow_03.png)
-for size in 192 512; do
-  inner=$(( size * 3 / 4 ))
-  convert -size ${size}x${size} xc:'#1d1712' \
+for size in "${sizes[@]}"; do
+  inner=$(( size * $fill ))
+  convert -size ${size}x${size} xc:"$ground" \
     \( "$res/SD/gameSheet.png" -gravity NorthWest -crop "$tile" +repage -resize ${inner}x${inner} \) -gravity center -composite \
     \( "$res/SD/gameSheet.png" -gravity NorthWest -crop "$glow" +repage -resize ${inner}x${inner} \) -gravity center -composite \
-    "$out/icon-$size.png"
+    -depth 8 "$out/$name-$size.png"
 done

@@ -1,31 +1,35 @@
-// The page around the game: options from the URL, the save folder on IndexedDB, the loading bar,
-// the "tap to start" cover (browsers only let sound start from a tap), the life cycle, and the
-// service worker that keeps every file for the next visit.
+// The page around the game: the loading bar, the "tap to start" cover (browsers only let sound
+// start from a tap), the life cycle, and the service worker that keeps every file for the next
+// visit. The save folder (ruvanta-storage.js), which tab owns it (ruvanta-tabs.js), the options
+// from the URL (ruvanta-args.js) and the messages (ruvanta-notice.js) have files of their own.
 'use strict';
 (function () {
-  const params = new URLSearchParams(location.search);
-  // ?args=--seed,525,--autoplay,--boards,2 : the desktop's command line, comma-separated.
-  const args = (params.get('args') || '').split(',').filter((a) => a.length > 0);
-  const scriptAt = args.indexOf('--script');
-  const scriptUrl = scriptAt >= 0 && scriptAt + 1 < args.length ? args[scriptAt + 1] : null;
+  const ruvanta = window.Ruvanta;
+  let args = ruvanta.args.list.slice();
   const message = document.getElementById('message');
   const fill = document.getElementById('fill');
   const progress = document.getElementById('progress');
   const cover = document.getElementById('cover');
   let started = false;
-  let failed = false;
+  let lastError = '';
   const mb = (n) => (n / 1048576).toFixed(1) + ' MB';
 
-  function fail(text) {
-    failed = true;
-    message.textContent = text;
-    console.error('ruvanta: ' + text);
-  }
+  // Owning and reading the save starts at once, beside the download; nothing is written first.
+  const opened = ruvanta.storage.open();
 
   window.Module = {
     canvas: document.getElementById('canvas'),
+    // The game saves in the folder the storage fills; it reads the name from here.
+    saveFolder: ruvanta.storage.folder,
     print: (line) => console.log(line),
-    printErr: (line) => console.warn(line),
+    printErr: (line) => {
+      lastError = line;
+      console.warn(line);
+    },
+    onAbort: (what) => {
+      if (started) ruvanta.notice.fail('Ruvanta stopped: ' + what, true);
+      else ruvanta.loadFailed(what);
+    },
     // The packer's loader reports "Downloading data... (LOADED/TOTAL)".
     setStatus: (text) => {
       const m = /\((\d+)\/(\d+)\)/.exec(text || '');
@@ -36,29 +40,22 @@
       progress.textContent = mb(loaded) + ' / ' + mb(total) + ' (' + percent + '%)';
     },
     preRun: [() => {
-      // The save folder lives in IndexedDB; it is read back before the game starts.
-      FS.mkdir('/persist');
-      FS.mount(IDBFS, {}, '/persist');
+      // The save folder is filled from IndexedDB before the game starts.
       Module.addRunDependency('persist');
-      FS.syncfs(true, (err) => {
-        if (err) console.error('ruvanta: cannot read the saved files from IndexedDB: ' + err);
+      opened.then(() => {
+        ruvanta.storage.populate();
         Module.removeRunDependency('persist');
       });
-      if (scriptUrl) {
-        // --script names a file beside the page: fetched and handed to the game as a local file.
-        Module.addRunDependency('script');
-        fetch(new URL(scriptUrl, location.href)).then((r) => {
-          if (!r.ok) throw new Error('HTTP ' + r.status);
-          return r.text();
-        }).then((text) => {
-          FS.writeFile('/script.txt', text);
-          args[scriptAt + 1] = '/script.txt';
-        }).catch((e) => fail('cannot fetch the script ' + scriptUrl + ': ' + e.message))
-          .finally(() => Module.removeRunDependency('script'));
-      }
+      Module.addRunDependency('args');
+      ruvanta.args.prepare((path, bytes) => FS.writeFile(path, bytes)).then((prepared) => {
+        args = prepared;
+        Module.removeRunDependency('args');
+      }, (e) => ruvanta.notice.fail('Ruvanta could not start: ' + e.message));
     }],
+    // Each file the game finishes in the save folder goes to IndexedDB at once.
+    onFileWritten: (path) => ruvanta.storage.written(path),
     onRuntimeInitialized: () => {
-      if (failed) return;
+      if (ruvanta.notice.failed) return;
       fill.style.width = '100%';
       message.textContent = 'Tap to start';
       progress.textContent = '';
@@ -70,16 +67,22 @@
         navigator.serviceWorker.register('ruvanta-sw.js').catch((e) => console.warn('ruvanta: no offline cache: ' + e));
       }
     },
-    onSaveFlushed: (path) => console.log('ruvanta: flushed ' + path),
   };
 
   function start() {
-    if (started || failed || !cover.dataset.ready) return;
-    started = true;
+    if (started || ruvanta.notice.busy || !ruvanta.storage.ready || !cover.dataset.ready) return;
+    started = ruvanta.started = true;
+    // Inside the tap, so that the game's sound may play (ruvanta-device.js).
+    RuvantaDevice.startAudio(Module);
     cover.style.display = 'none';
     document.body.classList.add('started');
-    // Inside the tap, so the audio context the game opens may play.
-    Module.callMain(args);
+    // Held sideways, the phone shows the turn cover first: the game starts upright, laid out for
+    // the shape it is played in.
+    RuvantaDevice.whenUpright(() => {
+      const status = Module.callMain(args);
+      // A bad option or script: the game said why in one line and returned.
+      if (status) ruvanta.notice.fail('Ruvanta could not start: ' + (lastError || 'exit status ' + status));
+    });
   }
   // A touch that ends here must not turn into the browser's emulated mouse click, which would
   // land on the canvas once the cover is gone.
@@ -89,16 +92,43 @@
 
   // While a tab is hidden no frame runs: the game saves from these handlers, at once. A phone
   // held sideways gets the "turn your phone" cover over the game, paused as in the background.
-  const sideways = window.matchMedia('(orientation: landscape) and (max-height: 500px) and (pointer: coarse)');
+  const sideways = RuvantaDevice.sideways;
+  // Back in front, the game goes on once IndexedDB has been read again (ruvanta-storage.js).
+  const hidden = () => document.visibilityState === 'hidden' || sideways.matches;
   function lifecycle() {
-    if (!started) return;
-    if (document.visibilityState === 'hidden' || sideways.matches) Module._rv_page_hidden();
-    else Module._rv_page_visible();
+    if (!started || !ruvanta.tabs.owner) return;
+    if (hidden()) {
+      Module._rv_page_hidden();
+      return;
+    }
+    ruvanta.storage.reread().then((ours) => { if (ours && !hidden()) Module._rv_page_visible(); });
   }
   document.addEventListener('visibilitychange', lifecycle);
   sideways.addEventListener('change', lifecycle);
+  // The game's save here is journalled at once, so it outlives the page (ruvanta-storage.js).
   window.addEventListener('pagehide', () => { if (started) Module._rv_page_hidden(); });
-  window.addEventListener('pageshow', (e) => { if (started && e.persisted) Module._rv_page_visible(); });
+  window.addEventListener('pageshow', (e) => { if (e.persisted) lifecycle(); });
+
+  // Another tab is to have the save: this one saves, stops writing and says so; its button
+  // takes the save back, read again from IndexedDB.
+  async function playElsewhere() {
+    if (started) Module._rv_page_hidden();
+    await ruvanta.notice.ask('Ruvanta is open in another tab', 'Play here');
+    await ruvanta.storage.open(true);
+    if (ruvanta.storage.populated) ruvanta.storage.populate();
+    if (started && !hidden()) Module._rv_page_visible();
+  }
+  ruvanta.tabs.onAskedToLeave = async () => {
+    if (started) Module._rv_page_hidden();
+    await ruvanta.storage.idle();
+    ruvanta.storage.stop();
+    ruvanta.tabs.release();
+    playElsewhere();
+  };
+  ruvanta.tabs.onLost = () => {
+    ruvanta.storage.stop();
+    playElsewhere();
+  };
 
   // No pull-to-refresh, pinch or double-tap zoom on the page itself.
   for (const type of ['touchmove', 'gesturestart', 'dblclick']) {

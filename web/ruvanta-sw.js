@@ -3,8 +3,9 @@
 // ones; until then every file is answered from the cache with no network at all.
 'use strict';
 const CACHE = 'ruvanta-@BUILD@';
-const FILES = ['./', 'index.html', 'ruvanta-page.js', 'ruvanta-data.js', 'ruvanta.js', 'ruvanta.wasm',
-               'ruvanta.data', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+const FILES = ['./', 'index.html', 'ruvanta-log.js', 'ruvanta-device.js', 'ruvanta-page.js', 'ruvanta-data.js', 'ruvanta.js',
+               'ruvanta.wasm', 'ruvanta.data', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'letterbox.png',
+               'licences.html', 'ruvanta-notice.js', 'ruvanta-args.js', 'ruvanta-tabs.js', 'ruvanta-storage.js'];
 
 self.addEventListener('install', (e) => {
   // The page registers this worker only once the game has loaded: "force-cache" takes the files

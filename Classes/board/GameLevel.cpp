@@ -5,6 +5,8 @@
 #include <random>
 #include <string>
 
+#include "CustomEvents.h"
+#include "FMODWrapper.h"
 #include "GameTile.h"
 #include "HexGeometry.h"
 #include "LevelLoader.h"
@@ -35,12 +37,9 @@ bool idolActive(int id) { return PlayerStatsAccess::GetPlayerStats()->idols[id].
 
 bool isPlayerTurn() { return PlayerStatsAccess::GetPlayerStats()->isPlayerTurn(); }
 
-void flipTurn() {
-    PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
-    stats->isPlayerTurn(!stats->isPlayerTurn());
-}
+void flipTurn() { PlayerStatsAccess::GetPlayerStats()->passTurn(); }
 
-void playSound(const FMOD_GUID& id) { FMODWrapper::getInstance()->PlaySingleEvent(id); }
+void playSound(const SoundId& id) { FMODWrapper::getInstance()->PlaySingleEvent(id); }
 
 // Rows of column 3 from the top row to the bottom of the screen, with the 754 points below row 0
 // measured in rows of 108 s; never fewer than the board's 7.
@@ -106,7 +105,7 @@ bool GameLevel::init() {
     revealedSteps = 1;
     crackLevel = 0;
     revealedCoinPiece = -1;
-    blockRiseEventId = FMODWrapper::getInstance()->getEventID("event:/SFX/FOLEY/RV_SFX_Block_Rise_03");
+    blockRiseEventId = FMODWrapper::getInstance()->getEventID(SoundEvent::BlockRise);
     return true;
 }
 
@@ -245,7 +244,8 @@ void GameLevel::nextTileInPath(bool) {
     if (pathIndex >= nodes) {
         pathIndex = 0;
         if (isPlayerTurn()) {
-            rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("PATH_COMPLETE");
+            rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+                CustomEvents::kPathComplete);
         } else {
             flipTurn();
         }
@@ -284,7 +284,7 @@ void GameLevel::revealCoinPiece(int k) {
             // A board that has taken a strike reveals its coins quietly.
             if (crackLevel != 0) return;
             auto* sparkle = rv::ParticleSystemQuad::create("Stage_Coin_Active.plist");
-            FMODWrapper::getInstance()->createEventInstanceAndStart("event:/SFX/FOLEY/RV_SFX_Coin_Appear_01_alt_Shorter");
+            FMODWrapper::getInstance()->createEventInstanceAndStart(SoundEvent::CoinAppear);
             if (!sparkle) return;
             sparkle->setPosition(where);
             sparkle->setAutoRemoveOnFinish(true);
@@ -339,8 +339,9 @@ void GameLevel::playPathFromCurrent() {
     }
     // Even with nothing to show the dispatch waits for the action: the caller locks input right
     // after this call, and the event is what unlocks it.
-    steps.push_back(rv::CallFunc::create(
-        [] { rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("EAGLE_IDOL_DONE"); }));
+    steps.push_back(rv::CallFunc::create([] {
+        rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CustomEvents::kEagleIdolDone);
+    }));
     runAction(rv::Sequence::create(steps));
 }
 
@@ -354,7 +355,7 @@ void GameLevel::AddCrackLevel() {
     if (crackLevel > 2) {
         forEachPathTile([level](RV_Tile* tile) { tile->AddCrackLevel(level); });
         gameOver = true;
-        rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("GAME_OVER");
+        rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CustomEvents::kGameOver);
         return;
     }
     forEachPathTile([level](RV_Tile* tile) {

@@ -16,7 +16,7 @@
 #include <random>
 #include <vector>
 
-#include "FMODWrapper.h"
+#include "SoundId.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
@@ -148,7 +148,7 @@ private:
     std::vector<RV_Tile*> coinPieces;  // not owned: tiles of the sheet, in cell scan order
     const LEVEL_DESC* levelDesc = nullptr;
     GameTile* tileSheet = nullptr;     // child of the board
-    FMOD_GUID blockRiseEventId{};
+    SoundId blockRiseEventId;
     rv::ValueMap poofParticle;
     rv::RefPtr<rv::SpriteFrame> poofFrame;
 

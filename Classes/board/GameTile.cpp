@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "CustomEvents.h"
+#include "FMODWrapper.h"
 #include "HexGeometry.h"
 #include "PlayerStats.h"
 #include "ShakeAction.h"
@@ -130,7 +132,9 @@ void RV_Tile::PickUpCoin(bool notify) {
     if (!hasCoin) return;
     hasCoin = false;
     if (coin) coin->setVisible(false);
-    if (notify) rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("COIN_PIECE_GRABBED", this);
+    if (notify)
+        rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+            CustomEvents::kCoinPieceGrabbed, this);
 }
 
 bool RV_Tile::hitTest(const rv::Vec2& worldPoint) const {
@@ -154,7 +158,8 @@ void RV_Tile::handleTouchesBegan(RV_Tile* tile, const std::vector<rv::Touch*>& t
         if (tile->isCoinTile) {
             if (tile->hasCoin) tile->PickUpCoin(true);
         } else if (!tile->pushedIn()) {
-            rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("TILE_SELECTED", tile);
+            rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+                CustomEvents::kTileSelected, tile);
         }
     }
 }
@@ -248,8 +253,8 @@ RV_Tile* GameTile::createAnimFrames(float, float, float rotation, bool) {
     tile->crackFrames.clear();
     for (int level = 0; level < RV_Tile::kCrackLevels; ++level)
         tile->crackFrames.emplace_back(cachedFrame(frameName("crack_%1d.png", level)));
-    std::string sound = frameName("event:/SFX/Symbol Appear/RV_SFX_Symbol_A.%1d", symbol + 1);
-    tile->appearEventId = FMODWrapper::getInstance()->getEventID(sound.c_str());
+    if (hasSymbolChime(symbol))
+        tile->appearEventId = FMODWrapper::getInstance()->getEventID(symbolChime(symbol));
 
     tile->setPosition(kTileCentreX, kTileCentreY);
     tile->setRotation(360.f - rotation);

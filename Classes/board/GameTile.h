@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "FMODWrapper.h"
+#include "SoundId.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
@@ -77,7 +77,7 @@ public:
     bool isPushedIn = false;  // tapped right in the current pass of the player's turn
     bool isCoinTile = false;
     bool hasCoin = false;     // the coin is revealed and can be taken
-    FMOD_GUID appearEventId{};
+    SoundId appearEventId;
     rv::Sprite* coin = nullptr;  // child of this tile (coin tiles only)
     std::vector<rv::RefPtr<rv::SpriteFrame>> crackFrames;  // levels 0, 1, 2
     std::vector<rv::RefPtr<rv::SpriteFrame>> glowFrames;   // 8 frames: dark, bright, dark again

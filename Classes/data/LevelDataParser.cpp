@@ -60,10 +60,10 @@ public:
 
         if (const char* v = root->Attribute("IdolCosts")) {
             _t.idolCosts = LevelDataParser::numberList(v);
-            if (_t.idolCosts.size() > size_t(LevelDataParser::kMaxIdols)) {
+            if (_t.idolCosts.size() > size_t(kIdolCount)) {
                 fileProblem(line, "\"IdolCosts\" has " + std::to_string(_t.idolCosts.size()) +
-                                      " values (at most 10)");
-                _t.idolCosts.resize(LevelDataParser::kMaxIdols);
+                                      " values (at most " + std::to_string(kIdolCount) + ")");
+                _t.idolCosts.resize(kIdolCount);
             }
         } else {
             fileProblem(line, "missing attribute \"IdolCosts\"");

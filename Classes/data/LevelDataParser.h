@@ -26,7 +26,7 @@ public:
     struct Table {
         bool hasRoot = false;             // the text parsed and holds an "RV_DATA" element
         int numDiffLevels = 0;            // after repair: 1..number of groups, 0 when there are no groups
-        std::vector<int> idolCosts;       // at most 10, in idol-id order
+        std::vector<int> idolCosts;       // at most kIdolCount, in idol-id order
         std::vector<int> treasureValues;  // coin, perfect treasure, gem: at most 3
         std::vector<int> diffCurve;       // at most numDiffLevels - 1
         std::vector<LevelLoader::Group> groups;  // kept levels only ("placed" > 0, no broken limit)
@@ -35,7 +35,6 @@ public:
 
     static constexpr int kColumns = 7;
     static constexpr int kRows = 8;
-    static constexpr int kMaxIdols = kIdolCount;
     static constexpr int kMaxCoinPieces = 3;
     // The largest treasure value whose payout under the Monkey's multiplier still fits an int32.
     static constexpr int kMaxTreasureValue = INT32_MAX / PlayerStats::kLargestMultiplier;

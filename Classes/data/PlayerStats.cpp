@@ -1,5 +1,7 @@
 #include "PlayerStats.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -65,6 +67,31 @@ void PlayerStats::earnGold(int amount) {
 void PlayerStats::countCompletedBoard() {
     _totalLevelsCompleted = saturatingAdd(_totalLevelsCompleted, 1);
     _levelsCompletedThisPlay = saturatingAdd(_levelsCompletedThisPlay, 1);
+    _boardRecordedAhead = false;
+    _goldRecordedAhead = 0;
+}
+
+void PlayerStats::recordCompletedBoard(int chestGold) {
+    _boardRecordedAhead = true;
+    _goldRecordedAhead = std::max(chestGold, 0);
+    UpdatePlayerData();
+}
+
+void PlayerStats::earnChestGold(int amount) {
+    earnGold(amount);
+    _goldRecordedAhead = 0;
+}
+
+void PlayerStats::settleRecordedBoard() {
+    if (_goldRecordedAhead != 0) earnChestGold(_goldRecordedAhead);
+    if (_boardRecordedAhead) countCompletedBoard();
+}
+
+int32_t PlayerStats::recordedAhead(int32_t PlayerStats::*member) const {
+    if (member == &PlayerStats::_totalLevelsCompleted) return boardsRecordedAhead();
+    if (member == &PlayerStats::_numberOfCoinsCollected || member == &PlayerStats::_maxGoldEarned)
+        return _goldRecordedAhead;
+    return 0;
 }
 
 int PlayerStats::coinValue() const { return clampToInt32(int64_t(_coinValueBase) * multiplier()); }
@@ -158,8 +185,9 @@ std::string PlayerStats::saveFilePath() const {
 
 const std::vector<PlayerStats::SavedField>& PlayerStats::savedFields() {
     using P = PlayerStats;
-    auto integer = [](const char* key, int32_t P::*m, int64_t initial) {
-        return SavedField{key, SaveKind::Integer, m, nullptr, nullptr, initial};
+    auto integer = [](const char* key, int32_t P::*m, int64_t initial, int32_t least = INT32_MIN,
+                      int32_t most = INT32_MAX) {
+        return SavedField{key, SaveKind::Integer, m, nullptr, nullptr, initial, least, most};
     };
     auto boolean = [](const char* key, bool P::*m, bool initial) {
         return SavedField{key, SaveKind::Boolean, nullptr, m, nullptr, initial ? 1 : 0};
@@ -171,17 +199,17 @@ const std::vector<PlayerStats::SavedField>& PlayerStats::savedFields() {
     // The file's fixed order; the idol keys follow (kSavedIdolFields). A new saved field is one
     // row here (and one line in docs/save-format.md).
     static const std::vector<SavedField> fields = {
-        integer("totalLevelsCompleted", &P::_totalLevelsCompleted, 0),
-        integer("numberOfCoinsCollected", &P::_numberOfCoinsCollected, 0),
-        integer("musicVol", &P::_musicVol, 50),
-        integer("sfxVol", &P::_sfxVol, 50),
+        integer("totalLevelsCompleted", &P::_totalLevelsCompleted, 0, 0),
+        integer("numberOfCoinsCollected", &P::_numberOfCoinsCollected, 0, 0),
+        integer("musicVol", &P::_musicVol, 50, 0, 100),
+        integer("sfxVol", &P::_sfxVol, 50, 0, 100),
         boolean("tutorialsActive", &P::_tutorialsActive, true),
         boolean("showSingleClickTutorial", &P::_showSingleClickTutorial, true),
         boolean("showDoubleClickTutorial", &P::_showDoubleClickTutorial, true),
         boolean("showCoinClickTutorial", &P::_showCoinClickTutorial, true),
         // Written as getMonkeyLevel(), which may start a new day first (UpdatePlayerData).
         integer("monkeyLevel", &P::_monkeyLevel, 0),
-        integer("maxGoldEarned", &P::_maxGoldEarned, 0),
+        integer("maxGoldEarned", &P::_maxGoldEarned, 0, 0),
         decimalText("monkeyTimestamp", &P::_monkeyTimestamp, 0),
     };
     return fields;
@@ -222,18 +250,32 @@ void PlayerStats::restoreSavedDefaults() {
     }
 }
 
-bool PlayerStats::quarantine(const std::string& path) {
+bool PlayerStats::quarantine(const std::string& path, const std::string& what) {
     const std::string aside = rv::FileUtils::getInstance()->moveAside(path, ".bad");
     if (aside.empty()) {
         _saveBlocked = true;
-        rv::logE(kTag, "save file " + path +
-                           " does not parse and cannot be moved aside: playing on in memory, nothing saved over it");
+        rv::logE(kTag, "save file " + path + " " + what +
+                           " and cannot be moved aside: playing on in memory, nothing saved over it");
         return false;
     }
     _saveBlocked = false;
-    rv::logE(kTag, "save file " + path + " does not parse; moved to " + aside);
+    rv::logE(kTag, "save file " + path + " " + what + "; moved to " + aside);
     return true;
 }
+
+namespace {
+enum class Entry { None, File, Other };
+
+// What stands at the save path: a file is read, anything else (a folder, a socket) is in the way.
+Entry entryAt(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return Entry::None;
+    return S_ISREG(st.st_mode) ? Entry::File : Entry::Other;
+}
+
+constexpr const char* kNotParsed = "does not parse";
+constexpr const char* kNotAFile = "is not a file";
+}  // namespace
 
 void PlayerStats::LoadPlayerData() {
     const std::string path = saveFilePath();
@@ -243,23 +285,34 @@ void PlayerStats::LoadPlayerData() {
     if (files->holdsWritableLock()) rv::AtomicFileWriter::removeLeftovers(path);
     // After the first load, memory holds the newest progress; the file can only be as new.
     const bool reload = _loaded;
+    const Entry entry = entryAt(path);
 
-    if (reload && _lastSaveFailed) {
+    if (reload && !files->confirmWritableLock()) {
+        // Another game has the folder now; this one plays on in memory (said once, when found).
+    } else if (reload && _lastSaveFailed) {
         rv::logE(kTag, "the last save did not reach " + path + ": keeping the progress in memory and saving again");
         UpdatePlayerData();
-    } else if (!files->isFileExist(path)) {
+    } else if (entry == Entry::None) {
         if (reload) {
             rv::logE(kTag, "save file " + path + " is gone: keeping the progress in memory and saving it again");
             UpdatePlayerData();
         } else {
+            // What a first save would have written (the launch writes one before this load; it
+            // only misses when that write failed): never zeros, which would mute the game and
+            // skip every lesson.
             saveData.clear();
+            restoreSavedDefaults();
+            fillSaveData();
             applySaveData();
         }
     } else {
         // Read through the plist reader itself: FileUtils gives an empty map both for an empty
         // dictionary and for a file that does not parse, and only the first may be loaded as is.
-        const std::string text = files->getStringFromFile(path);
-        std::optional<rv::Value> root = rv::PlistReader::parse(text.data(), text.size(), path);
+        std::optional<rv::Value> root;
+        if (entry == Entry::File) {
+            const std::string text = files->getStringFromFile(path);
+            root = rv::PlistReader::parse(text.data(), text.size(), path);
+        }
         if (root && root->getType() == rv::Value::Type::MAP) {
             saveData = std::move(root->asValueMap());
             _saveBlocked = false;
@@ -267,7 +320,7 @@ void PlayerStats::LoadPlayerData() {
         } else {
             // Keep what the player had where they can find it; write over it only once it is
             // safely aside.
-            const bool movedAside = quarantine(path);
+            const bool movedAside = quarantine(path, entry == Entry::File ? kNotParsed : kNotAFile);
             if (!reload) {
                 saveData.clear();
                 restoreSavedDefaults();
@@ -290,7 +343,22 @@ void PlayerStats::applySaveData() {
     for (const SavedField& f : savedFields()) {
         const rv::Value& v = saveData[f.key];
         switch (f.kind) {
-            case SaveKind::Integer: this->*f.integer = v.asInt(); break;
+            case SaveKind::Integer: {
+                int32_t value = v.asInt();
+                if (value < f.least || value > f.most) {
+                    const int32_t kept = std::clamp(value, f.least, f.most);
+                    rv::logE(kTag, std::string("save file: \"") + f.key + "\" " + std::to_string(value) +
+                                       " is outside " + std::to_string(f.least) + ".." + std::to_string(f.most) +
+                                       "; read as " + std::to_string(kept));
+                    value = kept;
+                }
+                // The file holds a board recorded ahead of memory; memory takes the file less
+                // that, unless the file says just what this memory would write.
+                const int32_t ahead = recordedAhead(f.integer);
+                if (ahead == 0 || value != saturatingAdd(this->*f.integer, ahead))
+                    this->*f.integer = std::clamp(saturatingAdd(value, -ahead), f.least, f.most);
+                break;
+            }
             case SaveKind::Boolean: this->*f.boolean = v.asBool(); break;
             case SaveKind::DecimalText: this->*f.text = parseTimestamp(v); break;
         }
@@ -298,7 +366,7 @@ void PlayerStats::applySaveData() {
 
     _numIdolsPurchased = 0;
     sortedIdols.clear();
-    for (int id = 0; id < kNumIdols; ++id) {
+    for (int id = 0; id < kIdolCount; ++id) {
         IDOL& idol = idols[size_t(id)];
         for (const SavedIdolField& f : kSavedIdolFields) {
             const bool saved = saveData[idolKey(id, f.suffix)].asBool();
@@ -316,8 +384,15 @@ void PlayerStats::UpdatePlayerData() {
     fillSaveData();
     const std::string path = saveFilePath();
     rv::FileUtils* files = rv::FileUtils::getInstance();
-    // The unreadable file that could not be moved aside may be gone by now, or movable.
-    if (_saveBlocked && files->isFileExist(path) && !quarantine(path)) {
+    if (!files->confirmWritableLock()) {
+        _lastSaveFailed = true;
+        return;
+    }
+    // The unreadable file that could not be moved aside may be gone by now, or movable; and
+    // anything but a file at the path (a folder made there) would fail every write.
+    const Entry entry = entryAt(path);
+    const bool inTheWay = (_saveBlocked && entry != Entry::None) || entry == Entry::Other;
+    if (inTheWay && !quarantine(path, entry == Entry::Other ? kNotAFile : kNotParsed)) {
         _lastSaveFailed = true;
         rv::logE(kTag, "not saved: " + path + " is still in the way");
         return;
@@ -335,14 +410,14 @@ void PlayerStats::fillSaveData() {
     getMonkeyLevel();
     for (const SavedField& f : savedFields()) {
         switch (f.kind) {
-            case SaveKind::Integer: saveData[f.key] = this->*f.integer; break;
+            case SaveKind::Integer: saveData[f.key] = saturatingAdd(this->*f.integer, recordedAhead(f.integer)); break;
             case SaveKind::Boolean: saveData[f.key] = this->*f.boolean; break;
             case SaveKind::DecimalText: saveData[f.key] = std::to_string(this->*f.text); break;
         }
     }
 
     _numIdolsPurchased = 0;
-    for (int id = 0; id < kNumIdols; ++id) {
+    for (int id = 0; id < kIdolCount; ++id) {
         const IDOL& idol = idols[size_t(id)];
         for (const SavedIdolField& f : kSavedIdolFields) saveData[idolKey(id, f.suffix)] = savedValue(idol, f);
         if (idol.available) ++_numIdolsPurchased;
@@ -369,6 +444,8 @@ void PlayerStats::writeJson(rv::JsonWriter& json) const {
     json.field("currentDifficultyLevel", _currentDifficultyLevel);
     json.field("levelsCompletedThisPlay", _levelsCompletedThisPlay);
     json.field("goldEarnedThisPlay", _goldEarnedThisPlay);
+    json.field("boardsRecordedAhead", boardsRecordedAhead());
+    json.field("goldRecordedAhead", _goldRecordedAhead);
     json.field("numIdolsPurchased", _numIdolsPurchased);
     json.field("playerTurn", _playerTurn);
     json.field("numDiffLevels", _numDiffLevels);
@@ -378,7 +455,7 @@ void PlayerStats::writeJson(rv::JsonWriter& json) const {
     json.field("gemValueBase", _gemValueBase);
     json.key("idols");
     json.beginArray();
-    for (int id = 0; id < kNumIdols; ++id) {
+    for (int id = 0; id < kIdolCount; ++id) {
         const IDOL& idol = idols[size_t(id)];
         json.beginObject();
         json.field("id", id);

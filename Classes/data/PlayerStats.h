@@ -7,6 +7,7 @@
 // Setters store values unchanged. Volumes are whole percentages 0..100; times are seconds since
 // the epoch. Single-threaded: main thread only.
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,10 +30,9 @@ public:
         bool notified = false;           // the new-idol notice was shown
         int32_t cost = 150;              // price in gold, from the level data
     };
-    static constexpr int kNumIdols = kIdolCount;
-    // Idol ids, the indices of `idols`; every Part that asks about a power names it by these.
-    static constexpr int kMonkey = 0, kBat = 1, kCat = 2, kSnake = 3, kEagle = 4, kElephant = 5,
-                         kGator = 6, kHippo = 7, kPeacock = 8, kWolf = 9;
+    // The idol ids of the catalogue, which index `idols`, also under this class's name: code
+    // that asks about a power reads idols[PlayerStats::kCat].
+    using enum IdolId;
     static constexpr const char* kSaveFileName = "playerdata.plist";
 
     PlayerStats();
@@ -62,10 +62,30 @@ public:
     // the board counts stop at the largest int32 instead of wrapping, so a save near the limit
     // never turns into negative gold.
     void earnGold(int amount);
-    // One more board completed: the lifetime count and this play's count, saturating.
+    // One more board completed: the lifetime count and this play's count, saturating. Settles
+    // a board recorded ahead (recordCompletedBoard).
     void countCompletedBoard();
+    // The moment a board's path is complete, while its chest still plays: saves at once as if
+    // the board were counted and `chestGold` paid, so quitting or a kill during the celebration
+    // keeps them, while memory and the counters on screen move only when the player sees it
+    // (earnChestGold at the credit, countCompletedBoard at the next board). A reload meanwhile
+    // reads the file less what it holds ahead.
+    void recordCompletedBoard(int chestGold);
+    // The chest's gold, paid as earnGold does; the recorded gold is then in memory.
+    void earnChestGold(int amount);
+    // A board recorded ahead and not yet settled (its scene torn down mid-celebration) is
+    // counted and paid now, as the file already has it.
+    void settleRecordedBoard();
+    // What the save holds ahead of memory meanwhile: the board (0 or 1) and the unpaid gold.
+    int boardsRecordedAhead() const { return _boardRecordedAhead ? 1 : 0; }
+    int goldRecordedAhead() const { return _goldRecordedAhead; }
+    // Whose turn it is: the player's (true) or the game's. Every change goes through the setter:
+    // the board passes the turn when it has shown the revealed steps and when the player has
+    // repeated them, a wrong tap passes it back, and leaving or resetting a board gives it to
+    // the game.
     bool isPlayerTurn() const { return _playerTurn; }
     void isPlayerTurn(bool v) { _playerTurn = v; }
+    void passTurn() { isPlayerTurn(!_playerTurn); }
     bool newIdolWasShown() const { return _newIdolShown; }
     void newIdolWasShown(bool v) { _newIdolShown = v; }
     bool tutorialsActive() const { return _tutorialsActive; }
@@ -113,7 +133,9 @@ public:
     static bool sortLT(IDOL* a, IDOL* b) { return a->cost < b->cost; }
 
     // Reads writable path + "playerdata.plist". The first load of the process takes the file as
-    // it is (a missing file reads as an empty dictionary). A file that does not parse is moved
+    // it is, its numbers brought inside what they can mean (a volume of 1000000 reads as 100,
+    // negative gold as 0); a missing file gives the initial values, as a first save would write
+    // them. A file that does not parse, or anything else by that name (a folder), is moved
     // aside under a name of its own ("playerdata.plist.bad", then ".bad.1", ...) and replaced by a
     // file of the progress in memory: the initial values on the first load. When it cannot be
     // moved aside it is left alone, the game plays on in memory, and saves stay off until the
@@ -128,7 +150,8 @@ public:
     void LoadPlayerData();
     // Writes the 41 keys into the kept dictionary and the dictionary atomically to the save file.
     // A failed write is logged; the next load then keeps memory and the next save tries again.
-    // Traces "save" when written.
+    // Nothing is written once another game has taken the save folder over
+    // (FileUtils::confirmWritableLock): one line says so. Traces "save" when written.
     void UpdatePlayerData();
     // Whether the last UpdatePlayerData did not reach the file (a failed write, or a file that
     // could not be moved aside standing in the way).
@@ -146,10 +169,9 @@ public:
     // Every field by its own name, as one JSON object (for the state dump).
     void writeJson(rv::JsonWriter& json) const;
 
-    // Indexed by idol id: 0 Monkey, 1 Bat, 2 Cat, 3 Snake, 4 Eagle, 5 Elephant, 6 Gator, 7 Hippo,
-    // 8 Peacock, 9 Wolf. Read and written directly by the idol, chest and board code.
-    std::array<IDOL, kNumIdols> idols;
-    // All ten records of `idols` ordered by cost, cheapest first; rebuilt by every load.
+    // Indexed by idol id (IdolId). Read and written directly by the idol, chest and board code.
+    std::array<IDOL, kIdolCount> idols;
+    // Every record of `idols` ordered by cost, cheapest first; rebuilt by every load.
     std::vector<IDOL*> sortedIdols;
 
     // Tests only: the process-wide position of isNewIdolAvailable back to its start.
@@ -168,15 +190,20 @@ private:
         bool PlayerStats::*boolean = nullptr;      // Boolean
         int64_t PlayerStats::*text = nullptr;      // DecimalText
         int64_t initial = 0;
+        // What the value can mean (Integer); a file's value outside is read as the nearest end.
+        int32_t least = INT32_MIN, most = INT32_MAX;
     };
     static const std::vector<SavedField>& savedFields();
 
     void restoreSavedDefaults();
     void applySaveData();
+    // What the save holds ahead of `member` for a board recorded ahead (recordCompletedBoard).
+    int32_t recordedAhead(int32_t PlayerStats::*member) const;
     // The saved fields into saveData (save step 1 and 2, without the write).
     void fillSaveData();
-    // Moves a save file that does not parse aside; false (logged) when it stays where it is.
-    bool quarantine(const std::string& path);
+    // Moves a save file that does not parse (`what` says how it fails) aside; false (logged)
+    // when it stays where it is.
+    bool quarantine(const std::string& path, const std::string& what);
 
     // The saved fields ("// saved") get their initial values from the saved-field table, in the
     // constructor; the others are initialised here.
@@ -205,6 +232,9 @@ private:
     // 64-bit so the day start stays right after 2038; saved as the same decimal text.
     int64_t _monkeyTimestamp{};  // saved
     int32_t _monkeyLevel{};      // saved
+    // The board recorded ahead: counted in the save, not yet in memory; and its chest's gold.
+    bool _boardRecordedAhead = false;
+    int32_t _goldRecordedAhead = 0;
     bool _lastSaveFailed = false;
     // A file that does not parse sits at the save path and could not be moved aside: nothing
     // may be written over it.

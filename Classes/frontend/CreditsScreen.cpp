@@ -1,6 +1,5 @@
 #include "CreditsScreen.h"
 
-#include "FMODWrapper.h"
 #include "MainMenu.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/director/Director.h"
@@ -12,7 +11,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
-
 
 CreditsScreen* CreditsScreen::create() {
     auto* screen = new CreditsScreen();
@@ -132,7 +130,6 @@ void CreditsScreen::returnToMenu() {
 
 void CreditsScreen::update(float dt) {
     rv::Layer::update(dt);
-    FMODWrapper::getInstance()->update();
     _scrollY += dt * kRiseSpeed * _scrollSpeed;
     _creditsStone->setPositionY(_scrollY);
     if (_scrollY >= kTopTurn) _scrollSpeed = kRewindFactor;

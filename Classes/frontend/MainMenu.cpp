@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "FMODWrapper.h"
+#include "GameSetup.h"
 #include "MenuScene.h"
 #include "OptionsMenu.h"
 #include "PlayerStats.h"
 #include "ScreenRegistry.h"
-#include "engine/scene/Animate.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/MoveTo.h"
@@ -18,6 +18,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Animate.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/Menu.h"
@@ -25,7 +26,6 @@
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
-
 
 bool MainMenu::_introVideoHasPlayed = false;
 
@@ -137,11 +137,6 @@ void MainMenu::onExit() {
     _titleMusicIndex = -1;
 }
 
-void MainMenu::update(float dt) {
-    rv::Layer::update(dt);
-    FMODWrapper::getInstance()->update();
-}
-
 void MainMenu::onResume() {
     if (_contentsBuilt) return;
     _contentsBuilt = true;
@@ -153,10 +148,8 @@ void MainMenu::onResume() {
     const float cx = origin.x + visible.width / 2, cy = origin.y + h / 2;
     PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
 
-    FMODWrapper* sound = FMODWrapper::getInstance();
-    sound->setMusicVol(float(stats->musicVol()));
-    sound->setSFXVol(float(stats->sfxVol()));
-    _titleMusicIndex = sound->createEventInstanceAndStart(kTitleMusic);
+    GameSetup::applyVolumes();
+    _titleMusicIndex = FMODWrapper::getInstance()->createEventInstanceAndStart(kTitleMusic);
 
     _door = rv::Sprite::create("door.png");
     _door->setPosition(cx, cy - 0.06f * h);
@@ -190,8 +183,6 @@ void MainMenu::onResume() {
     _menu = rv::Menu::create(start, relics, options, nullptr);
     _menu->setPosition(0, 0);
     addChild(_menu, 2);
-
-    scheduleUpdate();
 }
 
 void MainMenu::createAnimations() {

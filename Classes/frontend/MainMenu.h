@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "SoundEvents.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/VideoPlayer.h"
 
@@ -32,7 +33,7 @@ public:
     static constexpr int kIntroVideoTag = 12345;
     static constexpr int kRelicsGlowTag = 5423;
     static constexpr const char* kIntroVideoFile = "introvideoandroid.mp4";
-    static constexpr const char* kTitleMusic = "event:/MX/Main Title Loop";
+    static constexpr SoundEvent kTitleMusic = SoundEvent::TitleMusic;
     static constexpr const char* kRightPlantAnimation = "RIGHT_PLANT_ANIMATION";
     static constexpr const char* kLeftPlantAnimation = "LEFT_PLANT_ANIMATION";
     static constexpr float kDoorSeconds = 1.25f;
@@ -49,7 +50,6 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    void update(float dt) override;
 
     // Builds the menu contents. Runs once per MainMenu; later calls do nothing.
     virtual void onResume();

@@ -105,8 +105,6 @@ bool OptionsMenu::init() {
     rv::Menu* menu = rv::Menu::create(credits, back, reset, nullptr);
     menu->setPosition(0, 0);
     addChild(menu, 2);
-
-    scheduleUpdate();
     return true;
 }
 
@@ -129,11 +127,6 @@ void OptionsMenu::onExit() {
     }
     rv::Layer::onExit();
     PlayerStatsAccess::GetPlayerStats()->UpdatePlayerData();
-}
-
-void OptionsMenu::update(float dt) {
-    rv::Layer::update(dt);
-    FMODWrapper::getInstance()->update();
 }
 
 void OptionsMenu::resetTuCB(rv::Ref*) {

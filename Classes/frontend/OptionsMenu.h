@@ -11,11 +11,11 @@
 //
 // Ownership: an autoreleased layer; sliders, captions and the menu are children. It keeps no
 // fields of its own beyond non-owning views of the two sliders (for tests and the state dump).
+#include <functional>
 #include <string>
 #include <vector>
 
-#include <functional>
-
+#include "SoundEvents.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/scene/Layer.h"
@@ -29,9 +29,9 @@ class SliderBar;
 class OptionsMenu : public rv::Layer {
 public:
     static constexpr float kFadeSeconds = 1.2f;
-    static constexpr const char* kEffectsSample = "event:/SFX/HUD/RV_SFX_HUD_POS";
+    static constexpr SoundEvent kEffectsSample = SoundEvent::HudPositive;
     // Reset Tutorials answers with this sound and a note that fades after kResetNoteSeconds.
-    static constexpr const char* kResetSound = "event:/SFX/HUD/RV_SFX_HUD_POS";
+    static constexpr SoundEvent kResetSound = SoundEvent::HudPositive;
     static constexpr const char* kResetNote = "Tutorials will show again";
     static constexpr int kResetNoteTag = 40;
     static constexpr float kResetNoteY = 196.f;
@@ -47,7 +47,6 @@ public:
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
-    void update(float dt) override;
 
     void creditsCB(rv::Ref* sender);
     void backCB(rv::Ref* sender);

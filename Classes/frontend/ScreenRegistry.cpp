@@ -14,9 +14,21 @@ std::map<std::string, Entry>& entries() {
     return table;
 }
 
+std::vector<std::string>& order() {
+    static std::vector<std::string> names;
+    return names;
+}
+
 }  // namespace
 
-void ScreenRegistry::add(const std::string& name, Maker make, ImageList images) { entries()[name] = {make, images}; }
+void ScreenRegistry::add(const std::string& name, Maker make, ImageList images) {
+    if (!has(name)) order().push_back(name);
+    entries()[name] = {make, images};
+}
+
+const std::vector<std::string>& ScreenRegistry::names() { return order(); }
+
+bool ScreenRegistry::has(const std::string& name) { return entries().count(name) > 0; }
 
 rv::Scene* ScreenRegistry::create(const std::string& name) {
     auto it = entries().find(name);

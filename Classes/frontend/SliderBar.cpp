@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "GameDesign.h"
+
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
@@ -65,12 +67,21 @@ int SliderBar::getPercentFromPoint(const rv::Vec2& point) const {
     return int(d * 100 / long(kTrackLength));
 }
 
+rv::Rect SliderBar::touchRect() const {
+    rv::Rect r = _bar->getBoundingBox();
+    if (r.size.height < GameDesign::kMinimumTouchPoints) {
+        r.origin.y -= (GameDesign::kMinimumTouchPoints - r.size.height) / 2.f;
+        r.size.height = GameDesign::kMinimumTouchPoints;
+    }
+    return r;
+}
+
 bool SliderBar::touchBegan(rv::Touch* touch) {
     // A fixed-priority listener is not tied to the node, so screens that are not on show (a scene
     // being faded out, one not yet entered) would otherwise still take drags.
     if (!isRunning() || !isVisible()) return false;
     const rv::Vec2 local = convertTouchToNodeSpace(touch);
-    if (!_bar->getBoundingBox().containsPoint(local)) return false;
+    if (!touchRect().containsPoint(local)) return false;
     _dragging = true;
     return true;
 }

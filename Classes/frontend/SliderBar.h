@@ -1,6 +1,7 @@
 #pragma once
 // A horizontal volume slider: a 420-point track with a knob that reports a whole percentage
 // 0..100. A drag that begins on the track moves the knob; a touch down alone changes nothing.
+// The track is thinner than a finger: touches count over it grown to GameDesign::kMinimumTouchPoints tall.
 //
 // Callbacks: `callback` runs at the end of every setPercent (also when the value is set from code
 // or did not change); `doneFunc` runs when a drag the slider claimed ends or is cancelled. Both are
@@ -14,6 +15,7 @@
 // Ownership: an autoreleased batch node over "gameSheet.png"; the track and knob are children.
 #include <functional>
 
+#include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
@@ -45,6 +47,8 @@ public:
 
     bool isDragging() const { return _dragging; }
     rv::Sprite* getBar() const { return _bar; }
+    // Where a drag may begin, slider-local: the track's box, at least GameDesign::kMinimumTouchPoints tall.
+    rv::Rect touchRect() const;
     rv::Sprite* getKnob() const { return _knob; }
 
 protected:

@@ -1,15 +1,12 @@
 #include "TalveskLogoPage.h"
 
-#include "FMODWrapper.h"
 #include "FirstScene.h"
 #include "GameOptions.h"
-#include "LevelLoader.h"
-#include "PlayerStats.h"
+#include "GameSetup.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/director/Director.h"
-#include "engine/files/FileUtils.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -102,19 +99,7 @@ void TalveskLogoPage::LoadSpriteSheets() {
 }
 
 void TalveskLogoPage::LoadAssets() {
-    LoadSpriteSheets();
-
-    LevelLoader::Instance();
-
-    // Idol prices come from the level data, so the save is read only now that they are known.
-    PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
-    if (!rv::FileUtils::getInstance()->isFileExist(stats->saveFilePath())) stats->UpdatePlayerData();
-    stats->LoadPlayerData();
-
+    GameSetup::load(GameSetup::kEverything);
     scheduleUpdate();
-
-    // Starts the sound service with the volumes just loaded.
-    FMODWrapper::getInstance();
-
     rv::Director::getInstance()->replaceScene(FirstScene::create(firstSceneName()));
 }

@@ -24,8 +24,9 @@ public:
     static TalveskLogoPage* create();
     bool init() override;
 
-    // Loads the sheets, the level data and the player state, then replaces the scene with the
-    // first screen. Runs once, kLogoSeconds after the page was built.
+    // The game's set-up (GameSetup::load: the sheets, the level data, the save file, the sound
+    // service), then the first screen in this one's place. Runs once, kLogoSeconds after the
+    // page was built.
     void LoadAssets();
     // The sixteen sprite sheets alone, in their order (also what tests of single screens load).
     static void LoadSpriteSheets();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "CustomEvents.h"
 #include "FMODWrapper.h"
 #include "IdolCatalogue.h"
 #include "PlayerStats.h"
@@ -27,13 +28,13 @@ constexpr int kOpenZ = 4;
 constexpr int kHomeZ = 3;
 
 PlayerStats::IDOL* recordFor(int id) {
-    if (id < 0 || id >= PlayerStats::kNumIdols) return nullptr;
+    if (id < 0 || id >= kIdolCount) return nullptr;
     return &PlayerStatsAccess::GetPlayerStats()->idols[size_t(id)];
 }
 
-void playOneShot(const char* path) {
+void playOneShot(SoundEvent event) {
     FMODWrapper* audio = FMODWrapper::getInstance();
-    audio->PlaySingleEvent(audio->getEventID(path));
+    audio->PlaySingleEvent(audio->getEventID(event));
 }
 
 }  // namespace
@@ -157,17 +158,17 @@ bool Idol::handleTouchBegan(rv::Touch* touch) {
     const rv::Size size = getContentSize();
     const rv::Rect hitArea(kHitInset, kHitInset, size.width - kHitInset, size.height - kHitInset);
     if (!hitArea.containsPoint(p) || !isPickable) return false;
-    rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("IDOL_CLICKED", this);
+    rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CustomEvents::kIdolClicked, this);
     return true;
 }
 
 void Idol::handleClick() {
     if (isMoving) return;
     if (!_windowIsVisible) {
-        playOneShot("event:/SFX/HUD/RV_SFX_HUD_POS");
+        playOneShot(SoundEvent::HudPositive);
         spawnInfoWindow();
     } else {
-        playOneShot("event:/SFX/HUD/RV_SFX_HUD_NEG");
+        playOneShot(SoundEvent::HudNegative);
         closeWindow();
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AffordableMarks.h"
+#include "CustomEvents.h"
 #include "FMODWrapper.h"
 #include "Idol.h"
 #include "InfoWindow.h"
@@ -118,12 +119,13 @@ bool IdolRoom::init() {
 
     buildCoinStreams();
 
-    idolTapListener = rv::EventListenerCustom::create("IDOL_CLICKED", [this](rv::EventCustom* event) {
-        // Only idols of this room are answered; the user data of anyone else's event is not ours to read.
-        auto* sender = static_cast<Idol*>(event->getUserData());
-        if (std::find(idolSprites.begin(), idolSprites.end(), sender) == idolSprites.end()) return;
-        handleIdolClicked(sender);
-    });
+    idolTapListener =
+        rv::EventListenerCustom::create(CustomEvents::kIdolClicked, [this](rv::EventCustom* event) {
+            // Only idols of this room are answered; the user data of anyone else's event is not ours to read.
+            auto* sender = static_cast<Idol*>(event->getUserData());
+            if (std::find(idolSprites.begin(), idolSprites.end(), sender) == idolSprites.end()) return;
+            handleIdolClicked(sender);
+        });
     director->getEventDispatcher()->addEventListenerWithFixedPriority(idolTapListener.get(), 1);
     return true;
 }
@@ -394,7 +396,7 @@ void IdolRoom::PayForIdol(int price) {
 
 void IdolRoom::refusePurchase() {
     FMODWrapper* audio = FMODWrapper::getInstance();
-    audio->PlaySingleEvent(audio->getEventID("event:/SFX/HUD/RV_SFX_HUD_NEG"));
+    audio->PlaySingleEvent(audio->getEventID(SoundEvent::HudNegative));
     // A second refusal mid-shake starts over from the price's own place.
     priceLabel->stopActionByTag(kPriceShakeTag);
     priceLabel->setPosition(infoPanel->getContentSize().width / 2.f, kPriceY);
@@ -432,13 +434,11 @@ void IdolRoom::PlayCoinEffects() {
 
 void IdolRoom::update(float dt) {
     rv::Layer::update(dt);
-    FMODWrapper::getInstance()->update();
     shine();
 
     if (coinsToPay <= 0) return;
     coinsToPay -= 1;
-    if (coinsToPay % 3 == 0)
-        FMODWrapper::getInstance()->createEventInstanceAndStart("event:/SFX/TREASURE/RV_SFX_Coin_Count_01");
+    if (coinsToPay % 3 == 0) FMODWrapper::getInstance()->createEventInstanceAndStart(SoundEvent::CoinCount);
     // The price already left the stats; the counter shows what is still draining.
     counterWindow->setCoinValue(stats()->numberOfCoinsCollected() + coinsToPay);
     if (coinsToPay == 0) finishPayment();
@@ -477,7 +477,7 @@ void IdolRoom::ActivateIdolEffect() {
                                                             rv::Vec2(412.f, 148.f), 11);
                                               }),
                                               nullptr));
-    FMODWrapper::getInstance()->createEventInstanceAndStart("event:/SFX/TREASURE/RV_SFX_Relic_Activate_01");
+    FMODWrapper::getInstance()->createEventInstanceAndStart(SoundEvent::RelicActivate);
 
     runAction(rv::Sequence::create(
         rv::DelayTime::create(0.5f), rv::CallFunc::create([this, idol] {

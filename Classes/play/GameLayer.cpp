@@ -6,21 +6,24 @@
 #include <string>
 
 #include "BOT_NAMES.h"
+#include "ChestSequence.h"
+#include "CustomEvents.h"
+#include "FMODWrapper.h"
 #include "GameLevel.h"
+#include "GameOverFlow.h"
 #include "GameTile.h"
 #include "Idol.h"
 #include "InfoWindow.h"
 #include "LevelLoader.h"
 #include "Pat.h"
+#include "PauseControl.h"
 #include "PlayerStats.h"
 #include "ShakeAction.h"
 #include "TOP_NAMES.h"
-#include "TutorialCoinClick.h"
-#include "TutorialDoubleClick.h"
-#include "TutorialSingleClick.h"
+#include "TurnMachine.h"
+#include "TutorialIdolPurchase.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/base/Trace.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventDispatcher.h"
@@ -28,51 +31,24 @@
 #include "engine/platform/ScriptHost.h"
 #include "engine/platform/StateDump.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/Animate.h"
-#include "engine/scene/Animation.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystemQuad.h"
-#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TransitionSlideInT.h"
 
 namespace {
 
 constexpr const char* kTag = "GameLayer";
+constexpr const char* kNoBoardText =
+    "No board can be laid here:\nthe level data holds\nnone for this level.\nThe pause button leads home.";
 
-// The double node's first accepted tap, shared by every game layer.
-int64_t firstTapTimeMs = 0;
 // The vine frames of the next game layer: 0, 3, 2, 1, 0, ...
 int vineIndex = 0;
 // The layer whose dump writer and cell locator are registered. Through a transition the next
 // layer enters before this one exits, so an exit only unregisters what it registered itself.
 GameLayer* automationOwner = nullptr;
 
-constexpr int64_t kPairWindowMs = 750;
 constexpr int kListenerPriority = 1;
-
-
-const char* stateName(int state) {
-    switch (state) {
-        case GameLayer::STARTING:
-            return "STARTING";
-        case GameLayer::AWAIT_TAP:
-            return "AWAIT_TAP";
-        case GameLayer::AWAIT_FIRST_OF_PAIR:
-            return "AWAIT_FIRST_OF_PAIR";
-        case GameLayer::AWAIT_SECOND_OF_PAIR:
-            return "AWAIT_SECOND_OF_PAIR";
-        case GameLayer::SHOWING_PATH:
-            return "SHOWING_PATH";
-        case GameLayer::BOARD_COMPLETE:
-            return "BOARD_COMPLETE";
-        case GameLayer::TUTORIAL_SINGLE:
-            return "TUTORIAL_SINGLE";
-        case GameLayer::TUTORIAL_DOUBLE:
-            return "TUTORIAL_DOUBLE";
-        case GameLayer::TUTORIAL_COIN:
-            return "TUTORIAL_COIN";
-        default:
-            return "IDLE";
-    }
-}
+constexpr float kSlideSeconds = 1.2f;
 
 rv::EventDispatcher* dispatcher() { return rv::Director::getInstance()->getEventDispatcher(); }
 
@@ -84,6 +60,14 @@ float centreX() {
 }  // namespace
 
 // --- creation and scenery ------------------------------------------------------------------
+
+GameLayer::GameLayer()
+    : turns(std::make_unique<TurnMachine>(*this)),
+      chest(std::make_unique<ChestSequence>(*this)),
+      gameOver(std::make_unique<GameOverFlow>(*this)),
+      pause(std::make_unique<PauseControl>(*this)) {}
+
+GameLayer::~GameLayer() = default;
 
 GameLayer* GameLayer::create() {
     auto* layer = new GameLayer();
@@ -185,9 +169,9 @@ void GameLayer::onEnter() {
     rv::Layer::onEnter();
 
     FMODWrapper* audio = FMODWrapper::getInstance();
-    crackEventId = audio->getEventID("event:/SFX/FOLEY/RV_SFX_Block_Crack_01");
-    elephantEventId = audio->getEventID("event:/SFX/TREASURE/RV_SFX_Elephant_Idol_01");
-    catEventId = audio->getEventID("event:/SFX/TREASURE/RV_SFX_Cat_Idol_01_alt2");
+    crackEventId = audio->getEventID(SoundEvent::BlockCrack);
+    elephantEventId = audio->getEventID(SoundEvent::ElephantIdol);
+    catEventId = audio->getEventID(SoundEvent::CatIdol);
     audio->PlayGameMusic();
 
     loadEffects();
@@ -224,15 +208,16 @@ void GameLayer::onEnterTransitionDidFinish() {
     // Earlier scenes leave their listeners behind; a fresh board starts from a clean dispatcher.
     dispatcher()->removeAllEventListeners();
     createListeners();
-    createPauseControls();
+    pause->createControls();
     createBoard();
-    chooseFirstState();
+    turns->chooseFirstState();
     scheduleUpdate();
 
     GameLevel* level = board;
-    pathCompleteListener = rv::EventListenerCustom::create("PATH_COMPLETE", [this, level](rv::EventCustom*) {
-        if (level) handlePathComplete();
-    });
+    pathCompleteListener =
+        rv::EventListenerCustom::create(CustomEvents::kPathComplete, [this, level](rv::EventCustom*) {
+            if (level) handlePathComplete();
+        });
     dispatcher()->addEventListenerWithFixedPriority(pathCompleteListener.get(), kListenerPriority);
 
     placeCharacterAndHud();
@@ -249,30 +234,34 @@ void GameLayer::onEnterTransitionDidFinish() {
 void GameLayer::createListeners() {
     using rv::EventCustom;
     using rv::EventListenerCustom;
-    tileSelectedListener =
-        EventListenerCustom::create("TILE_SELECTED", [this](EventCustom* e) { handleTileSelected(e); });
-    replayListener = EventListenerCustom::create("REPLAY_PRESSED", [this](EventCustom*) { restartGame(); });
-    homeListener = EventListenerCustom::create("HOME_PRESSED", [this](EventCustom*) { goToHomeScreen(); });
-    newIdolGoListener = EventListenerCustom::create("NEW_IDOL_GO", [this](EventCustom*) {
-        inputLocked = true;
+    tileSelectedListener = EventListenerCustom::create(CustomEvents::kTileSelected, [this](EventCustom* e) {
+        turns->queueTap(static_cast<RV_Tile*>(e->getUserData()));
+    });
+    replayListener =
+        EventListenerCustom::create(CustomEvents::kReplayPressed, [this](EventCustom*) { restartGame(); });
+    homeListener =
+        EventListenerCustom::create(CustomEvents::kHomePressed, [this](EventCustom*) { goToHomeScreen(); });
+    newIdolGoListener = EventListenerCustom::create(CustomEvents::kNewIdolGameOver, [this](EventCustom*) {
+        turns->lockInput(true);
         removeChildByTag(kNewIdolPopupTag);
         if (pat) pat->setVisible(true);
         PushGameOverMenu();
     });
-    newIdolNlListener = EventListenerCustom::create("NEW_IDOL_NL", [this](EventCustom*) {
-        inputLocked = true;
+    newIdolNlListener = EventListenerCustom::create(CustomEvents::kNewIdolNextLevel, [this](EventCustom*) {
+        turns->lockInput(true);
         TransitionToNextBoard(false);
     });
-    gameOverListener = EventListenerCustom::create("GAME_OVER", [this](EventCustom*) { handleGameOver(); });
-    eagleDoneListener =
-        EventListenerCustom::create("EAGLE_IDOL_DONE", [this](EventCustom*) { inputLocked = false; });
-    idolClickedListener =
-        EventListenerCustom::create("IDOL_CLICKED", [this](EventCustom* e) { handleIdolClicked(e); });
+    gameOverListener =
+        EventListenerCustom::create(CustomEvents::kGameOver, [this](EventCustom*) { handleGameOver(); });
+    eagleDoneListener = EventListenerCustom::create(CustomEvents::kEagleIdolDone,
+                                                    [this](EventCustom*) { turns->lockInput(false); });
+    idolClickedListener = EventListenerCustom::create(CustomEvents::kIdolClicked,
+                                                      [this](EventCustom* e) { handleIdolClicked(e); });
     coinPiecesGrabbed = 0;
-    coinPieceListener =
-        EventListenerCustom::create("COIN_PIECE_GRABBED", [this](EventCustom* e) { handleCoinPiece(e); });
-    tutorialOverListener =
-        EventListenerCustom::create("TUT_OVER", [this](EventCustom*) { handleTutorialOver(); });
+    coinPieceListener = EventListenerCustom::create(CustomEvents::kCoinPieceGrabbed,
+                                                    [this](EventCustom* e) { handleCoinPiece(e); });
+    tutorialOverListener = EventListenerCustom::create(CustomEvents::kTutorialOver,
+                                                       [this](EventCustom*) { turns->tutorialOver(); });
 
     rv::EventDispatcher* events = dispatcher();
     for (EventListenerCustom* listener :
@@ -292,20 +281,13 @@ void GameLayer::createBoard() {
         addChild(board, 2);
     } else {
         rv::logE(kTag, "no board for difficulty level " + std::to_string(stats->currentDifficultyLevel()));
-    }
-}
-
-void GameLayer::chooseFirstState() {
-    PlayerStats* stats = GetPlayerStats();
-    const bool tutorials = stats->tutorialsActive();
-    if (tutorials && stats->showSingleClickTutorial()) {
-        setGameState(TUTORIAL_SINGLE);
-    } else if (tutorials && stats->showDoubleClickTutorial() && board && board->hasDblClicks()) {
-        setGameState(TUTORIAL_DOUBLE);
-    } else if (tutorials && stats->showCoinClickTutorial() && board && board->hasCoins()) {
-        setGameState(TUTORIAL_COIN);
-    } else {
-        setGameState(STARTING);
+        // Said on the board as well: an empty temple with no word looks like a game that hangs.
+        if (rv::Label* note = rv::Label::createWithTTF(kNoBoardText, "Adventure.ttf", 34, rv::Size::ZERO,
+                                                       rv::TextHAlignment::CENTER)) {
+            note->setTextColor(rv::Color4B(250, 230, 180, 255));
+            note->setPosition(centreX(), 560.f);
+            addChild(note, 12);
+        }
     }
 }
 
@@ -377,7 +359,7 @@ bool GameLayer::handleBatClick(rv::Touch*, rv::Event*) { return true; }
 
 void GameLayer::onExit() {
     unregisterAutomation();
-    dropPauseControls();
+    pause->dropControls();
     rv::EventDispatcher* events = dispatcher();
     for (rv::EventListenerCustom* listener :
          {tileSelectedListener.get(), pathCompleteListener.get(), gameOverListener.get(),
@@ -388,14 +370,15 @@ void GameLayer::onExit() {
     }
     // The Bat's copy of batTouchListener belongs to the Bat and goes with it.
     rv::Layer::onExit();
+    GetPlayerStats()->settleRecordedBoard();
     GetPlayerStats()->UpdatePlayerData();
 }
 
 void GameLayer::registerAutomation() {
     automationOwner = this;
     rv::StateDump::setGameWriter([this](rv::JsonWriter& json) {
-        json.field("gameState", int(gameState));
-        json.field("inputLocked", inputLocked);
+        json.field("gameState", int(getGameState()));
+        json.field("inputLocked", isInputLocked());
         json.field("paused", isBoardPaused());
         json.key("stats");
         GetPlayerStats()->writeJson(json);
@@ -429,206 +412,48 @@ void GameLayer::unregisterAutomation() {
 
 // --- the turn state machine ---------------------------------------------------------------
 
-void GameLayer::setGameState(int state) {
-    if (state == gameState) return;
-    gameState = state;
-    rv::Trace::emit("state", std::to_string(state) + " " + stateName(state));
-}
+void GameLayer::setGameState(int state) { turns->setState(state); }
+
+int32_t GameLayer::getGameState() const { return turns->state(); }
+
+bool GameLayer::isInputLocked() const { return turns->isInputLocked(); }
+
+const std::deque<GameLayer::TileClick>& GameLayer::getClickQueue() const { return turns->queue(); }
 
 void GameLayer::update(float) {
-    FMODWrapper::getInstance()->update();
     if (isBoardPaused()) return;
-    switch (gameState) {
-        case STARTING:
-            tickStarting();
-            break;
-        case SHOWING_PATH:
-            tickShowingPath();
-            break;
-        case AWAIT_TAP:
-            tickAwaitTap();
-            break;
-        case AWAIT_FIRST_OF_PAIR:
-            tickAwaitFirstOfPair();
-            break;
-        case AWAIT_SECOND_OF_PAIR:
-            tickAwaitSecondOfPair();
-            break;
-        case TUTORIAL_SINGLE:
-        case TUTORIAL_DOUBLE:
-        case TUTORIAL_COIN:
-            tickTutorial(gameState);
-            break;
-        default:
-            break;
-    }
+    turns->tick();
 }
 
-void GameLayer::tickStarting() {
-    if (!board) return;
-    GameLevel* level = board;
-    runAction(rv::Sequence::create(rv::DelayTime::create(3.0f),
-                                   rv::CallFunc::create([level] { level->nextTileInPath(false); }), nullptr));
-    setGameState(SHOWING_PATH);
-}
+bool GameLayer::checkTile(RV_Tile* tile) { return turns->checkTile(tile); }
 
-void GameLayer::tickShowingPath() {
-    if (!GetPlayerStats()->isPlayerTurn()) return;
-    setGameState(isDblTapNode() ? AWAIT_FIRST_OF_PAIR : AWAIT_TAP);
-    clickQueue.clear();
-}
+void GameLayer::nextTile() { turns->nextTile(); }
 
-void GameLayer::tickAwaitTap() {
-    if (clickQueue.empty()) return;
-    RV_Tile* tile = clickQueue.front().tile;
-    if (checkTile(tile)) {
-        playTileSound(tile);
-        nextTile();
-    } else {
-        CrackTheTiles();
-    }
-    clickQueue.clear();
-    switchToAIPlayer();
-}
+bool GameLayer::isDblTapNode() { return turns->isDblTapNode(); }
 
-void GameLayer::tickAwaitFirstOfPair() {
-    if (clickQueue.empty()) return;
-    const TileClick tap = clickQueue.front();
-    if (checkTile(tap.tile)) {
-        firstTapTimeMs = tap.timeMs;
-        setGameState(AWAIT_SECOND_OF_PAIR);
-        playTileSound(tap.tile);
-    } else {
-        CrackTheTiles();
-    }
-    // A second tap made in the same frame stays queued: it is the candidate for the other tile.
-    clickQueue.pop_front();
-    switchToAIPlayer();
-}
-
-void GameLayer::tickAwaitSecondOfPair() {
-    // Taps queued in the frame of the accepted first tap may name a tile that is pressed by now,
-    // the first tile itself above all: a pressed tile takes no touches, so they count for
-    // nothing. Judged, the board would call the first tile right again and pass the pair with
-    // one tile tapped twice.
-    while (!clickQueue.empty() && clickQueue.front().tile->pushedIn()) clickQueue.pop_front();
-    if (clickQueue.empty()) {
-        if (std::llabs(firstTapTimeMs - boardTimeMs()) > kPairWindowMs) {
-            CrackTheTiles();
-            switchToAIPlayer();
-        }
-        return;
-    }
-    const TileClick tap = clickQueue.front();
-    const bool right = checkTile(tap.tile);
-    if (right && std::llabs(tap.timeMs - firstTapTimeMs) < kPairWindowMs) {
-        playTileSound(tap.tile);
-        nextTile();
-    } else {
-        CrackTheTiles();
-    }
-    clickQueue.clear();
-    switchToAIPlayer();
-}
-
-void GameLayer::tickTutorial(int state) {
-    PlayerStats* stats = GetPlayerStats();
-    bool due = false;
-    if (state == TUTORIAL_SINGLE && stats->showSingleClickTutorial()) {
-        stats->showSingleClickTutorial(false);
-        due = true;
-    } else if (state == TUTORIAL_DOUBLE && stats->showDoubleClickTutorial()) {
-        stats->showDoubleClickTutorial(false);
-        due = true;
-    } else if (state == TUTORIAL_COIN && stats->showCoinClickTutorial()) {
-        stats->showCoinClickTutorial(false);
-        // The coin lesson is the last one: the level data brings double nodes before coins.
-        stats->tutorialsActive(false);
-        due = true;
-    }
-    if (!due) return;
-    if (rv::Node* tutorial = makeTutorial(state)) {
-        addChild(tutorial, 18, kTutorialTag);
-        return;
-    }
-    // Only the tutorial's "TUT_OVER" starts the path, so a tutorial that cannot be shown must
-    // not leave the board waiting for ever.
-    rv::logE(kTag, std::string("no tutorial for ") + stateName(state) + "; starting the path");
-    setGameState(STARTING);
-}
-
-void GameLayer::playTileSound(RV_Tile* tile) {
-    FMODWrapper::getInstance()->PlaySingleEvent(tile->appearEventId);
-}
-
-bool GameLayer::checkTile(RV_Tile* tile) { return board && board->checkTile(tile); }
-
-void GameLayer::nextTile() {
-    board->nextTileInPath(true);
-    setGameState(isDblTapNode() ? AWAIT_FIRST_OF_PAIR : AWAIT_TAP);
-}
-
-bool GameLayer::isDblTapNode() { return board && board->isDblTapNode(); }
-
-void GameLayer::switchToAIPlayer() {
-    if (GetPlayerStats()->isPlayerTurn()) return;
-    GameLevel* level = board;
-    runAction(rv::Sequence::create(rv::DelayTime::create(0.5f),
-                                   rv::CallFunc::create([level] { level->clearClickedTiles(); }),
-                                   rv::DelayTime::create(0.6f),
-                                   rv::CallFunc::create([level] { level->nextTileInPath(false); }), nullptr));
-    setGameState(SHOWING_PATH);
-}
+void GameLayer::switchToAIPlayer() { turns->switchToAIPlayer(); }
 
 void GameLayer::playNextTileInSequence() { board->showNextTile(); }
 
 void GameLayer::playSequenceFromCurrentPlace() {
     board->playPathFromCurrent();
-    inputLocked = true;
+    turns->lockInput(true);
 }
 
 // --- events -------------------------------------------------------------------------------
 
-void GameLayer::handleTileSelected(rv::EventCustom* event) {
-    if (inputLocked || isBoardPaused()) return;
-    auto* tile = static_cast<RV_Tile*>(event->getUserData());
-    if (!tile) return;
-
-    // The press lights the symbol half way and holds it; outside the player's turn the tap gets
-    // the full glow, since it will be dropped anyway.
-    const bool playerTurn = GetPlayerStats()->isPlayerTurn();
-    std::vector<rv::SpriteFrame*> frames;
-    for (const auto& glowFrame : tile->glowFrames) {
-        if (frames.size() == (playerTurn ? 4u : 8u)) break;
-        frames.push_back(glowFrame.get());
-    }
-    rv::Animation* press = rv::Animation::createWithSpriteFrames(frames, playerTurn ? 0.03f : 0.05f, 1);
-    tile->runAction(rv::Animate::create(press));
-
-    clickQueue.push_back({tile, boardTimeMs()});
-}
-
 void GameLayer::handlePathComplete() {
-    inputLocked = true;
-    setPlayOver(true);
+    turns->lockInput(true);
+    pause->setPlayOver(true);
     setGameState(BOARD_COMPLETE);
-    GameLevel* level = board;
-    runAction(rv::Sequence::create(rv::CallFunc::create([level] { level->RaiseUnusedTiles(); }),
-                                   rv::DelayTime::create(1.0f), rv::CallFunc::create([this] { runPatRun(); }),
-                                   rv::DelayTime::create(1.5f),
-                                   rv::CallFunc::create([this] { openTreasure(); }), nullptr));
+    recordCompletedBoard();
+    chest->start();
 }
 
 void GameLayer::handleGameOver() {
-    inputLocked = true;
-    setPlayOver(true);
-    PlayerStats* stats = GetPlayerStats();
-    // isNewIdolAvailable marks the idol notified, so it is asked first, as the popup rule reads.
-    if (stats->isNewIdolAvailable() && !stats->idols[PlayerStats::kCat].active && !stats->newIdolWasShown()) {
-        showNewIdolPopup(true);
-        return;
-    }
-    PushGameOverMenu();
+    turns->lockInput(true);
+    pause->setPlayOver(true);
+    gameOver->start();
 }
 
 void GameLayer::handleIdolClicked(rv::EventCustom* event) {
@@ -660,8 +485,7 @@ void GameLayer::handleCoinPiece(rv::EventCustom* event) {
             addChild(sparkle, 18);
         }
     }
-    FMODWrapper::getInstance()->createEventInstanceAndStart(
-        "event:/SFX/FOLEY/RV_SFX_Coin_Appear_01_alt_Shorter");
+    FMODWrapper::getInstance()->createEventInstanceAndStart(SoundEvent::CoinAppear);
 
     PlayerStats* stats = GetPlayerStats();
     if ((board && board->CoinIsLast(coinPiecesGrabbed)) || stats->idols[PlayerStats::kPeacock].active) {
@@ -670,16 +494,11 @@ void GameLayer::handleCoinPiece(rv::EventCustom* event) {
     }
 }
 
-void GameLayer::handleTutorialOver() {
-    setGameState(STARTING);
-    removeChildByTag(kTutorialTag);
-}
-
 // --- strikes ------------------------------------------------------------------------------
 
 void GameLayer::CrackTheTiles() {
     PlayerStats* stats = GetPlayerStats();
-    stats->isPlayerTurn(!stats->isPlayerTurn());
+    stats->passTurn();
 
     PlayerStats::IDOL& elephant = stats->idols[PlayerStats::kElephant];
     if (elephant.active) {
@@ -694,7 +513,7 @@ void GameLayer::CrackTheTiles() {
     board->AddCrackLevel();
     board->DropTheCoins();
     board->ShakeThem();
-    FMODWrapper::getInstance()->createEventInstanceAndStart("event:/SFX/FOLEY/RV_SFX_User_Strike_02");
+    FMODWrapper::getInstance()->createEventInstanceAndStart(SoundEvent::UserStrike);
     runAction(ShakeAction::actionWithDuration(1.0f, 5.0f, 5.0f));
     if (pat) pat->panic();
     FMODWrapper::getInstance()->PlaySingleEvent(crackEventId);
@@ -749,7 +568,7 @@ void GameLayer::PanicPat() {
     if (pat) pat->panic();
 }
 
-// --- idols and tutorials -------------------------------------------------------------------------
+// --- idols -------------------------------------------------------------------------------
 
 rv::Sprite* GameLayer::makePedestalIdol(int id) {
     Idol* idol = Idol::createWithId(id);
@@ -765,15 +584,71 @@ void GameLayer::switchIdolOff(int id) {
     }
 }
 
-rv::Node* GameLayer::makeTutorial(int state) {
-    switch (state) {
-        case TUTORIAL_SINGLE:
-            return TutorialSingleClick::create();
-        case TUTORIAL_DOUBLE:
-            return TutorialDoubleClick::create();
-        case TUTORIAL_COIN:
-            return TutorialCoinClick::create();
-        default:
-            return nullptr;
+// --- the chest, the next board, game over, pause -----------------------------------------
+
+void GameLayer::recordCompletedBoard() { chest->recordCompletedBoard(); }
+void GameLayer::openTreasure() { chest->openTreasure(); }
+void GameLayer::setLidSequence() { chest->setLidSequence(); }
+void GameLayer::playTreasureParticle() { chest->playTreasureParticle(); }
+void GameLayer::LidNoVis() { chest->LidNoVis(); }
+void GameLayer::setTreasureSequence() { chest->setTreasureSequence(); }
+void GameLayer::SetTreasureZ(int z) { chest->SetTreasureZ(z); }
+int32_t GameLayer::CoinsToAdd() const { return chest->coinsToAdd(); }
+rv::Color3B GameLayer::GemColor(int index) { return ChestSequence::GemColor(index); }
+rv::Sprite* GameLayer::getTreasure() const { return chest->treasure(); }
+
+void GameLayer::showNewIdolPopup(bool atGameOver) {
+    GetPlayerStats()->newIdolWasShown(true);
+    TutorialIdolPurchase* notice = TutorialIdolPurchase::create();
+    if (!notice) {
+        // Without the notice nothing would ever dispatch its closing event: carry on at once.
+        if (atGameOver) {
+            PushGameOverMenu();
+        } else {
+            TransitionToNextBoard(false);
+        }
+        return;
     }
+    notice->isGameOver(atGameOver);
+    addChild(notice, 18, kNewIdolPopupTag);
+    // At game over the small explorer still stands at the foot of the board, where the notice's
+    // big one rises; after a board he is away at the chest.
+    if (atGameOver && pat) pat->setVisible(false);
 }
+
+void GameLayer::TransitionToNextBoard(bool restart) {
+    rv::Scene* next = createScene();
+    PlayerStats* stats = GetPlayerStats();
+    if (!restart) {
+        stats->countCompletedBoard();
+    }
+    stats->isPlayerTurn(false);
+
+    rv::EventDispatcher* events = dispatcher();
+    if (tileSelectedListener) events->removeEventListener(tileSelectedListener.get());
+    if (pathCompleteListener) events->removeEventListener(pathCompleteListener.get());
+
+    if (!next) {
+        rv::logE(kTag, "no scene for the next board");
+        return;
+    }
+    rv::Director::getInstance()->replaceScene(rv::TransitionSlideInT::create(kSlideSeconds, next));
+}
+
+void GameLayer::PushGameOverMenu() { gameOver->PushGameOverMenu(); }
+void GameLayer::resetLevel() { gameOver->resetLevel(); }
+void GameLayer::restartGame() { gameOver->restartGame(); }
+void GameLayer::goToHomeScreen() { gameOver->goToHomeScreen(); }
+bool GameLayer::isCatUsed() const { return gameOver->isCatUsed(); }
+
+void GameLayer::replayCallback(rv::Ref*) { dispatcher()->dispatchCustomEvent(CustomEvents::kReplayPressed); }
+
+void GameLayer::mainMenuCallback(rv::Ref*) { dispatcher()->dispatchCustomEvent(CustomEvents::kHomePressed); }
+
+void GameLayer::pauseBoard() { pause->pauseBoard(); }
+void GameLayer::resumeBoard() { pause->resumeBoard(); }
+bool GameLayer::isBoardPaused() const { return pause->isBoardPaused(); }
+bool GameLayer::canPause() const { return pause->canPause(); }
+PausePanel* GameLayer::getPausePanel() const { return pause->getPausePanel(); }
+rv::MenuItemImage* GameLayer::getPauseButton() const { return pause->getPauseButton(); }
+int64_t GameLayer::boardTimeMs() const { return pause->boardTimeMs(); }

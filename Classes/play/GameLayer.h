@@ -1,25 +1,31 @@
 #pragma once
 // The play of one board. A new GameLayer is made for every board and placed alone in a fresh
-// scene. It owns the board, the explorer, the counter window and the scenery, runs the turn
-// state machine on its per-frame tick and reacts to the game's custom events.
+// scene. It owns the board, the explorer, the counter window and the scenery, listens to the
+// game's custom events, and takes the strikes and the idols' powers itself. The rest of its work
+// is done by four parts it owns, each in a file pair of its own, behind the methods below:
+//   TurnMachine    the turn state machine on the per-frame tick, the tap queue, the pair window
+//   ChestSequence  the chest after a completed board
+//   GameOverFlow   the game-over screen, the Cat's rescue, Replay and Home
+//   PauseControl   pausing the board and the board clock
 //
-// Whose turn it is lives in the player stats (isPlayerTurn); the board flips it, and so does a
+// Whose turn it is lives in the player stats (isPlayerTurn); the board passes it, and so does a
 // failed tap. The state machine only reads it.
 //
 // Taps arrive as "TILE_SELECTED" and are only queued there; the tick judges one path node per
-// frame against the board. Tap times come from the engine clock, in whole milliseconds.
+// frame against the board. Tap times come from the board clock, in whole milliseconds.
 //
 // Ownership: an autoreleased engine layer; the board, explorer, counter, chest and scenery are
-// children (raw pointers below are non-owning views of children). Listeners are held by RefPtr so
-// that removing them on exit is safe whatever the dispatcher did with them before.
+// children (raw pointers below are non-owning views of children); the four parts are owned by
+// value in unique_ptrs and live as long as the layer. Listeners are held by RefPtr so that
+// removing them on exit is safe whatever the dispatcher did with them before.
+#include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <cstdint>
-#include <deque>
-
-#include "FMODWrapper.h"
 #include "PlayerStats.h"
+#include "SoundId.h"
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
@@ -34,12 +40,16 @@ namespace rv {
 class MenuItemImage;
 }
 
+class ChestSequence;
 class GameLevel;
+class GameOverFlow;
 class InfoWindow;
 class Pat;
+class PauseControl;
 class PausePanel;
 class PlayerStats;
 class RV_Tile;
+class TurnMachine;
 
 class GameLayer : public rv::Layer {
   public:
@@ -61,7 +71,7 @@ class GameLayer : public rv::Layer {
     static constexpr int kEagleIdolTag = 126;
     static constexpr int kTutorialTag = 128;
     static constexpr int kNewIdolPopupTag = 129;
-    // Chest and game-over overlays (GameLayerTreasure.cpp, GameLayerGameOver.cpp).
+    // Chest and game-over overlays (ChestSequence, GameOverFlow).
     static constexpr int kWhiteScreenTag = 122;
     static constexpr int kLightBeamsTag = 123;
     static constexpr int kYellowOrbTag = 124;
@@ -70,7 +80,7 @@ class GameLayer : public rv::Layer {
     static constexpr int kGameOverBackdropTag = 131;
     static constexpr int kCatPedestalTag = 132;
     static constexpr int kGameOverMenuTag = 133;
-    // The pause button's menu and the pause panel (GameLayerPause.cpp).
+    // The pause button's menu and the pause panel (PauseControl).
     static constexpr int kPauseButtonTag = 134;
     static constexpr int kPausePanelTag = 135;
     // The play's totals on the game-over screen.
@@ -92,6 +102,8 @@ class GameLayer : public rv::Layer {
     // The images this screen draws, decoded ahead while the screen before it is still showing.
     static const std::vector<std::string>& images();
 
+    ~GameLayer() override;
+
     bool init() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
@@ -111,8 +123,10 @@ class GameLayer : public rv::Layer {
     void pickupPat();
     void PanicPat();
 
-    // Treasure chest, next board, game over and restart (GameLayerTreasure.cpp,
-    // GameLayerGameOver.cpp).
+    // Treasure chest (ChestSequence), next board, game over and restart (GameOverFlow).
+    // The moment the path is complete: draws what the chest holds and has the save record the
+    // board and that gold at once (PlayerStats::recordCompletedBoard); openTreasure shows it.
+    void recordCompletedBoard();
     void openTreasure();
     // The new-idol notice over the scene (at game over, or after a completed board).
     void showNewIdolPopup(bool atGameOver);
@@ -128,29 +142,29 @@ class GameLayer : public rv::Layer {
     void LidNoVis();
     void setTreasureSequence();
     void SetTreasureZ(int z);
-    int32_t CoinsToAdd() const { return coinsToAdd; }
+    int32_t CoinsToAdd() const;
     static rv::Color3B GemColor(int index);
-    rv::Sprite* getTreasure() const { return treasure; }
-    bool isCatUsed() const { return catUsed; }
+    rv::Sprite* getTreasure() const;
+    bool isCatUsed() const;
 
-    int32_t getGameState() const { return gameState; }
-    bool isInputLocked() const { return inputLocked; }
+    int32_t getGameState() const;
+    bool isInputLocked() const;
     GameLevel* getBoard() const { return board; }
     Pat* getPat() const { return pat; }
     InfoWindow* getInfoWindow() const { return infoWindow; }
-    const std::deque<TileClick>& getClickQueue() const { return clickQueue; }
+    const std::deque<TileClick>& getClickQueue() const;
     int32_t getCoinPiecesGrabbed() const { return coinPiecesGrabbed; }
 
-    // Pausing (GameLayerPause.cpp). While paused the board's clock stands still: no action,
-    // schedule or touch of the layer's subtree runs, the tick judges nothing, and boardTimeMs()
-    // does not advance. Pausing is refused before the board has entered and once the play on it
-    // is over (path complete, game over); resuming continues on the frame the pause began.
+    // Pausing (PauseControl). While paused the board's clock stands still: no action, schedule
+    // or touch of the layer's subtree runs, the tick judges nothing, and boardTimeMs() does not
+    // advance. Pausing is refused before the board has entered and once the play on it is over
+    // (path complete, game over); resuming continues on the frame the pause began.
     void pauseBoard();
     void resumeBoard();
-    bool isBoardPaused() const { return pausePanel != nullptr; }
+    bool isBoardPaused() const;
     bool canPause() const;
-    PausePanel* getPausePanel() const { return pausePanel; }
-    rv::MenuItemImage* getPauseButton() const { return pauseButton; }
+    PausePanel* getPausePanel() const;
+    rv::MenuItemImage* getPauseButton() const;
     // Milliseconds of the engine clock without the time spent paused: what taps are stamped with
     // and what the pair window is measured on.
     int64_t boardTimeMs() const;
@@ -159,13 +173,18 @@ class GameLayer : public rv::Layer {
     static int nextVineIndex();
 
   private:
-    GameLayer() = default;
+    // The parts work on the layer's children and on one another through it.
+    friend class TurnMachine;
+    friend class ChestSequence;
+    friend class GameOverFlow;
+    friend class PauseControl;
+
+    GameLayer();
 
     void setUpScenery();
     void loadEffects();
     void createListeners();
     void createBoard();
-    void chooseFirstState();
     void placeCharacterAndHud();
     void placePedestalIdols();
     void rearmElephant();
@@ -174,44 +193,16 @@ class GameLayer : public rv::Layer {
     rv::Sprite* makePedestalIdol(int id);
     // A used idol: its power off for the rest of the board, with the idol's switch-off effect.
     void switchIdolOff(int id);
-    // The tap tutorial of a TUTORIAL_* state, or null.
-    rv::Node* makeTutorial(int state);
 
-    void handleTileSelected(rv::EventCustom* event);
     void handlePathComplete();
     void handleGameOver();
     void handleIdolClicked(rv::EventCustom* event);
     void handleCoinPiece(rv::EventCustom* event);
-    void handleTutorialOver();
     bool handleBatClick(rv::Touch* touch, rv::Event* event);
 
-    void tickStarting();
-    void tickShowingPath();
-    void tickAwaitTap();
-    void tickAwaitFirstOfPair();
-    void tickAwaitSecondOfPair();
-    void tickTutorial(int state);
-
-    void playTileSound(RV_Tile* tile);
     void dropRocks();
     void registerAutomation();
     void unregisterAutomation();
-
-    // Chest and game-over steps (GameLayerTreasure.cpp, GameLayerGameOver.cpp).
-    void creditTreasure(bool monkeyFound, bool blackCoin);
-    void afterTreasure(bool monkeyFound);
-    void startCatRescue();
-    void runCatLight();
-    void finishCatRescue();
-    void addGameOverButtons();
-    void addGameOverSummary();
-    static void restoreIdolsFromPlayStart();
-
-    void createPauseControls();
-    void dropPauseControls();
-    void setPlayOver(bool over);
-    void freezeBoard();
-    void thawBoard();
 
     rv::RefPtr<rv::EventListenerCustom> tileSelectedListener;
     rv::RefPtr<rv::EventListenerCustom> pathCompleteListener;
@@ -225,21 +216,21 @@ class GameLayer : public rv::Layer {
     rv::RefPtr<rv::EventListenerCustom> tutorialOverListener;
     rv::RefPtr<rv::EventListenerCustom> idolClickedListener;
     rv::RefPtr<rv::EventListenerCustom> eagleDoneListener;
-    std::deque<TileClick> clickQueue;
-    int32_t gameState = STARTING;
-    bool inputLocked = false;
+    // The turn state machine: gameState, inputLocked and the clickQueue of taps.
+    std::unique_ptr<TurnMachine> turns;
     Pat* pat = nullptr;
     rv::Sprite* chestBox = nullptr;
     rv::Sprite* chestLid = nullptr;
     rv::Sprite* chestBug = nullptr;
-    rv::Sprite* treasure = nullptr;
+    // The chest: what it drew, the treasure and coinsToAdd.
+    std::unique_ptr<ChestSequence> chest;
     InfoWindow* infoWindow = nullptr;
     int32_t coinPiecesGrabbed = 0;
-    FMOD_GUID crackEventId{};
-    FMOD_GUID elephantEventId{};
-    FMOD_GUID catEventId{};
-    int32_t coinsToAdd = 0;
-    bool catUsed = false;
+    SoundId crackEventId;
+    SoundId elephantEventId;
+    SoundId catEventId;
+    // Game over: catUsed.
+    std::unique_ptr<GameOverFlow> gameOver;
     rv::ValueMap rocksTopLeftBg;
     rv::ValueMap rocksTopLeftFg;
     rv::ValueMap rocksTopRightBg;
@@ -252,13 +243,5 @@ class GameLayer : public rv::Layer {
     rv::RefPtr<rv::SpriteFrame> rocksBgFrame;
     rv::RefPtr<rv::SpriteFrame> rocksFgFrame;
     GameLevel* board = nullptr;
-    bool automationRegistered = false;
-
-    rv::MenuItemImage* pauseButton = nullptr;  // child of the menu tagged kPauseButtonTag
-    PausePanel* pausePanel = nullptr;          // child while the board is paused
-    rv::RefPtr<rv::EventListenerCustom> backListener;
-    std::vector<rv::RefPtr<rv::Node>> frozenNodes;
-    double pauseBeganAt = 0.0;   // engine seconds
-    double pausedSeconds = 0.0;  // engine time spent paused on this layer
-    bool playOver = false;
+    std::unique_ptr<PauseControl> pause;
 };

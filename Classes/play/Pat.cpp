@@ -129,8 +129,7 @@ void Pat::runToTreasure() {
 }
 
 void Pat::spin() {
-    FMODWrapper::getInstance()->createEventInstanceAndStart(
-        "event:/SFX/TREASURE/RV_SFX_Get_Treasure_Option_01");
+    FMODWrapper::getInstance()->createEventInstanceAndStart(SoundEvent::TreasureOption);
     stopAllActions();
     state = PAT_PICKUP;
     runAction(rv::Animate::create(pickupAnim.get()));

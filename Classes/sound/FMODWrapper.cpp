@@ -2,20 +2,21 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
-#include "PlayerStats.h"
+#include "audio/Studio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
+#include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
-#include "engine/platform/Application.h"
+#include "engine/scene/Scheduler.h"
 
 namespace {
 
 constexpr const char* kMasterBank = "file:///android_asset/Sound/MX_AND_SFX_MASTER_BANK.bank";
 constexpr const char* kStringsBank = "file:///android_asset/Sound/MX_AND_SFX_MASTER_BANK.bank.strings";
-constexpr const char* kGameMusic = "event:/MX/Level";
 
 void print(const char* message) {
     std::fputs(message, stdout);
@@ -33,21 +34,27 @@ std::string eventName(FMOD::Studio::System* system, const FMOD_GUID& id) {
     return hex;
 }
 
+// A SoundId holds the runtime's identifier byte for byte.
+static_assert(sizeof(FMOD_GUID) == sizeof(std::array<uint8_t, 16>), "FMOD_GUID is 128 bits without padding");
+
 }  // namespace
 
 FMODWrapper* FMODWrapper::_instance = nullptr;
+bool FMODWrapper::_silent = false;
 
 FMODWrapper* FMODWrapper::getInstance() {
-    if (!_instance) _instance = new FMODWrapper();
+    if (!_instance) {
+        _instance = new FMODWrapper();
+        rv::Director::getInstance()->getScheduler()->scheduleUpdate(
+            _instance, rv::Scheduler::PRIORITY_SYSTEM, false, [](float) { _instance->update(); });
+    }
     if (!_instance->_studioSystem) _instance->init();
-    PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
-    _instance->setMusicVol(float(stats->musicVol()));
-    _instance->setSFXVol(float(stats->sfxVol()));
     return _instance;
 }
 
 void FMODWrapper::destroyInstance() {
     if (!_instance) return;
+    rv::Director::getInstance()->getScheduler()->unscheduleUpdate(_instance);
     FMOD::Studio::System* system = _instance->_studioSystem;
     delete _instance;
     _instance = nullptr;
@@ -66,7 +73,7 @@ FMODWrapper::~FMODWrapper() {
 }
 
 void FMODWrapper::init() {
-    if (FMOD::Studio::System::create(&_studioSystem, 0x10506) != FMOD_OK) {
+    if (FMOD::Studio::System::create(&_studioSystem, FMOD_VERSION) != FMOD_OK) {
         _studioSystem = nullptr;
         print("FMOD error! Unable to create studio system.\n");
         return;
@@ -81,10 +88,7 @@ void FMODWrapper::init() {
         _lowLevelSystem = nullptr;
         print("FMOD error! Unable to create Lowlevel system.\n");
     }
-    // Headless and muted runs never touch the sound card; the null output mixes into memory.
-    const rv::Application* app = rv::Application::getInstance();
-    if (_lowLevelSystem && app && (app->getLaunchOptions().headless || app->getLaunchOptions().mute))
-        _lowLevelSystem->setOutput(FMOD_OUTPUTTYPE_NOSOUND);
+    if (_lowLevelSystem && _silent) _lowLevelSystem->setOutput(FMOD_OUTPUTTYPE_NOSOUND);
     _studioSystem->initialize(512, FMOD_STUDIO_INIT_NORMAL, FMOD_INIT_NORMAL, nullptr);
     loadBank(kMasterBank);
     loadBank(kStringsBank);
@@ -140,13 +144,17 @@ void FMODWrapper::setMusicVol(float percent) {
 
 void FMODWrapper::setSFXVol(float percent) { _sfxVolume = unitVolume(percent); }
 
-FMOD_GUID FMODWrapper::getEventID(const char* path) {
-    FMOD_GUID id{};
-    if (_studioSystem) _studioSystem->lookupID(path, &id);
+SoundId FMODWrapper::getEventID(const char* path) {
+    FMOD_GUID guid{};
+    if (_studioSystem) _studioSystem->lookupID(path, &guid);
+    SoundId id;
+    std::memcpy(id.bytes.data(), &guid, sizeof guid);
     return id;
 }
 
-void FMODWrapper::PlaySingleEvent(FMOD_GUID id) {
+void FMODWrapper::PlaySingleEvent(SoundId sound) {
+    FMOD_GUID id;
+    std::memcpy(&id, sound.bytes.data(), sizeof id);
     FMOD::Studio::EventDescription* description = nullptr;
     if (!_studioSystem || _studioSystem->getEventByID(&id, &description) != FMOD_OK)
         print("FMOD error! Get Event failed.\n");
@@ -219,7 +227,7 @@ void FMODWrapper::UnpauseAll() {
 
 void FMODWrapper::PlayGameMusic() {
     if (_gameMusicPlaying) return;
-    _gameMusicIndex = createEventInstanceAndStart(kGameMusic);
+    _gameMusicIndex = createEventInstanceAndStart(SoundEvent::GameMusic);
     _gameMusicPlaying = true;
 }
 

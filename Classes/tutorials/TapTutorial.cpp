@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "CustomEvents.h"
 #include "FMODWrapper.h"
 #include "GameTile.h"
 #include "HexGeometry.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kCoinSound = "event:/SFX/FOLEY/RV_SFX_Coin_Appear_01_alt_Shorter";
+constexpr SoundEvent kCoinSound = SoundEvent::CoinAppear;
 constexpr const char* kCoinBurst = "Stage_Coin_Active.plist";
 
 rv::Size visibleSize() { return rv::Director::getInstance()->getVisibleSize(); }
@@ -184,7 +185,7 @@ void TapTutorial::FadeExpressions() {
 void TapTutorial::finish() {
     // The game scene removes (and so may free) the lesson inside this dispatch; nothing of the
     // lesson may be touched after it.
-    rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("TUT_OVER", this);
+    rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CustomEvents::kTutorialOver, this);
 }
 
 void TapTutorial::addCoinBurst(RV_Tile* coinTile) {

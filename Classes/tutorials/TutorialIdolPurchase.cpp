@@ -1,6 +1,8 @@
 #include "TutorialIdolPurchase.h"
 
+#include "CustomEvents.h"
 #include "FMODWrapper.h"
+#include "GameDesign.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
@@ -73,7 +75,7 @@ void TutorialIdolPurchase::animateScene() {
     explorer->setPosition(w / 2.f, h + 32.f);
     addChild(explorer, 3);
     FMODWrapper* audio = FMODWrapper::getInstance();
-    audio->PlaySingleEvent(audio->getEventID("event:/SFX/HUD/RV_SFX_Generic_Swipe"));
+    audio->PlaySingleEvent(audio->getEventID(SoundEvent::GenericSwipe));
     explorer->runAction(rv::MoveBy::create(0.5f, rv::Vec2(0.f, -h)));
 
     closeButton = rv::MenuItemImage::createWithSpriteFrameNames(
@@ -81,6 +83,7 @@ void TutorialIdolPurchase::animateScene() {
     rv::Menu* menu = rv::Menu::create();
     if (closeButton) {
         closeButton->setScale(0.5f);
+        closeButton->setMinimumTouchSize({GameDesign::kMinimumTouchPoints, GameDesign::kMinimumTouchPoints});
         closeButton->setAnchorPoint({0.5f, 0.5f});
         const rv::Size buttonSize = closeButton->getContentSize();
         closeButton->setPosition(w - buttonSize.width / 4.f - 6.f, buttonSize.height / 4.f + 6.f);
@@ -109,6 +112,6 @@ void TutorialIdolPurchase::closeMenu(rv::Ref*) {
     closed = true;
     // The game-over handler removes this notice from inside the dispatch.
     rv::RefPtr<TutorialIdolPurchase> keepAlive(this);
-    rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(forGameOver ? "NEW_IDOL_GO"
-                                                                                       : "NEW_IDOL_NL");
+    rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        forGameOver ? CustomEvents::kNewIdolGameOver : CustomEvents::kNewIdolNextLevel);
 }

@@ -1,19 +1,20 @@
 // The per-frame cost of the audio service after N tracked effects that were started and never
-// stopped (as the game does with coin, strike and treasure sounds). Every frame a scene's
-// getInstance() sets the music volume again, so update() runs its volume walk each time: the
-// goal is the same cost after 10,000 such effects as after 10.
+// stopped (as the game does with coin, strike and treasure sounds), on a frame where the music
+// volume changed (the slider moving: update() walks the tracked instances) and on an ordinary
+// frame (no walk). The goal is the same cost after 10,000 such effects as after 10.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <algorithm>
 
 #include "BankWriter.h"
 #include "FMODWrapper.h"
 #include "GameLayer.h"
 #include "PlayerStats.h"
+#include "SoundEvents.h"
 #include "audio/BankReader.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -29,8 +30,8 @@ std::shared_ptr<rvaudio::Sound> tone(double seconds, bool loop) {
 }
 
 void writeBanks(const std::filesystem::path& root) {
-    const char* music = "event:/MX/Level";
-    const char* strike = "event:/SFX/FOLEY/RV_SFX_User_Strike_02";
+    const char* music = soundPath(SoundEvent::GameMusic);
+    const char* strike = soundPath(SoundEvent::UserStrike);
     std::vector<rvaudio::BankEvent> events = {{rvaudio::BankWriter::guidForPath(music), tone(2.0, true)},
                                               {rvaudio::BankWriter::guidForPath(strike), tone(0.05, false)}};
     std::vector<rvaudio::BankString> strings = {{events[0].id, music}, {events[1].id, strike}};
@@ -50,13 +51,14 @@ void BM_UpdateAfterUnstoppedTrackedEffects(benchmark::State& state) {
     FMODWrapper::destroyInstance();
     FMODWrapper* w = FMODWrapper::getInstance();
     w->PlayGameMusic();
-    for (int64_t i = 0; i < state.range(0); ++i) w->createEventInstanceAndStart("event:/SFX/FOLEY/RV_SFX_User_Strike_02");
+    for (int64_t i = 0; i < state.range(0); ++i) w->createEventInstanceAndStart(SoundEvent::UserStrike);
     for (int frame = 0; frame < 10; ++frame) {  // every effect has ended by now
         w->setMusicVol(50);
         w->update();
     }
+    const bool volumeChanges = state.range(1) != 0;
     for (auto _ : state) {
-        w->setMusicVol(50);
+        if (volumeChanges) w->setMusicVol(50);
         w->update();
     }
     state.counters["slots"] = double(w->getEventInstances().size());
@@ -64,7 +66,13 @@ void BM_UpdateAfterUnstoppedTrackedEffects(benchmark::State& state) {
     FMODWrapper::destroyInstance();
     std::filesystem::remove_all(root);
 }
-BENCHMARK(BM_UpdateAfterUnstoppedTrackedEffects)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateAfterUnstoppedTrackedEffects)
+    ->ArgNames({"effects", "volume_set"})
+    ->Args({10, 1})
+    ->Args({10000, 1})
+    ->Args({10, 0})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // What the first use of an event costs on the main thread: decoding its compressed sound from the
 // generated bank. Arg 0 is the longest event (a music loop), arg 1 the shortest, arg 2 the whole bank.

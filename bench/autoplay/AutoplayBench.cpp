@@ -42,6 +42,7 @@ void BM_AutoplaySpeed(benchmark::State& state) {
         rv::LaunchOptions o;
         o.headless = true;
         o.mute = true;
+        o.assetsDir = RUVANTA_DEFAULT_ASSETS;  // the benchmark does not sit beside the build's assets
         o.seed = 9;
         o.now = 1700000000;
         o.writableDir = dir;

@@ -4,14 +4,15 @@
 
 #include <cstdlib>
 
+#include "GameDesign.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
+#include "GameSetup.h"
 #include "LevelLoader.h"
 #include "PlayerStats.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
-#include "engine/files/FileUtils.h"
 #include "engine/render/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -24,12 +25,11 @@ void setUpEngine() {
     done = true;
     rv::setLogQuiet(true);
     auto* director = rv::Director::getInstance();
-    rv::GLView* view = rv::GLView::createWithRect("bench", rv::Rect(0, 0, 768, 1024));
-    view->setDesignResolutionSize(768, 1024, rv::ResolutionPolicy::FIXED_HEIGHT);
+    rv::GLView* view =
+        rv::GLView::createWithRect("bench", rv::Rect(0, 0, GameDesign::kWidth, GameDesign::kHeight));
+    GameSetup::useDesignResolution(view);
     director->setOpenGLView(view);
-    auto* files = rv::FileUtils::getInstance();
-    files->setAssetRoot(RUVANTA_DEFAULT_ASSETS);
-    files->setSearchPaths({"SD", "Data", "Sound"});
+    GameSetup::useAssets(RUVANTA_DEFAULT_ASSETS);
     rv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("gameSheet.plist");
 }
 

@@ -7,10 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "GameDesign.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
+#include "GameSetup.h"
 #include "GameTile.h"
-#include "LevelLoader.h"
 #include "PlayerStats.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -19,7 +20,6 @@
 #include "engine/render/GLView.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrameCache.h"
 
 namespace {
 
@@ -31,20 +31,14 @@ void setUpEngine() {
     done = true;
     rv::setLogQuiet(true);
     auto* director = rv::Director::getInstance();
-    rv::GLView* view = rv::GLView::createWithRect("bench", rv::Rect(0, 0, 768, 1024));
-    view->setDesignResolutionSize(768, 1024, rv::ResolutionPolicy::FIXED_HEIGHT);
+    rv::GLView* view =
+        rv::GLView::createWithRect("bench", rv::Rect(0, 0, GameDesign::kWidth, GameDesign::kHeight));
+    GameSetup::useDesignResolution(view);
     director->setOpenGLView(view);
-    auto* files = rv::FileUtils::getInstance();
-    files->setAssetRoot(RUVANTA_DEFAULT_ASSETS);
-    files->setSearchPaths({"SD", "Data", "Sound"});
-    files->setWritablePath("/tmp/ruvanta_game_bench");
-    for (const char* sheet : {"gameSheet.plist", "pat_Anims.plist", "vines.plist", "ui_stuff.plist",
-                              "RV_Particles.plist", "idols.plist", "idols_dark.plist"}) {
-        rv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-    }
-    PlayerStats* stats = GameLayer::GetPlayerStats();
-    stats->tutorialsActive(false);
-    LevelLoader::Instance();
+    GameSetup::useAssets(RUVANTA_DEFAULT_ASSETS);
+    rv::FileUtils::getInstance()->setWritablePath("/tmp/ruvanta_game_bench");
+    GameSetup::load(GameSetup::kSheets | GameSetup::kLevelData);
+    GameLayer::GetPlayerStats()->tutorialsActive(false);
 }
 
 GameLayer* startGame() {

@@ -6,6 +6,7 @@
 #ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -18,7 +19,7 @@ DirectoryLock::Result DirectoryLock::tryAcquire(const std::string& dir) {
     Result result;
 #ifdef __EMSCRIPTEN__
     result.status = Status::Acquired;
-    result.lock.reset(new DirectoryLock(-1));
+    result.lock.reset(new DirectoryLock(-1, path));
 #else
     // Close-on-exec: a program the game might start must not keep the folder locked after the
     // game has gone.
@@ -41,9 +42,19 @@ DirectoryLock::Result DirectoryLock::tryAcquire(const std::string& dir) {
         return result;
     }
     result.status = Status::Acquired;
-    result.lock.reset(new DirectoryLock(fd));
+    result.lock.reset(new DirectoryLock(fd, path));
 #endif
     return result;
+}
+
+bool DirectoryLock::guardsFolder() const {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    struct stat held {}, there {};
+    if (fstat(_fd, &held) != 0 || stat(_path.c_str(), &there) != 0) return false;
+    return held.st_dev == there.st_dev && held.st_ino == there.st_ino;
+#endif
 }
 
 DirectoryLock::~DirectoryLock() {

@@ -30,14 +30,20 @@ public:
     // Never blocks. `dir` must exist; a trailing '/' is fine.
     static Result tryAcquire(const std::string& dir);
 
+    // Whether the lock file at the folder's path is still the file this lock holds. It is not
+    // once the file was deleted (and perhaps made again by another game), or the folder deleted
+    // and made again: the lock then keeps nobody out.
+    bool guardsFolder() const;
+
     ~DirectoryLock();
     DirectoryLock(const DirectoryLock&) = delete;
     DirectoryLock& operator=(const DirectoryLock&) = delete;
 
 private:
-    explicit DirectoryLock(int fd) : _fd(fd) {}
+    DirectoryLock(int fd, std::string path) : _fd(fd), _path(std::move(path)) {}
 
     [[maybe_unused]] int _fd = -1;  // -1 in an emscripten build
+    std::string _path;              // the lock file
 };
 
 }  // namespace rv

@@ -1,6 +1,8 @@
 #include "engine/files/FileUtils.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -13,10 +15,6 @@
 #include "engine/files/AtomicFileWriter.h"
 #include "engine/files/PlistReader.h"
 #include "engine/files/PlistWriter.h"
-
-#ifndef RV_DEFAULT_ASSET_ROOT
-#define RV_DEFAULT_ASSET_ROOT "Resources"
-#endif
 
 namespace rv {
 namespace {
@@ -53,7 +51,31 @@ std::string defaultWritablePath(const std::string& folder) {
     if (xdg && isAbsolute(xdg)) return withSlash(xdg) + folder + "/";
     const char* home = std::getenv("HOME");
     if (home && *home) return withSlash(home) + ".local/share/" + folder + "/";
+    // HOME is unset under some service managers and sudo set-ups; the user still has a home.
+    passwd entry {};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir &&
+        isAbsolute(found->pw_dir))
+        return withSlash(found->pw_dir) + ".local/share/" + folder + "/";
+    logE("files", "no HOME and no home in the password database: saving under ./" + folder + "/");
     return "./" + folder + "/";
+}
+
+namespace fs = std::filesystem;
+
+// `path` made absolute, with every link on the way followed as a write to it would follow
+// them; the parts that do not exist yet are kept as written.
+fs::path resolvedForWriting(const std::string& path) {
+    std::error_code ec;
+    fs::path at = fs::absolute(path, ec).lexically_normal();
+    for (int hops = 0; hops < 40 && fs::is_symlink(at, ec); ++hops) {
+        const fs::path target = fs::read_symlink(at, ec);
+        if (ec) break;
+        at = (target.is_absolute() ? target : at.parent_path() / target).lexically_normal();
+    }
+    const fs::path canonical = fs::weakly_canonical(at, ec);
+    return ec ? at : canonical;
 }
 
 template <class Out>
@@ -106,7 +128,7 @@ FileUtils* FileUtils::getInstance() {
 }
 
 FileUtils::FileUtils()
-    : _assetRoot(withSlash(RV_DEFAULT_ASSET_ROOT)), _searchPaths{"SD", "Data", "Sound"},
+    : _assetRoot("Resources/"), _searchPaths{"SD", "Data", "Sound"},
       _dataFolder("app"), _writablePath(defaultWritablePath(_dataFolder)) {}
 
 void FileUtils::setAssetRoot(const std::string& dir) {
@@ -206,6 +228,8 @@ void FileUtils::setWritablePath(const std::string& dir) {
     _writableIsDefault = dir.empty();
     _writableFailed = false;
     _writableLock.reset();
+    _writableLockTaken = false;
+    _writableLockLost = false;
 }
 
 DirectoryLock::Status FileUtils::lockWritablePath(std::string& error) {
@@ -213,7 +237,45 @@ DirectoryLock::Status FileUtils::lockWritablePath(std::string& error) {
     DirectoryLock::Result result = DirectoryLock::tryAcquire(getWritablePath());
     error = result.error;
     _writableLock = std::move(result.lock);
+    _writableLockTaken = _writableLockTaken || _writableLock != nullptr;
     return result.status;
+}
+
+bool FileUtils::confirmWritableLock() {
+    if (_writableLockLost) return false;
+    if (!_writableLockTaken) return true;
+    getWritablePath();  // a deleted folder is made again, and locked again, here
+    if (_writableLock && _writableLock->guardsFolder()) return true;
+    DirectoryLock::Result again = DirectoryLock::tryAcquire(_writablePath);
+    if (again.lock) {
+        _writableLock = std::move(again.lock);
+        logW("files", "the lock file of " + _writablePath + " was replaced; locked again");
+        return true;
+    }
+    _writableLock.reset();
+    if (again.status != DirectoryLock::Status::HeldElsewhere) {
+        // As at launch: a folder that cannot be locked does not stop the saves.
+        logE("files", "save folder not locked again: " + again.error);
+        return true;
+    }
+    // Another game holds the folder now and has read what was there: this game's progress is
+    // no longer the newest, and writing it would undo the other game's.
+    _writableLockLost = true;
+    logE("files", "another game took over the save folder " + _writablePath + " (" + again.error +
+                      "): nothing more is written there by this one");
+    return false;
+}
+
+bool FileUtils::isInWritableFolder(const std::string& path) const {
+    std::string folder = _writablePath;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const fs::path base = resolvedForWriting(folder);
+    const fs::path target = resolvedForWriting(path);
+    auto b = base.begin();
+    auto t = target.begin();
+    for (; b != base.end() && !b->empty(); ++b, ++t)
+        if (t == target.end() || *b != *t) return false;
+    return true;
 }
 
 void FileUtils::setDataFolderName(const std::string& name) {

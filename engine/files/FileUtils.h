@@ -20,8 +20,8 @@ class FileUtils {
 public:
     static FileUtils* getInstance();
 
-    // The folder holding SD/ Data/ Sound/. Defaults to the build's Resources folder
-    // (RV_DEFAULT_ASSET_ROOT); --assets replaces it. Relative search paths are resolved against
+    // The folder holding SD/ Data/ Sound/: "Resources/" until the host sets the one it found
+    // (AssetRoot::find) or --assets names. Relative search paths are resolved against
     // the root at lookup time, so the order of setAssetRoot and setSearchPaths does not matter.
     // A relative root is made absolute against the working directory when it is set.
     void setAssetRoot(const std::string& dir);
@@ -44,8 +44,8 @@ public:
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
 
-    // Ends with '/'. Default $XDG_DATA_HOME/<data folder>/, else $HOME/.local/share/<data folder>/;
-    // --writable-dir replaces it. The folder (and its parents) is created whenever a call finds
+    // Ends with '/'. Default $XDG_DATA_HOME/<data folder>/, else $HOME/.local/share/<data folder>/
+    // (with HOME unset: the home the password database gives the user); --writable-dir replaces it. The folder (and its parents) is created whenever a call finds
     // it missing, so a folder deleted while the game runs is made again by the next save. A
     // folder that cannot be created is logged once until it can be, and the path is still
     // returned (the write that follows then fails and says so).
@@ -55,6 +55,7 @@ public:
     // The application's folder name under the user's data folder ("app" until it is named); one
     // path part. Moves the writable path along while no folder has been set explicitly.
     void setDataFolderName(const std::string& name);
+    const std::string& getDataFolderName() const { return _dataFolder; }
 
     // Takes the exclusive lock on the writable folder (made first when missing), for as long as
     // the process runs or until the folder changes: one running game per save folder. Never
@@ -64,6 +65,17 @@ public:
     // the new folder.
     DirectoryLock::Status lockWritablePath(std::string& error);
     bool holdsWritableLock() const { return _writableLock != nullptr; }
+    // Asked before every save: whether this process may still write to the writable folder.
+    // When the lock it took no longer guards the folder there now (its lock file deleted by
+    // hand, or the folder deleted and made again by another game), the lock is taken again; if
+    // another game holds the new one, this process has lost the folder for good: one line
+    // when that is found, then false now and on every later call. True when no lock was ever
+    // taken (a folder that could not be locked, tests).
+    bool confirmWritableLock();
+
+    // Whether `path` names the writable folder or anything inside it, after links and "..":
+    // the player's files, which tools such as a script's dump must never write over.
+    bool isInWritableFolder(const std::string& path) const;
 
     // Property lists. A missing or malformed file gives an empty map (logged); a root that is
     // not a dictionary also gives an empty map.
@@ -99,6 +111,8 @@ private:
     bool _writableIsDefault = true;
     mutable bool _writableFailed = false;  // the failure to create it has been logged
     mutable std::unique_ptr<DirectoryLock> _writableLock;
+    bool _writableLockTaken = false;  // a lock was taken on this folder
+    bool _writableLockLost = false;   // and another game has taken the folder over since
     mutable std::set<std::string> _loggedMissing;
 };
 

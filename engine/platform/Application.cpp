@@ -13,6 +13,7 @@
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/files/AssetRoot.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/PlatformBackend.h"
@@ -23,6 +24,7 @@
 #include "engine/platform/StateDump.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Scene.h"
@@ -142,6 +144,9 @@ bool Application::openOutput() {
     RendererConfig config;
     config.title = _title;
     config.headless = _options.headless;
+    config.windowClass = _windowClass;
+    if (!config.headless && !_iconName.empty())
+        config.iconPath = FileUtils::getInstance()->fullPathForFilename(_iconName);
     config.fullscreen = _options.fullscreen;
     int w = _options.windowWidth.value_or(kDesignWidth);
     int h = _options.windowHeight.value_or(kDesignHeight);
@@ -181,9 +186,14 @@ void Application::syncView() {
     const float scale = view->getScaleY() > 0.f ? view->getScaleY() : 1.f;
     const Rect& port = view->getViewPortRect();
     _renderer->setViewport(Vec2(-port.origin.x / scale, -port.origin.y / scale), scale);
-    // Art wider than the design (backgrounds made for the widest screens) must not spill into the bars.
-    _renderer->setClip(Rect(port.origin.x, out.height - port.origin.y - port.size.height, port.size.width,
-                            port.size.height));
+    // Art reaching past the design area (wide backgrounds, particles, a note sliding in) must not
+    // show in the bars: they are cut off, or drawn over by the letterbox image after the scene.
+    if (_letterboxImage.empty()) {
+        _renderer->setClip(Rect(port.origin.x, out.height - port.origin.y - port.size.height, port.size.width,
+                                port.size.height));
+    } else {
+        _renderer->setClip(Rect());
+    }
 }
 
 bool Application::saveScreenshot(const std::string& path) {
@@ -201,7 +211,54 @@ void Application::drawFrame() {
     syncView();
     _renderer->beginFrame(Color4B::BLACK);
     Director::getInstance()->drawScene(*_renderer);
+    drawLetterbox();
     _renderer->flush();
+}
+
+void Application::setLetterboxImage(const std::string& file) {
+    _letterboxImage = file;
+    // Kept in memory for as long as the game runs: the bars may show on any screen.
+    if (!file.empty()) TextureCache::current()->useImages(this, {file});
+}
+
+// The image covers the whole output, its shape kept (cut at the longer side); each bar shows its
+// own part of it, drawn over whatever the scene drew there.
+void Application::drawLetterbox() {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (_letterboxImage.empty() || !view) return;
+    const Size out = _renderer->getOutputSize();
+    const Rect& port = view->getViewPortRect();
+    if (port.origin.x <= 0.5f && port.origin.y <= 0.5f) return;  // no bars
+    Texture2D* image = TextureCache::current()->addImage(_letterboxImage);
+    if (!image || image->getPixelsWide() <= 0 || image->getPixelsHigh() <= 0) return;
+    const float cover = std::max(out.width / float(image->getPixelsWide()), out.height / float(image->getPixelsHigh()));
+    const float w = image->getPixelsWide() * cover, h = image->getPixelsHigh() * cover;
+    const float x0 = (out.width - w) / 2.f, y0 = (out.height - h) / 2.f;
+    // The bars, in output pixels from the bottom left (as the viewport below counts them).
+    std::vector<Rect> bars;
+    if (port.origin.x > 0.5f) {
+        bars.emplace_back(0.f, 0.f, port.origin.x, out.height);
+        bars.emplace_back(port.getMaxX(), 0.f, out.width - port.getMaxX(), out.height);
+    } else {
+        bars.emplace_back(0.f, 0.f, out.width, port.origin.y);
+        bars.emplace_back(0.f, port.getMaxY(), out.width, out.height - port.getMaxY());
+    }
+    const Vec2 origin = _renderer->getViewportOrigin();
+    const float scale = _renderer->getViewportScale();
+    _renderer->setViewport(Vec2::ZERO, 1.f);
+    const Color4B white(255, 255, 255, 255);
+    for (const Rect& b : bars) {
+        if (b.size.width <= 0.f || b.size.height <= 0.f) continue;
+        // Texture coordinates count down from the image's top.
+        const float u0 = (b.getMinX() - x0) / w, u1 = (b.getMaxX() - x0) / w;
+        const float v0 = 1.f - (b.getMinY() - y0) / h, v1 = 1.f - (b.getMaxY() - y0) / h;
+        const Vertex corners[4] = {{Vec2(b.getMinX(), b.getMinY()), white, Vec2(u0, v0)},
+                                   {Vec2(b.getMaxX(), b.getMinY()), white, Vec2(u1, v0)},
+                                   {Vec2(b.getMinX(), b.getMaxY()), white, Vec2(u0, v1)},
+                                   {Vec2(b.getMaxX(), b.getMaxY()), white, Vec2(u1, v1)}};
+        _renderer->drawQuad(image, BlendFunc::DISABLE, corners);
+    }
+    _renderer->setViewport(origin, scale);
 }
 
 void Application::goBack() {
@@ -304,7 +361,6 @@ std::optional<int> Application::launch() {
     QuitSignals::install();
 
     FileUtils* files = FileUtils::getInstance();
-    files->setAssetRoot(_options.assetsDir.empty() ? std::string(RV_DEFAULT_ASSET_ROOT) : _options.assetsDir);
     if (!_options.writableDir.empty()) files->setWritablePath(_options.writableDir);
     // Before anything reads or writes the save: a second game on the same folder would make the
     // last writer win and could remove the first one's write in flight.
@@ -320,12 +376,23 @@ std::optional<int> Application::launch() {
             logE(TAG, "save folder not locked: " + lockError);
             break;
     }
+    if (_options.assetsDir.empty()) {
+        char* base = SDL_GetBasePath();  // the executable's folder, null when unknown
+        files->setAssetRoot(AssetRoot::find(
+            AssetRoot::candidates(base ? base : "", files->getDataFolderName(), AssetRoot::configuredLayout()),
+            files->getSearchPaths()));
+        SDL_free(base);
+    } else {
+        files->setAssetRoot(_options.assetsDir);
+    }
 
     _seed = _options.seed ? *_options.seed : long(std::time(nullptr));
     srand48(_seed);
     ParticleSystemQuad::setRandomSeed(uint32_t(_seed));
 
     if (_options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // The name sound servers show for the game's stream, and screen savers for its inhibition.
+    SDL_SetHint(SDL_HINT_APP_NAME, _title.c_str());
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Headless runs draw only for screenshots: the renderer (and its GL driver) waits until one

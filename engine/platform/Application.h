@@ -48,6 +48,13 @@ public:
 
     // The window's title (and the first view's name); set before run().
     void setTitle(const std::string& title) { _title = title; }
+    // An image stretched over the whole output, its shape kept, behind a letterboxed view: what
+    // the bars beside or above the picture show. Empty (the default): black bars.
+    void setLetterboxImage(const std::string& file);
+    // The window's class, which desktops match to the application's desktop entry, and the
+    // asset (a PNG) its icon is read from; set before run(). Empty: SDL's defaults.
+    void setWindowClass(const std::string& windowClass) { _windowClass = windowClass; }
+    void setWindowIcon(const std::string& assetName) { _iconName = assetName; }
 
     // Runs until quit; returns the process exit status (0, 1 when the host cannot start, 2 for a
     // bad script, kFolderInUseExitCode when another game holds the save folder's lock, 128 + N
@@ -88,10 +95,14 @@ private:
     void syncView();
     void pollEvents();
     void drawFrame();
+    void drawLetterbox();
     void shutdown();
 
     LaunchOptions _options;
     std::string _title = "App";
+    std::string _letterboxImage;
+    std::string _windowClass;
+    std::string _iconName;
     long _seed = 0;
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<Host> _host;

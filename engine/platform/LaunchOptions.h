@@ -13,7 +13,7 @@ struct LaunchOptions {
     std::optional<long> seed;           // --seed: srand48 argument instead of the time
     std::optional<int64_t> now;         // --now: calendar time, seconds since the epoch
     std::string writableDir;            // --writable-dir; empty: the default folder
-    std::string assetsDir;              // --assets; empty: the built-in asset root
+    std::string assetsDir;              // --assets; empty: found from the program's folder (AssetRoot)
     std::string scriptPath;             // --script; "-" is stdin
     std::string tracePath;              // --trace; "-" is stdout
     std::optional<double> seconds;      // --seconds: stop after this much engine clock (> 0)

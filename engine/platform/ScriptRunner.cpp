@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
 
 namespace rv {
 namespace {
@@ -117,8 +118,21 @@ void ScriptRunner::run(const ScriptCommand& cmd) {
             break;
         case K::Background: _host.background(); break;
         case K::Foreground: _host.foreground(); break;
-        case K::Screenshot: _host.screenshot(cmd.path); break;
-        case K::Dump: _host.dump(cmd.path); break;
+        case K::Screenshot:
+        case K::Dump:
+            // A script may come from anywhere (a link in the browser); the player's files are
+            // not its to write over.
+            if (FileUtils::getInstance()->isInWritableFolder(cmd.path)) {
+                logE("script", lineTag(cmd.line) + (cmd.kind == K::Dump ? "dump " : "screenshot ") + cmd.path +
+                                   " refused: it is in the save folder " +
+                                   FileUtils::getInstance()->getWritablePath());
+                break;
+            }
+            if (cmd.kind == K::Dump)
+                _host.dump(cmd.path);
+            else
+                _host.screenshot(cmd.path);
+            break;
         case K::Quit:
             _quit = true;
             _host.quit();

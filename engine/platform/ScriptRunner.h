@@ -12,7 +12,8 @@
 // such ids, in constant time a point) and ends them on the next step. "down" with an id that
 // is already down, and "move"/"up"/"cancel" of an id that is not, are logged and skipped, so the
 // host never sees an impossible touch sequence. A cancelled touch is reported at its last
-// position. tap-cell without a cell is logged and skipped.
+// position. tap-cell without a cell is logged and skipped. A screenshot or dump into the save
+// folder (FileUtils::isInWritableFolder) is logged and skipped.
 //
 // The host must outlive the runner. After "quit" nothing further runs.
 #include <cstddef>

@@ -39,6 +39,25 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
     updateDesignResolution();
 }
 
+void GLView::setDesignWidthRange(float minWidth, float maxWidth) {
+    if (minWidth < 0.f || maxWidth < 0.f || (maxWidth > 0.f && minWidth > maxWidth)) {
+        logE("view", "design width range must be 0 <= min <= max");
+        return;
+    }
+    _minWidth = minWidth;
+    _maxWidth = maxWidth;
+    updateDesignResolution();
+}
+
+float GLView::designWidthFor(const Size& frame) const {
+    if (_policy != ResolutionPolicy::FIXED_HEIGHT || frame.width <= 0.f || frame.height <= 0.f)
+        return _designSize.width;
+    const float w = std::ceil(frame.width / (frame.height / _requestedSize.height));
+    if (_maxWidth > 0.f && w > _maxWidth) return _maxWidth;
+    if (w < _minWidth) return _minWidth;
+    return w;
+}
+
 void GLView::updateDesignResolution() {
     const float fw = _frameSize.width, fh = _frameSize.height;
     float dw = _requestedSize.width, dh = _requestedSize.height;
@@ -57,8 +76,9 @@ void GLView::updateDesignResolution() {
             _visibleSize = Size(fw / sx, fh / sy);
             break;
         case ResolutionPolicy::FIXED_HEIGHT:
-            sx = sy;
-            dw = std::ceil(fw / sx);
+            dw = designWidthFor(_frameSize);
+            // Narrower than the range: the narrowest width fills the frame's width instead.
+            sx = sy = dw > std::ceil(fw / sy) ? fw / dw : sy;
             _visibleSize = Size(dw, dh);
             break;
         case ResolutionPolicy::FIXED_WIDTH:

@@ -8,6 +8,11 @@
 // height; the design width becomes ceil(frame width / scale), so the design area takes the
 // frame's shape and the visible rectangle is all of it, from (0, 0). Screens that centre on the
 // visible width and place by (width - 768) / 2 then stay in step on any shape. Fixed width alike.
+//
+// A width range (setDesignWidthRange) bounds the fixed height's free side to the shapes the
+// screens are laid out for: a frame wider than the widest keeps the height and shows bars at the
+// sides; one narrower than the narrowest is scaled to its width and shows bars above and below.
+// Either way the design area is centred in the frame and the taps map through the same viewport.
 #include <string>
 
 #include "engine/base/Rect.h"
@@ -35,6 +40,11 @@ public:
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return _designSize; }
     ResolutionPolicy getResolutionPolicy() const { return _policy; }
+    // The design widths a fixed height may give (0 for no bound); a frame outside them is
+    // letterboxed at the nearest one.
+    void setDesignWidthRange(float minWidth, float maxWidth);
+    // The design width this policy and range give a frame of the given size, before it is applied.
+    float designWidthFor(const Size& frame) const;
 
     // Design-point rectangle that the frame shows.
     const Size& getVisibleSize() const { return _visibleSize; }
@@ -63,6 +73,7 @@ private:
     Size _requestedSize{768.f, 1024.f};  // as given; a frame resize starts from it again
     Size _designSize{768.f, 1024.f};     // in effect
     ResolutionPolicy _policy = ResolutionPolicy::UNKNOWN;
+    float _minWidth = 0.f, _maxWidth = 0.f;  // 0: unbounded
     Size _visibleSize{768.f, 1024.f};
     Vec2 _visibleOrigin;
     float _scaleX = 1.f, _scaleY = 1.f;

@@ -1,8 +1,10 @@
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/base/AffineTransform.h"
@@ -34,6 +36,11 @@ bool Renderer::open(const RendererConfig& config) {
     // allocations would show as leaks of an unloaded module under the sanitizers.
     static bool videoUp = false;
     if (!videoUp) {
+        // SDL reads the class once, when video starts.
+        if (!config.windowClass.empty()) {
+            setenv("SDL_VIDEO_X11_WMCLASS", config.windowClass.c_str(), 0);
+            setenv("SDL_VIDEO_WAYLAND_WMCLASS", config.windowClass.c_str(), 0);
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             logE(TAG, std::string("cannot start SDL video: ") + SDL_GetError());
             return false;
@@ -93,7 +100,18 @@ bool Renderer::open(const RendererConfig& config) {
     _frames = std::make_unique<FrameCompositor>(_renderer, *_textures);
     _batcher = std::make_unique<QuadBatcher>(*_textures, *_frames);
     _batcher->setTransform(_origin, _scale, getOutputSize().height);
+    if (!config.headless && !config.iconPath.empty()) setWindowIcon(config.iconPath);
     return true;
+}
+
+void Renderer::setWindowIcon(const std::string& path) {
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        logW(TAG, "no window icon: cannot read " + path + ": " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(_window, icon);
+    SDL_FreeSurface(icon);
 }
 
 Renderer::~Renderer() {

@@ -101,6 +101,7 @@ public:
 private:
     Renderer() = default;
     bool open(const RendererConfig& config);
+    void setWindowIcon(const std::string& path);
 
     RendererConfig _config;
     SDL_Window* _window = nullptr;

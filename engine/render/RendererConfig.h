@@ -9,6 +9,12 @@ struct RendererConfig {
     int width = 768;
     int height = 1024;
     std::string title = "App";
+    // The window's class (X11 WM_CLASS, Wayland app id): what desktops match to the application's
+    // desktop entry. Empty: SDL's default, the executable's name. SDL_VIDEO_X11_WMCLASS and
+    // SDL_VIDEO_WAYLAND_WMCLASS set by the user still win.
+    std::string windowClass;
+    // A PNG for the window's icon (ignored headless); empty: none.
+    std::string iconPath;
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;

@@ -74,7 +74,16 @@ void MenuItemImage::activate() {
 }
 
 Rect MenuItemImage::getWorldRect() const {
-    return getNodeToWorldTransform().applyToRect(Rect(Vec2(), getContentSize()));
+    Rect r = getNodeToWorldTransform().applyToRect(Rect(Vec2(), getContentSize()));
+    if (r.size.width < _minimumTouchSize.width) {
+        r.origin.x -= (_minimumTouchSize.width - r.size.width) / 2.f;
+        r.size.width = _minimumTouchSize.width;
+    }
+    if (r.size.height < _minimumTouchSize.height) {
+        r.origin.y -= (_minimumTouchSize.height - r.size.height) / 2.f;
+        r.size.height = _minimumTouchSize.height;
+    }
+    return r;
 }
 
 }  // namespace rv

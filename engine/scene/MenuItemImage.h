@@ -31,8 +31,12 @@ public:
     virtual void selected();
     virtual void unselected();
     virtual void activate();
-    // The item's box in world space.
+    // The box in world space that takes the item's touches: its picture's, grown about its
+    // centre to the minimum touch size where the picture is smaller.
     Rect getWorldRect() const;
+    // The least width and height in world points a touch counts in, whatever the picture's size
+    // (a finger needs about 44 CSS pixels); none by default.
+    void setMinimumTouchSize(const Size& size) { _minimumTouchSize = size; }
 
     Sprite* getNormalImage() const { return _normal; }
     Sprite* getSelectedImage() const { return _selectedImage; }
@@ -45,6 +49,7 @@ private:
     Sprite* _normal = nullptr;
     Sprite* _selectedImage = nullptr;
     Callback _callback;
+    Size _minimumTouchSize;
     bool _enabled = true;
     bool _selected = false;
 };

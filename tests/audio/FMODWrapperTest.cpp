@@ -1,38 +1,38 @@
-#include "FMODWrapper.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "BankFixtures.h"
-#include "GameEvents.h"
+#include "FMODWrapper.h"
 #include "GameLayer.h"
 #include "LogCapture.h"
 #include "PlayerStats.h"
+#include "audio/Studio.h"
+#include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
 
 using namespace audiotest;
 
 namespace {
 
+constexpr const char* kStrike = soundPath(SoundEvent::UserStrike);
+constexpr const char* kHud = soundPath(SoundEvent::HudPositive);
 const std::vector<FixtureEvent> kEvents = {
-    {"event:/MX/Level", 2.0, true},
-    {"event:/MX/Main Title Loop", 2.0, true},
-    {"event:/SFX/HUD/RV_SFX_HUD_POS", 0.5, false},
-    {"event:/SFX/FOLEY/RV_SFX_User_Strike_02", 0.05, false},  // three frames of sound
+    {soundPath(SoundEvent::GameMusic), 2.0, true},
+    {soundPath(SoundEvent::TitleMusic), 2.0, true},
+    {kHud, 0.5, false},
+    {kStrike, 0.05, false},  // three frames of sound
 };
-constexpr const char* kStrike = "event:/SFX/FOLEY/RV_SFX_User_Strike_02";
-constexpr const char* kHud = "event:/SFX/HUD/RV_SFX_HUD_POS";
 
-// Each test gets its own asset folder and a fresh service; the player stats keep 100 % volumes
-// unless a test says otherwise.
+// Each test gets its own asset folder and a fresh service, told 100 % volumes unless a test
+// says otherwise.
 class FMODWrapperTest : public ::testing::Test {
 protected:
     void SetUp() override {
         oldRoot = rv::FileUtils::getInstance()->getAssetRoot();
         rv::FileUtils::getInstance()->setAssetRoot(dir.path().string());
-        GameLayer::GetPlayerStats()->musicVol(100);
-        GameLayer::GetPlayerStats()->sfxVol(100);
     }
     void TearDown() override {
         FMODWrapper::destroyInstance();
@@ -44,7 +44,10 @@ protected:
     }
     FMODWrapper* start() {
         writeBanks(masterBank(kEvents), stringsBank(kEvents));
-        return FMODWrapper::getInstance();
+        FMODWrapper* w = FMODWrapper::getInstance();
+        w->setMusicVol(100);
+        w->setSFXVol(100);
+        return w;
     }
     float peak(FMODWrapper* w) {
         FMOD::System* low = nullptr;
@@ -62,9 +65,9 @@ protected:
 TEST_F(FMODWrapperTest, SlotsAreHandedOutInOrderAndAFreedOneIsReused) {
     FMODWrapper* w = start();
     LogCapture trace;
-    EXPECT_EQ(w->createEventInstanceAndStart("event:/MX/Level"), 0);
+    EXPECT_EQ(w->createEventInstanceAndStart(SoundEvent::GameMusic), 0);
     EXPECT_EQ(w->createEventInstanceAndStart(kHud), 1);
-    EXPECT_EQ(w->createEventInstanceAndStart("event:/MX/Main Title Loop"), 2);
+    EXPECT_EQ(w->createEventInstanceAndStart(SoundEvent::TitleMusic), 2);
     w->stopAndRelease(1);
     EXPECT_FALSE(w->getEventInstances()[1]->inUse);
     EXPECT_EQ(w->createEventInstanceAndStart(kStrike), 1);
@@ -83,7 +86,7 @@ TEST_F(FMODWrapperTest, SlotsAreHandedOutInOrderAndAFreedOneIsReused) {
 
 TEST_F(FMODWrapperTest, MusicVolumeSilencesTrackedSoundsAtTheNextUpdateButNotOneShots) {
     FMODWrapper* w = start();
-    const int music = w->createEventInstanceAndStart("event:/MX/Level");
+    const int music = w->createEventInstanceAndStart(SoundEvent::GameMusic);
     const int effect = w->createEventInstanceAndStart(kHud);  // a tracked effect follows music volume too
     w->update();
     EXPECT_GT(peak(w), 0.2f);
@@ -131,7 +134,7 @@ TEST_F(FMODWrapperTest, DuckingLowersOnlyTheGameMusicAtTheNextUpdate) {
 
 TEST_F(FMODWrapperTest, EffectsVolumeAppliesToOneShotsStartedAfterwards) {
     FMODWrapper* w = start();
-    const FMOD_GUID hud = w->getEventID(kHud);
+    const SoundId hud = w->getEventID(kHud);
     w->PlaySingleEvent(hud);
     w->setSFXVol(0);
     w->update();
@@ -166,7 +169,7 @@ TEST_F(FMODWrapperTest, GameMusicStartsOnceAndStopsOnce) {
 
 TEST_F(FMODWrapperTest, PausedMeansNoUpdateAndNoMixUntilResumedWhereItStopped) {
     FMODWrapper* w = start();
-    const int slot = w->createEventInstanceAndStart("event:/MX/Level");
+    const int slot = w->createEventInstanceAndStart(SoundEvent::GameMusic);
     for (int frame = 0; frame < 30; ++frame) w->update();
     FMOD::System* low = nullptr;
     w->getStudioSystem()->getLowLevelSystem(&low);
@@ -210,8 +213,8 @@ TEST_F(FMODWrapperTest, WithoutBanksEveryPlayFailsAloudAndNothingBreaks) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
     testing::internal::CaptureStdout();
-    const FMOD_GUID id = w->getEventID(kHud);
-    EXPECT_TRUE(id.isZero());
+    const SoundId id = w->getEventID(kHud);
+    EXPECT_TRUE(id.isEmpty());
     w->PlaySingleEvent(id);
     EXPECT_EQ(w->createEventInstanceAndStart(kStrike), -1);
     w->PlayGameMusic();
@@ -240,8 +243,8 @@ TEST_F(FMODWrapperTest, CorruptMasterBankIsRejectedWhileTheStringsBankLoads) {
     EXPECT_NE(bankLines[0].find(std::to_string(FMOD_ERR_FILE_BAD)), std::string::npos);
     EXPECT_EQ(log.matching("log rv_audio").size(), 1u);
     // The path still resolves (strings bank), but there is no sound behind it.
-    const FMOD_GUID id = w->getEventID(kHud);
-    EXPECT_FALSE(id.isZero());
+    const SoundId id = w->getEventID(kHud);
+    EXPECT_FALSE(id.isEmpty());
     testing::internal::CaptureStdout();
     w->PlaySingleEvent(id);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "FMOD error! Get Event failed.\nFMOD error! Create instance failed\n");
@@ -249,11 +252,11 @@ TEST_F(FMODWrapperTest, CorruptMasterBankIsRejectedWhileTheStringsBankLoads) {
 
 TEST_F(FMODWrapperTest, FinishedTrackedEffectsLeaveTheWalkButKeepTheirSlot) {
     FMODWrapper* w = start();
-    w->createEventInstanceAndStart("event:/MX/Level");
+    w->createEventInstanceAndStart(SoundEvent::GameMusic);
     const int strike = w->createEventInstanceAndStart(kStrike);
     EXPECT_EQ(w->getSoundingSlotCount(), 2u);
     for (int frame = 0; frame < 5; ++frame) {
-        w->setMusicVol(80);  // as getInstance() does every frame
+        w->setMusicVol(80);  // as the music slider does while it moves
         w->update();
     }
     EXPECT_EQ(w->getSoundingSlotCount(), 1u);  // only the music still sounds
@@ -265,17 +268,54 @@ TEST_F(FMODWrapperTest, FinishedTrackedEffectsLeaveTheWalkButKeepTheirSlot) {
     EXPECT_EQ(w->createEventInstanceAndStart(kHud), strike);
 }
 
-TEST_F(FMODWrapperTest, GetInstanceAppliesThePlayerVolumesEveryTime) {
-    start();
+// The service is told its volumes and reads nothing of the player's: what the stats hold
+// reaches it only when someone passes it on, and it starts silent.
+TEST_F(FMODWrapperTest, KeepsTheVolumesItWasToldWhateverThePlayerStatsHold) {
+    writeBanks(masterBank(kEvents), stringsBank(kEvents));
     GameLayer::GetPlayerStats()->musicVol(30);
     GameLayer::GetPlayerStats()->sfxVol(70);
     FMODWrapper* w = FMODWrapper::getInstance();
-    EXPECT_FLOAT_EQ(w->getMusicVolume(), 0.3f);
-    EXPECT_FLOAT_EQ(w->getSFXVolume(), 0.7f);
-    const int slot = w->createEventInstanceAndStart("event:/MX/Level");
+    EXPECT_EQ(w->getMusicVolume(), 0.f);
+    EXPECT_EQ(w->getSFXVolume(), 0.f);
+    w->setMusicVol(40);
+    w->setSFXVol(60);
+    GameLayer::GetPlayerStats()->musicVol(90);
+    EXPECT_EQ(FMODWrapper::getInstance(), w);
+    const int slot = w->createEventInstanceAndStart(SoundEvent::GameMusic);
+    w->update();
     float volume = 0;
     instanceIn(w, slot)->getVolume(&volume);
-    EXPECT_FLOAT_EQ(volume, 0.3f);
+    EXPECT_FLOAT_EQ(volume, 0.4f);
+    EXPECT_FLOAT_EQ(w->getSFXVolume(), 0.6f);
+}
+
+// The service updates the runtime by itself, once a frame, whatever runs: no scene, one scene,
+// or two during a transition (each screen used to update it from its own tick, so a transition
+// mixed twice as fast and a screen that forgot mixed nothing).
+TEST_F(FMODWrapperTest, UpdatesOnceAFrameFromTheSchedulerWhateverTheScenes) {
+    FMODWrapper::setSilent(true);  // the null output mixes one frame per update, nothing more
+    FMODWrapper* w = start();
+    FMOD::System* low = nullptr;
+    w->getStudioSystem()->getLowLevelSystem(&low);
+    auto mixed = [low] {
+        uint64_t samples = 0;
+        low->getMixedSamples(&samples);
+        return samples;
+    };
+    rv::Director* director = rv::Director::getInstance();
+    director->reset();
+    const uint64_t before = mixed();
+    for (int frame = 0; frame < 10; ++frame) director->mainLoop(1.0 / 60.0);
+    director->runWithScene(rv::Scene::create());
+    director->replaceScene(rv::TransitionFade::create(0.5f, rv::Scene::create()));
+    for (int frame = 0; frame < 50; ++frame) director->mainLoop(1.0 / 60.0);
+    ASSERT_FALSE(director->isInTransition());
+    const uint64_t byFrames = mixed() - before;
+    for (int update = 0; update < 60; ++update) w->update();
+    EXPECT_GT(byFrames, 0u);
+    EXPECT_EQ(byFrames, mixed() - before - byFrames);
+    director->reset();
+    FMODWrapper::setSilent(false);
 }
 
 // A save file edited by hand can hold any number; the sound service never goes past full volume.
@@ -293,8 +333,8 @@ TEST_F(FMODWrapperTest, VolumesOutsideZeroToAHundredAreClamped) {
         EXPECT_FLOAT_EQ(w->getMusicVolume(), c.unit);
         EXPECT_FLOAT_EQ(w->getSFXVolume(), c.unit);
     }
-    GameLayer::GetPlayerStats()->musicVol(5000);
-    const int slot = FMODWrapper::getInstance()->createEventInstanceAndStart("event:/MX/Level");
+    w->setMusicVol(5000);
+    const int slot = w->createEventInstanceAndStart(SoundEvent::GameMusic);
     float volume = 0;
     instanceIn(w, slot)->getVolume(&volume);
     EXPECT_FLOAT_EQ(volume, 1.f);
@@ -324,20 +364,19 @@ namespace {
 TEST(FMODWrapperGeneratedBanks, EveryGameEventPlaysAndIsHeard) {
     const std::string oldRoot = rv::FileUtils::getInstance()->getAssetRoot();
     rv::FileUtils::getInstance()->setAssetRoot(RV_RESOURCES_DIR);
-    GameLayer::GetPlayerStats()->musicVol(100);
-    GameLayer::GetPlayerStats()->sfxVol(100);
     LogCapture trace;
     FMODWrapper* w = FMODWrapper::getInstance();
     EXPECT_TRUE(trace.matching("log rv_fmod_wrapper").empty());
-    std::vector<std::string> paths(std::begin(audiotest::kMusicEvents), std::end(audiotest::kMusicEvents));
-    paths.insert(paths.end(), std::begin(audiotest::kOneShotEvents), std::end(audiotest::kOneShotEvents));
+    w->setMusicVol(100);
+    w->setSFXVol(100);
     FMOD::System* low = nullptr;
     w->getStudioSystem()->getLowLevelSystem(&low);
-    for (const std::string& path : paths) {
+    for (const SOUND_EVENT_DEF& def : kSoundEventDefs) {
+        const std::string path = def.path;
         SCOPED_TRACE(path);
         trace.clear();
-        const FMOD_GUID id = w->getEventID(path.c_str());
-        ASSERT_FALSE(id.isZero());
+        const SoundId id = w->getEventID(path.c_str());
+        ASSERT_FALSE(id.isEmpty());
         w->PlaySingleEvent(id);
         EXPECT_EQ(trace.matching("sound oneshot " + path).size(), 1u);
         const int slot = w->createEventInstanceAndStart(path.c_str());

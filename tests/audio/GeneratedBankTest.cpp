@@ -9,7 +9,7 @@
 #include <iterator>
 #include <map>
 
-#include "GameEvents.h"
+#include "SoundEvents.h"
 #include "audio/BankReader.h"
 
 namespace {
@@ -47,13 +47,11 @@ struct GeneratedBanks : ::testing::Test {
     }
 };
 
-using audiotest::kMusicEvents;
-using audiotest::kOneShotEvents;
-
 TEST_F(GeneratedBanks, HoldEveryEffectAsAnAudibleUnclippedOneShot) {
-    for (const char* path : kOneShotEvents) {
-        SCOPED_TRACE(path);
-        const rvaudio::Sound* s = sound(path);
+    for (const SOUND_EVENT_DEF& def : kSoundEventDefs) {
+        if (def.loops) continue;
+        SCOPED_TRACE(def.path);
+        const rvaudio::Sound* s = sound(def.path);
         ASSERT_NE(s, nullptr);
         EXPECT_FALSE(s->loop);
         EXPECT_GT(s->samples.size(), s->sampleRate / 50);  // longer than 20 ms
@@ -68,9 +66,12 @@ TEST_F(GeneratedBanks, HoldEveryEffectAsAnAudibleUnclippedOneShot) {
 }
 
 TEST_F(GeneratedBanks, MusicLoopsAreLongAndSeamless) {
-    for (const char* path : kMusicEvents) {
-        SCOPED_TRACE(path);
-        const rvaudio::Sound* s = sound(path);
+    int loops = 0;
+    for (const SOUND_EVENT_DEF& def : kSoundEventDefs) {
+        if (!def.loops) continue;
+        ++loops;
+        SCOPED_TRACE(def.path);
+        const rvaudio::Sound* s = sound(def.path);
         ASSERT_NE(s, nullptr);
         EXPECT_TRUE(s->loop);
         EXPECT_GE(s->samples.size(), size_t(30 * s->sampleRate));
@@ -86,25 +87,26 @@ TEST_F(GeneratedBanks, MusicLoopsAreLongAndSeamless) {
             ASSERT_GT(peak, 2000) << "quiet second at " << start / s->sampleRate;
         }
     }
+    EXPECT_EQ(loops, 2);  // the title's and the boards'
 }
 
 TEST_F(GeneratedBanks, TileChimesAreFiveDistinctRisingPitches) {
     // Zero crossings over the first 0.3 s: the fundamental dominates a chime, so more crossings
     // mean a higher note.
     int last = 0;
-    for (int n = 1; n <= 5; ++n) {
-        const rvaudio::Sound* s = sound("event:/SFX/Symbol Appear/RV_SFX_Symbol_A." + std::to_string(n));
+    for (int symbol = 0; symbol < kSymbolChimes; ++symbol) {
+        const rvaudio::Sound* s = sound(soundPath(symbolChime(symbol)));
         ASSERT_NE(s, nullptr);
         int crossings = 0;
         for (size_t i = 1; i < s->sampleRate * 3 / 10; ++i)
             crossings += (s->samples[i - 1] < 0) != (s->samples[i] < 0);
-        EXPECT_GT(crossings, last * 1.05) << "symbol " << n;
+        EXPECT_GT(crossings, last * 1.05) << "symbol " << symbol;
         last = crossings;
     }
 }
 
 TEST_F(GeneratedBanks, HoldNothingTheGameDoesNotPlay) {
-    EXPECT_EQ(sounds().size(), std::size(kOneShotEvents) + std::size(kMusicEvents));
+    EXPECT_EQ(sounds().size(), size_t(kSoundEventCount));
 }
 
 }  // namespace

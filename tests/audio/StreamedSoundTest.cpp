@@ -10,7 +10,6 @@
 #include <map>
 
 #include "BankFixtures.h"
-#include "GameEvents.h"
 #include "LogCapture.h"
 #include "audio/BankReader.h"
 #include "audio/Mixer.h"

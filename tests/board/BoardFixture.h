@@ -10,8 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "CustomEvents.h"
+#include "GameDesign.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
+#include "GameSetup.h"
 #include "LevelLoader.h"
 #include "PlayerStats.h"
 #include "engine/base/Log.h"
@@ -44,10 +47,8 @@ protected:
         rv::setLogQuiet(true);
         auto* director = rv::Director::getInstance();
         director->reset();
-        setVisibleWidth(768.f);
-        auto* files = rv::FileUtils::getInstance();
-        files->setAssetRoot(RUVANTA_DEFAULT_ASSETS);
-        files->setSearchPaths({"SD", "Data", "Sound"});
+        setVisibleWidth(GameDesign::kWidth);
+        GameSetup::useAssets(RUVANTA_DEFAULT_ASSETS);
         rv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("gameSheet.plist");
         ASSERT_TRUE(rv::SpriteFrameCache::getInstance()->hasSpriteFrame("glow_00.png"))
             << "the built Resources lack gameSheet.plist (build the assets target)";
@@ -61,7 +62,9 @@ protected:
         director->runWithScene(scene);
         layer = rv::Layer::create();
         scene->addChild(layer);
-        for (const char* name : {"TILE_SELECTED", "COIN_PIECE_GRABBED", "PATH_COMPLETE", "GAME_OVER", "EAGLE_IDOL_DONE"}) {
+        for (const char* name :
+             {CustomEvents::kTileSelected, CustomEvents::kCoinPieceGrabbed, CustomEvents::kPathComplete,
+              CustomEvents::kGameOver, CustomEvents::kEagleIdolDone}) {
             director->getEventDispatcher()->addCustomEventListener(name, [this](rv::EventCustom* e) {
                 events.push_back({e->getEventName(), e->getUserData(), rv::Director::getInstance()->getTotalTime()});
             });
@@ -78,8 +81,8 @@ protected:
 
     // A fixed-height view whose visible width is `width` design points.
     void setVisibleWidth(float width) {
-        rv::GLView* view = rv::GLView::createWithRect("board", rv::Rect(0, 0, width, 1024));
-        view->setDesignResolutionSize(768, 1024, rv::ResolutionPolicy::FIXED_HEIGHT);
+        rv::GLView* view = rv::GLView::createWithRect("board", rv::Rect(0, 0, width, GameDesign::kHeight));
+        GameSetup::useDesignResolution(view);
         rv::Director::getInstance()->setOpenGLView(view);
     }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "BoardDriver.h"
+#include "SoundEvents.h"
 #include "engine/base/JsonWriter.h"
 #include "engine/events/EventTouch.h"
 
@@ -64,13 +65,11 @@ TEST_F(BoardPlayTest, ShownNodesPlayTheirOwnSoundsAndTheBoardItsRise) {
             if (detail == "oneshot " + path) times.push_back(t);
         return times;
     };
-    EXPECT_EQ(soundsOf("event:/SFX/FOLEY/RV_SFX_Block_Rise_03").size(), 1u);
+    EXPECT_EQ(soundsOf(soundPath(SoundEvent::BlockRise)).size(), 1u);
     seconds(1.0);
     const PATH_NODE node = board->getPath()[0];
     board->nextTileInPath(false);
-    auto symbolSound = [](const RV_Tile* t) {
-        return "event:/SFX/Symbol Appear/RV_SFX_Symbol_A." + std::to_string(t->tileType + 1);
-    };
+    auto symbolSound = [](const RV_Tile* t) { return std::string(soundPath(symbolChime(t->tileType))); };
     auto first = soundsOf(symbolSound(node.tile));
     auto second = soundsOf(symbolSound(node.secondTile));
     // Both tiles' sounds at the moment of the show (twice when both tiles drew the same symbol).
@@ -79,7 +78,7 @@ TEST_F(BoardPlayTest, ShownNodesPlayTheirOwnSoundsAndTheBoardItsRise) {
     ASSERT_EQ(second.size(), expected);
     EXPECT_DOUBLE_EQ(first[0], second[0]);
     board->RaiseUnusedTiles();
-    EXPECT_EQ(soundsOf("event:/SFX/FOLEY/RV_SFX_Block_Rise_03").size(), 2u);
+    EXPECT_EQ(soundsOf(soundPath(SoundEvent::BlockRise)).size(), 2u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ChestFixture.h"
+#include "CustomEvents.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
 #include "GameTile.h"
@@ -178,9 +179,9 @@ TEST_F(NextBoardTest, NextBoardSlidesInAndRestartLeavesTheCountersAlone) {
         // The old board no longer takes taps or a completion while the new one slides in.
         RV_Tile* tile = nodeTile(0);
         rv::EventDispatcher* events = rv::Director::getInstance()->getEventDispatcher();
-        events->dispatchCustomEvent("TILE_SELECTED", tile);
+        events->dispatchCustomEvent(CustomEvents::kTileSelected, tile);
         EXPECT_TRUE(old->getClickQueue().empty());
-        events->dispatchCustomEvent("PATH_COMPLETE");
+        events->dispatchCustomEvent(CustomEvents::kPathComplete);
         EXPECT_NE(old->getGameState(), GameLayer::BOARD_COMPLETE);
 
         ASSERT_TRUE(runUntil([&] { return !traced("scene GameLayer").empty(); }, 3.0));

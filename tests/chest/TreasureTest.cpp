@@ -14,6 +14,7 @@
 #include "Pat.h"
 #include "PlayerStats.h"
 #include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
 #include "engine/files/PlistReader.h"
 #include "engine/scene/Sprite.h"
 #include "support/Python.h"
@@ -210,6 +211,63 @@ TEST_F(TreasureTest, GoldAndCountsFromASaveNearTheLimitStopThere) {
     ASSERT_TRUE(root && root->getType() == rv::Value::Type::MAP) << saved;
     for (const char* key : {"numberOfCoinsCollected", "maxGoldEarned", "totalLevelsCompleted"})
         EXPECT_EQ(root->asValueMap().at(key).asInt64(), kMax) << key << " in\n" << saved;
+}
+
+// The board is in the save from the moment its path is complete: quitting (or a kill) during
+// the celebration keeps the count and the chest's gold. The player sees the same chest, the
+// counters move when they did, and neither a save, a reload nor the next board counts it twice.
+TEST_F(TreasureTest, ACompletedBoardIsSavedTheMomentItsPathIsComplete) {
+    const int goldBefore = 1, boardsBefore = 5;  // too little for the new-idol notice
+    rv::FileUtils* files = rv::FileUtils::getInstance();
+    auto saved = [&] { return files->getValueMapFromFile(stats()->saveFilePath()); };
+    rv::ValueMap atCompletion;
+    for (long seed = 1;; ++seed) {  // a chest that pays
+        ASSERT_LT(seed, 40) << "no seed drew a coin or a gem";
+        resetWorld();
+        stats()->numberOfCoinsCollected(goldBefore);
+        stats()->maxGoldEarned(goldBefore);
+        stats()->totalLevelsCompleted(boardsBefore);
+        srand48(seed);
+        ASSERT_NE(startGame(), nullptr);
+        ASSERT_TRUE(completeBoard());
+        atCompletion = saved();
+        if (atCompletion["numberOfCoinsCollected"].asInt() > goldBefore) break;
+    }
+    const int gold = atCompletion["numberOfCoinsCollected"].asInt() - goldBefore;
+    EXPECT_EQ(atCompletion["totalLevelsCompleted"].asInt(), boardsBefore + 1);
+    EXPECT_EQ(atCompletion["maxGoldEarned"].asInt(), goldBefore + gold);
+    EXPECT_EQ(stats()->numberOfCoinsCollected(), goldBefore) << "memory moves when the player sees it";
+    EXPECT_EQ(stats()->totalLevelsCompleted(), boardsBefore);
+    EXPECT_EQ(layer->getInfoWindow()->getCoinNum(), goldBefore);
+
+    // The save at quit, and a return from the background, in the middle of the celebration.
+    stats()->UpdatePlayerData();
+    stats()->LoadPlayerData();
+    EXPECT_EQ(stats()->numberOfCoinsCollected(), goldBefore);
+    EXPECT_EQ(stats()->totalLevelsCompleted(), boardsBefore);
+    EXPECT_EQ(saved()["numberOfCoinsCollected"].asInt(), goldBefore + gold);
+    EXPECT_EQ(saved()["totalLevelsCompleted"].asInt(), boardsBefore + 1);
+
+    // The chest opens 2.5 s after the path and shows what was recorded; it pays 2.2 s later.
+    ASSERT_TRUE(runUntil([&] { return layer->getTreasure() != nullptr; }, 3.0));
+    EXPECT_EQ(layer->CoinsToAdd(), gold);
+    t0 = now();
+    at(2.0);
+    EXPECT_EQ(stats()->numberOfCoinsCollected(), goldBefore);
+    at(2.3);
+    EXPECT_EQ(stats()->numberOfCoinsCollected(), goldBefore + gold);
+    EXPECT_EQ(stats()->maxGoldEarned(), goldBefore + gold);
+    EXPECT_EQ(stats()->totalLevelsCompleted(), boardsBefore);
+    stats()->UpdatePlayerData();
+    EXPECT_EQ(saved()["numberOfCoinsCollected"].asInt(), goldBefore + gold) << "paid once";
+
+    const size_t boards = traced("scene GameLayer").size();
+    ASSERT_TRUE(runUntil([&] { return traced("scene GameLayer").size() > boards; }, 5.0));
+    EXPECT_EQ(stats()->totalLevelsCompleted(), boardsBefore + 1);
+    EXPECT_EQ(stats()->levelsCompletedThisPlay(), 1);
+    stats()->UpdatePlayerData();
+    EXPECT_EQ(saved()["totalLevelsCompleted"].asInt(), boardsBefore + 1) << "counted once";
+    EXPECT_EQ(saved()["numberOfCoinsCollected"].asInt(), goldBefore + gold);
 }
 
 TEST(GemColorTest, TableAndRedOutsideIt) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ChestFixture.h"
+#include "CustomEvents.h"
 #include "TutorialIdolPurchase.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -113,14 +114,15 @@ TEST_P(TutorialIdolPurchaseTest, TimelineMessageAndOneCloseEvent) {
     EXPECT_EQ(notice->getParent() != nullptr, true) << "the notice leaves it to its owner to remove it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TutorialIdolPurchaseTest,
-                         ::testing::Values(NoticeCase{"AfterChest", false, false, "NEW_IDOL_NL",
-                                                      TutorialIdolPurchase::kNewIdolText},
-                                           NoticeCase{"MonkeyAfterChest", false, true, "NEW_IDOL_NL",
-                                                      TutorialIdolPurchase::kMonkeyText},
-                                           NoticeCase{"AtGameOver", true, false, "NEW_IDOL_GO",
-                                                      TutorialIdolPurchase::kNewIdolText}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TutorialIdolPurchaseTest,
+    ::testing::Values(NoticeCase{"AfterChest", false, false, CustomEvents::kNewIdolNextLevel,
+                                 TutorialIdolPurchase::kNewIdolText},
+                      NoticeCase{"MonkeyAfterChest", false, true, CustomEvents::kNewIdolNextLevel,
+                                 TutorialIdolPurchase::kMonkeyText},
+                      NoticeCase{"AtGameOver", true, false, CustomEvents::kNewIdolGameOver,
+                                 TutorialIdolPurchase::kNewIdolText}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChestFixture, NoticeClosesAsSoonAsItsButtonExists) {
     auto* notice = TutorialIdolPurchase::create();

@@ -42,7 +42,7 @@ void applyRecord(PlayerStats& stats, int k) {
     stats.maxGoldEarned(2 * k + 1);
     stats.musicVol(k % 101);
     stats.sfxVol(100 - k % 101);
-    for (int id = 1; id < PlayerStats::kNumIdols; ++id) {
+    for (int id = 1; id < kIdolCount; ++id) {
         stats.idols[size_t(id)].available = ((k >> id) & 1) != 0;
         stats.idols[size_t(id)].active = ((k >> (id + 1)) & 1) != 0;
         stats.idols[size_t(id)].activeAtPlayStart = false;
@@ -54,7 +54,7 @@ std::string recordMismatch(const PlayerStats& stats, int k) {
     if (stats.maxGoldEarned() != 2 * k + 1) return "maxGoldEarned " + std::to_string(stats.maxGoldEarned());
     if (stats.musicVol() != k % 101) return "musicVol " + std::to_string(stats.musicVol());
     if (stats.sfxVol() != 100 - k % 101) return "sfxVol " + std::to_string(stats.sfxVol());
-    for (int id = 1; id < PlayerStats::kNumIdols; ++id) {
+    for (int id = 1; id < kIdolCount; ++id) {
         if (stats.idols[size_t(id)].available != (((k >> id) & 1) != 0)) return "idol" + std::to_string(id);
         if (stats.idols[size_t(id)].active != (((k >> (id + 1)) & 1) != 0))
             return "idol" + std::to_string(id) + "_active";

@@ -1,6 +1,4 @@
 // Launch and the life cycle driven frame by frame on the simulated clock, without a window.
-#include "AppDelegate.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -8,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "AppDelegate.h"
+#include "FMODWrapper.h"
 #include "GameLayer.h"
 #include "PlayerStats.h"
 #include "engine/base/Log.h"
@@ -33,6 +33,7 @@ TEST(AppDelegate, LaunchesThroughTheLogoPageAndFollowsTheLifeCycle) {
     const fs::path dir = tmpl;
     rv::setLogQuiet(true);
     rv::FileUtils::getInstance()->setWritablePath(dir.string());
+    rv::FileUtils::getInstance()->setAssetRoot(RUVANTA_DEFAULT_ASSETS);
     rv::Director* director = rv::Director::getInstance();
     director->reset();
     // A 1080 x 1920 phone: fixed height shows all 1024 points and ceil(1080 / 1.875) = 576 across.
@@ -50,6 +51,10 @@ TEST(AppDelegate, LaunchesThroughTheLogoPageAndFollowsTheLifeCycle) {
     EXPECT_FLOAT_EQ(view->getVisibleSize().height, 1024.f);
     EXPECT_FLOAT_EQ(view->getVisibleSize().width, 576.f);
     EXPECT_FLOAT_EQ(view->getScaleY(), 1.875f);
+    // Every screen is laid out for 576 to 768 points across: a 9:19.5 phone and a 16:9 window
+    // get the nearest of them, letterboxed.
+    EXPECT_FLOAT_EQ(view->designWidthFor(rv::Size(1170, 2532)), 576.f);
+    EXPECT_FLOAT_EQ(view->designWidthFor(rv::Size(1280, 720)), 768.f);
     EXPECT_FLOAT_EQ(director->getContentScaleFactor(), 1.f);
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
     EXPECT_EQ(rv::FileUtils::getInstance()->getSearchPaths(), (std::vector<std::string>{"SD", "Data", "Sound"}));
@@ -71,6 +76,12 @@ TEST(AppDelegate, LaunchesThroughTheLogoPageAndFollowsTheLifeCycle) {
     ASSERT_TRUE(fs::exists(save));
     EXPECT_GE(stats->numDiffLevels(), 8);  // the level data came first
     EXPECT_EQ(stats->monkeyTimestamp(), 1710028800);  // --now is the Monkey's clock
+    // The sound service was started with the volumes of the save just read, and, headless,
+    // without a sound device.
+    FMODWrapper* sound = FMODWrapper::getInstance();
+    EXPECT_FLOAT_EQ(sound->getMusicVolume(), float(stats->musicVol()) / 100.f);
+    EXPECT_FLOAT_EQ(sound->getSFXVolume(), float(stats->sfxVol()) / 100.f);
+    EXPECT_TRUE(FMODWrapper::isSilent());
 
     app.applicationDidEnterBackground();
     EXPECT_FALSE(director->isAnimating());
@@ -81,6 +92,7 @@ TEST(AppDelegate, LaunchesThroughTheLogoPageAndFollowsTheLifeCycle) {
     app.applicationWillEnterForeground();
     EXPECT_TRUE(director->isAnimating());
     EXPECT_EQ(stats->musicVol(), 80);
+    EXPECT_FLOAT_EQ(sound->getMusicVolume(), 0.8f);
 
     director->reset();
     rv::setLogQuiet(false);

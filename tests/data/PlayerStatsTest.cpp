@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kMonkey = 0, kCat = 2, kHippo = 7, kWolf = 9;
 // 2024-03-10 00:00:00 UTC.
 constexpr int64_t kDay = 1710028800;
 
@@ -224,7 +223,7 @@ protected:
     void SetUp() override {
         PlayerStats::resetLastReturnedIndexForTests();
         // Sorted by cost: Monkey 0, Bat 5, Cat 6, Snake 40, then 100.. for the rest.
-        for (int id = 0; id < PlayerStats::kNumIdols; ++id) s.idols[size_t(id)].cost = 100 + id;
+        for (int id = 0; id < kIdolCount; ++id) s.idols[size_t(id)].cost = 100 + id;
         s.idols[kMonkey].cost = 0;
         s.idols[1].cost = 5;
         s.idols[kCat].cost = 6;
@@ -266,7 +265,7 @@ TEST_F(NewIdolTest, StartMovesPastTheLastIdolReported) {
 
 TEST_F(NewIdolTest, TheCheapestIdolNeverCounts) {
     s.idols[1].available = s.idols[kCat].available = s.idols[3].available = true;
-    for (int id = 4; id < PlayerStats::kNumIdols; ++id) s.idols[size_t(id)].available = true;
+    for (int id = 4; id < kIdolCount; ++id) s.idols[size_t(id)].available = true;
     s.numberOfCoinsCollected(1000);  // only the Monkey (cost 0, index 0) is left unowned
     EXPECT_FALSE(s.isAnyIdolAvailable());
     EXPECT_FALSE(s.isNewIdolAvailable());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/base/JsonWriter.h"
+#include "engine/files/DirectoryLock.h"
 #include "engine/files/FileUtils.h"
 
 namespace {
@@ -250,7 +252,9 @@ TEST_F(SaveFileTest, IdolUsedUpInThePlayIsSavedActive) {
 }
 
 TEST_F(SaveFileTest, ANewDayAtSaveTimeClearsTheMonkeyBeforeItsKeysAreWritten) {
-    stats.LoadPlayerData();  // nothing there: zeros, Monkey time 0
+    writeFile(file(), "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>monkeyTimestamp</key>"
+                      "<string>1700000000</string><key>idol0</key><true/></dict></plist>");
+    stats.LoadPlayerData();  // the Monkey found on a day long gone
     stats.idols[0].available = stats.idols[0].active = true;
     stats.UpdatePlayerData();
     PlayerStats back;
@@ -272,13 +276,170 @@ TEST_F(SaveFileTest, MonkeyTimePast2038SurvivesTheFile) {
 }
 
 TEST_F(SaveFileTest, AFailedWriteIsLoggedAndChangesNothing) {
-    fs::create_directory(file());  // nothing can be renamed over a folder, not even by root
     stats.numberOfCoinsCollected(50);
-    stats.UpdatePlayerData();
+    {
+        FullDisk full(64);
+        stats.UpdatePlayerData();
+    }
     EXPECT_TRUE(traced("log PlayerStats cannot write save file"));
     EXPECT_FALSE(tracedKind("save"));
-    EXPECT_TRUE(fs::is_directory(file()));
+    EXPECT_FALSE(fs::exists(file()));
     EXPECT_EQ(stats.numberOfCoinsCollected(), 50);
+}
+
+// Something other than a file by the save's name (a folder, a pipe) would fail every write and
+// read as no file at all: it is moved aside like a file that does not parse, at a load or at a
+// save, and the progress is written in its place.
+TEST_F(SaveFileTest, AnythingButAFileAtTheSavePathIsMovedAside) {
+    struct Case {
+        const char* what;
+        bool reload;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"a folder at the launch", false, [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+        {"a pipe at the launch", false, [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"a folder made while away", true, [](const fs::path& p) { fs::create_directory(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        trace.clear();
+        PlayerStats game;
+        game.setClock([this] { return now; });
+        if (c.reload) {
+            game.LoadPlayerData();
+            game.numberOfCoinsCollected(40);
+            game.UpdatePlayerData();
+            fs::remove(file());
+        }
+        c.make(file());
+        game.LoadPlayerData();
+        EXPECT_TRUE(traced("is not a file; moved to " + (dir / "playerdata.plist.bad").string()));
+        EXPECT_FALSE(fs::is_regular_file(dir / "playerdata.plist.bad"));
+        EXPECT_TRUE(fs::is_regular_file(file()));
+        EXPECT_EQ(saved()["musicVol"].asInt(), 50);
+        EXPECT_EQ(saved()["numberOfCoinsCollected"].asInt(), c.reload ? 40 : 0);
+        EXPECT_FALSE(game.lastSaveFailed());
+    }
+    // Made between two saves, a folder is moved aside by the save itself.
+    fs::remove(file());
+    fs::create_directory(file());
+    stats.numberOfCoinsCollected(70);
+    stats.UpdatePlayerData();
+    EXPECT_FALSE(stats.lastSaveFailed());
+    EXPECT_TRUE(fs::is_directory(dir / "playerdata.plist.bad.1"));
+    EXPECT_EQ(saved()["numberOfCoinsCollected"].asInt(), 70);
+}
+
+// A value no play can produce (a hand edit, another tool) is read as the nearest value it can
+// mean, said in one line, and the next save writes that instead.
+TEST_F(SaveFileTest, NumbersOutsideTheirMeaningAreBroughtInsideAtLoad) {
+    const struct {
+        const char* key;
+        int inFile, read;
+        std::function<int(const PlayerStats&)> member;
+    } cases[] = {
+        {"numberOfCoinsCollected", -5, 0, [](const PlayerStats& p) { return p.numberOfCoinsCollected(); }},
+        {"musicVol", 1000000, 100, [](const PlayerStats& p) { return p.musicVol(); }},
+        {"sfxVol", -1, 0, [](const PlayerStats& p) { return p.sfxVol(); }},
+        {"totalLevelsCompleted", -7, 0, [](const PlayerStats& p) { return p.totalLevelsCompleted(); }},
+        {"maxGoldEarned", INT32_MIN, 0, [](const PlayerStats& p) { return p.maxGoldEarned(); }},
+        {"musicVol", 100, 100, [](const PlayerStats& p) { return p.musicVol(); }},
+        {"sfxVol", 0, 0, [](const PlayerStats& p) { return p.sfxVol(); }},
+        {"numberOfCoinsCollected", INT32_MAX, INT32_MAX, [](const PlayerStats& p) { return p.numberOfCoinsCollected(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.inFile));
+        trace.clear();
+        rv::ValueMap map;
+        map[c.key] = c.inFile;
+        ASSERT_TRUE(rv::FileUtils::getInstance()->writeValueMapToFile(map, file().string()));
+        PlayerStats fresh;
+        fresh.setClock([this] { return now; });
+        fresh.LoadPlayerData();
+        EXPECT_EQ(c.member(fresh), c.read);
+        EXPECT_EQ(traced(std::string("\"") + c.key + "\" " + std::to_string(c.inFile) + " is outside"),
+                  c.inFile != c.read);
+        fresh.UpdatePlayerData();
+        EXPECT_EQ(saved()[c.key].asInt(), c.read);
+    }
+}
+
+// The launch writes the defaults before it reads; when that write did not happen, the first load
+// still gives the defaults a first save would write, never the zeros of an empty file.
+TEST_F(SaveFileTest, AFirstLoadWithNoFileGivesTheDefaults) {
+    stats.LoadPlayerData();
+    EXPECT_EQ(stats.musicVol(), 50);
+    EXPECT_EQ(stats.sfxVol(), 50);
+    EXPECT_TRUE(stats.tutorialsActive());
+    EXPECT_TRUE(stats.showSingleClickTutorial() && stats.showDoubleClickTutorial() && stats.showCoinClickTutorial());
+    EXPECT_EQ(stats.monkeyTimestamp(), kNoon - 12 * 3600) << "today drawn, as the first save draws it";
+    EXPECT_EQ(stats.getSaveData().size(), 41u);
+    EXPECT_EQ(stats.sortedIdols.size(), 10u);
+    EXPECT_FALSE(fs::exists(file())) << "a load writes nothing";
+}
+
+// The lock keeps a second game off the folder only while it is on the lock file that is there.
+// Before each save the game checks: a lock file deleted by hand is locked again and the saves go
+// on; a folder or lock file another game has made and locked meanwhile belongs to that game,
+// whose progress is newer, so this one writes nothing more there and says so once.
+TEST_F(SaveFileTest, ASaveFirstChecksTheLockStillGuardsTheFolder) {
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+        bool otherGameLocks;
+    } cases[] = {
+        {"lock file deleted", [this] { fs::remove(dir / rv::DirectoryLock::kLockFileName); }, false},
+        {"lock file deleted, another game started",
+         [this] { fs::remove(dir / rv::DirectoryLock::kLockFileName); }, true},
+        {"folder deleted, another game made it again",
+         [this] {
+             fs::remove_all(dir);
+             fs::create_directories(dir);
+         },
+         true},
+    };
+    rv::FileUtils* files = rv::FileUtils::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        files->setWritablePath(dir.string());
+        std::string error;
+        ASSERT_EQ(files->lockWritablePath(error), rv::DirectoryLock::Status::Acquired) << error;
+        PlayerStats game;
+        game.setClock([this] { return now; });
+        game.LoadPlayerData();
+        game.totalLevelsCompleted(100);
+        game.UpdatePlayerData();
+        c.meanwhile();
+        rv::DirectoryLock::Result other;
+        if (c.otherGameLocks) {
+            other = rv::DirectoryLock::tryAcquire(dir.string());
+            ASSERT_EQ(other.status, rv::DirectoryLock::Status::Acquired) << other.error;
+            rv::ValueMap theirs;
+            theirs["totalLevelsCompleted"] = 91;
+            ASSERT_TRUE(files->writeValueMapToFile(theirs, file().string()));
+        }
+        trace.clear();
+        game.totalLevelsCompleted(101);
+        game.UpdatePlayerData();
+        game.UpdatePlayerData();
+        game.LoadPlayerData();  // a return from the background
+        if (c.otherGameLocks) {
+            EXPECT_EQ(saved()["totalLevelsCompleted"].asInt(), 91) << "the other game's file is untouched";
+            EXPECT_TRUE(game.lastSaveFailed());
+            EXPECT_EQ(game.totalLevelsCompleted(), 101) << "this game plays on in memory";
+            int lines = 0;
+            for (const std::string& l : trace) lines += l.find(" log ") != std::string::npos;
+            EXPECT_EQ(lines, 1) << "one line: " << (trace.empty() ? "" : trace.front());
+            EXPECT_TRUE(traced("another game took over the save folder"));
+        } else {
+            EXPECT_EQ(saved()["totalLevelsCompleted"].asInt(), 101);
+            EXPECT_FALSE(game.lastSaveFailed());
+            EXPECT_EQ(rv::DirectoryLock::tryAcquire(dir.string()).status, rv::DirectoryLock::Status::HeldElsewhere)
+                << "locked again";
+        }
+    }
 }
 
 // Whatever happened to the file while the game was away, the return to the foreground keeps the

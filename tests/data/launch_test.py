@@ -40,7 +40,7 @@ def first(events, kind, detail=None):
     return None
 
 
-with tempfile.TemporaryDirectory() as w:
+with tempfile.TemporaryDirectory() as w, tempfile.TemporaryDirectory() as out:
     save = os.path.join(w, "playerdata.plist")
     r, ev = run(w, "wait 0.5\n", 0.5)
     expect("D/main: " in r.stderr, "the entry point logs one line under \"main\"")
@@ -71,7 +71,7 @@ with tempfile.TemporaryDirectory() as w:
         before = f.read()
 
     # A second run reads the file and does not write it until something saves.
-    dump = os.path.join(w, "state.json")
+    dump = os.path.join(out, "state.json")
     _, ev = run(w, f"at 0.3\ndump {dump}\nbackground\nwait 0.1\nforeground\nwait 0.1\n", 0.6)
     saves = [t for t, k, _ in ev if k == "save"]
     expect(first(ev, "load") is not None and (not saves or saves[0] > first(ev, "load")), "loaded before any save")
@@ -101,6 +101,30 @@ with tempfile.TemporaryDirectory() as w:
            f"no save before the file was read: {order}")
     with open(save, "rb") as f:
         expect(plistlib.load(f)["numberOfCoinsCollected"] == 777, "gold kept through an early background")
+
+    # A new player's window minimised and brought back before the logo page has read anything:
+    # the first save still holds the defaults, not the zeros of a file that was not there.
+    with tempfile.TemporaryDirectory() as fresh:
+        _, ev = run(fresh, "at 0.05\nbackground\nat 0.1\nforeground\nwait 0.5\n", 0.6)
+        order = [(k, d) for _, k, d in ev if k in ("lifecycle", "save", "load")]
+        expect(order[:4] == [("lifecycle", "background"), ("lifecycle", "foreground"), ("save", ""), ("load", "")],
+               f"an early foreground reads nothing; the logo page writes and reads: {order}")
+        with open(os.path.join(fresh, "playerdata.plist"), "rb") as f:
+            d = plistlib.load(f)
+        expect(d["musicVol"] == 50 and d["sfxVol"] == 50 and d["tutorialsActive"] is True and
+               d["showSingleClickTutorial"] is True, f"defaults through an early background: {d}")
+
+    # Neither a dump nor a screenshot goes into the save folder: the player's file stays whole.
+    with open(save, "rb") as f:
+        before = f.read()
+    _, ev = run(w, f"at 0.3\ndump {save}\nscreenshot {os.path.join(w, 'shot.png')}\n"
+                   f"dump {os.path.join(w, 'sub', '..', 'state.json')}\n", 0.4)
+    refused = [d for _, k, d in ev if k == "log" and "refused: it is in the save folder" in d]
+    expect(len(refused) == 3, f"three refusals, one line each: {refused}")
+    expect(not os.path.exists(os.path.join(w, "shot.png")) and not os.path.exists(os.path.join(w, "state.json")),
+           "nothing written")
+    with open(save, "rb") as f:
+        expect(f.read() == before, "the save is the game's own, not a dump")
 
     # --scene picks the first screen after the logo page.
     _, ev = run(w, "wait 0.4\n", 0.4, "--scene", "game")

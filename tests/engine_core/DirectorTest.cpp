@@ -55,6 +55,49 @@ INSTANTIATE_TEST_SUITE_P(Frames, FixedHeightTest,
                                     std::to_string(int(info.param.frameH));
                          });
 
+// The game's range: a 9:16 phone to a 3:4 tablet. Outside it the nearest width is shown whole,
+// centred, with bars; the taps map through the same viewport.
+struct RangeCase {
+    const char* name;
+    float frameW, frameH;
+    float visibleW, scale;
+    float portX, portY;  // the design area's bottom-left corner in the frame, pixels
+};
+
+class WidthRangeTest : public EngineTest, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(WidthRangeTest, FramesOutsideTheRangeAreLetterboxedAtItsNearestWidth) {
+    const RangeCase& c = GetParam();
+    RefPtr<GLView> view(GLView::createWithRect("v", Rect(0, 0, c.frameW, c.frameH)));
+    view->setDesignWidthRange(576, 768);
+    view->setDesignResolutionSize(768, 1024, ResolutionPolicy::FIXED_HEIGHT);
+    EXPECT_FLOAT_EQ(view->designWidthFor(Size(c.frameW, c.frameH)), c.visibleW);
+    EXPECT_EQ(view->getVisibleSize(), Size(c.visibleW, 1024));
+    EXPECT_EQ(view->getVisibleOrigin(), Vec2::ZERO);
+    EXPECT_FLOAT_EQ(view->getScaleX(), c.scale);
+    EXPECT_FLOAT_EQ(view->getScaleY(), c.scale);
+    EXPECT_NEAR(view->getViewPortRect().origin.x, c.portX, 0.01f);
+    EXPECT_NEAR(view->getViewPortRect().origin.y, c.portY, 0.01f);
+    // The frame's middle is the design area's middle, and its corners land on the area's corners.
+    Vec2 middle = view->convertFrameToDesign(Vec2(c.frameW / 2, c.frameH / 2));
+    EXPECT_NEAR(middle.x, c.visibleW / 2, 0.01f);
+    EXPECT_NEAR(middle.y, 512.f, 0.01f);
+    Vec2 topLeft = view->convertDesignToFrame(Vec2(0, 1024));
+    EXPECT_NEAR(topLeft.x, c.portX, 0.5f);
+    EXPECT_NEAR(topLeft.y, c.portY, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, WidthRangeTest,
+    ::testing::Values(RangeCase{"phone_9x16", 1080, 1920, 576, 1.875f, 0, 0},
+                      RangeCase{"tablet_3x4", 1536, 2048, 768, 2.f, 0, 0},
+                      RangeCase{"inside", 600, 1024, 600, 1.f, 0, 0},
+                      RangeCase{"phone_9x19_5", 720, 1560, 576, 1.25f, 0, 140},  // bars above and below
+                      RangeCase{"phone_9x21", 360, 840, 576, 0.625f, 0, 100},
+                      RangeCase{"laptop_16x9", 1280, 720, 768, 0.703125f, 370, 0},  // bars at the sides
+                      RangeCase{"wide_21x9", 2560, 1080, 768, 1.0546875f, 875, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 using DirectorTest = EngineTest;
 
 TEST_F(DirectorTest, WindowSizeInPixelsIsDesignSizeTimesContentScale) {

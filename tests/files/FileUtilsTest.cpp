@@ -1,7 +1,9 @@
 #include "engine/files/FileUtils.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -265,9 +267,48 @@ TEST_F(FileUtilsTest, DefaultWritableFolderFollowsXdgThenHome) {
     fu->setWritablePath("");
     EXPECT_EQ(fu->getWritablePath(), home / "h/.local/share/ruvanta/");
 
+    // No HOME at all (a service manager, some sudo set-ups): the user's home all the same, never
+    // a folder under wherever the game was started.
+    unsetenv("HOME");
+    fu->setWritablePath("");
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(fu->getWritablePath(), (fs::path(user->pw_dir) / ".local/share/ruvanta/").string());
+    fu->setWritablePath(home / "chosen");  // not the real home from here on
+
     if (oldXdg) setenv("XDG_DATA_HOME", keepXdg.c_str(), 1);
     else unsetenv("XDG_DATA_HOME");
     if (oldHome) setenv("HOME", keepHome.c_str(), 1);
+}
+
+// What a tool may not write to: the save folder and anything in it, however the path is spelt.
+TEST_F(FileUtilsTest, PathsInTheWritableFolderAreKnownWhateverTheirSpelling) {
+    test::TempDir home;
+    const fs::path save = fs::path(home.path()) / "save";
+    fs::create_directories(save / "sub");
+    fs::create_directories(fs::path(home.path()) / "elsewhere");
+    fs::create_directory_symlink(save, fs::path(home.path()) / "link-to-save");
+    fs::create_symlink(save / "playerdata.plist", fs::path(home.path()) / "elsewhere/link-to-file");
+    fu->setWritablePath(save.string());
+    const struct {
+        std::string path;
+        bool inside;
+    } cases[] = {
+        {(save / "playerdata.plist").string(), true},
+        {save.string(), true},
+        {(save / "sub/new.json").string(), true},
+        {(save / "../save/x.png").string(), true},
+        {(fs::path(home.path()) / "link-to-save/playerdata.plist").string(), true},
+        {(fs::path(home.path()) / "elsewhere/link-to-file").string(), true},
+        {(fs::path(home.path()) / "elsewhere/state.json").string(), false},
+        {(fs::path(home.path()) / "save-other/x.png").string(), false},
+        {(save / "../elsewhere/x.png").string(), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fu->isInWritableFolder(c.path), c.inside) << c.path;
+    const fs::path cwd = fs::current_path();
+    fs::current_path(save);
+    EXPECT_TRUE(fu->isInWritableFolder("dump.json")) << "relative to where the game runs";
+    fs::current_path(cwd);
 }
 
 TEST_F(FileUtilsTest, ValueMapAndVectorFilesCheckTheirRoot) {

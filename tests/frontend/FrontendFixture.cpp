@@ -7,11 +7,11 @@
 
 #include "AppDelegate.h"
 #include "FMODWrapper.h"
+#include "GameDesign.h"
 #include "GameLayer.h"
-#include "LevelLoader.h"
+#include "GameSetup.h"
 #include "MainMenu.h"
 #include "PlayerStats.h"
-#include "TalveskLogoPage.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -30,27 +30,25 @@ void dispatch(rv::EventTouch::EventCode phase, int id, rv::Vec2 p) {
 }  // namespace
 
 void FrontendFixture::SetUp() {
-    rv::FileUtils* files = rv::FileUtils::getInstance();
-    files->setAssetRoot(RUVANTA_DEFAULT_ASSETS);
-    files->setSearchPaths({"SD", "Data", "Sound"});
+    GameSetup::useAssets(RUVANTA_DEFAULT_ASSETS);
     writableDir = (std::filesystem::temp_directory_path() /
                    ("ruvanta_frontend_" + std::to_string(::getpid()) + "_" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name()))
                       .string();
     std::filesystem::remove_all(writableDir);
-    files->setWritablePath(writableDir);
+    rv::FileUtils::getInstance()->setWritablePath(writableDir);
 
     static bool loaded = false;
     if (!loaded) {
-        TalveskLogoPage::LoadSpriteSheets();
-        LevelLoader::Instance();
+        GameSetup::load(GameSetup::kSheets | GameSetup::kLevelData);
         AppDelegate::registerScreens();
         loaded = true;
     }
 
     rv::Director::getInstance()->reset();
-    rv::GLView* view = rv::GLView::createWithRect("frontend tests", rv::Rect(0, 0, 768, 1024));
-    view->setDesignResolutionSize(768, 1024, rv::ResolutionPolicy::FIXED_HEIGHT);
+    rv::GLView* view =
+        rv::GLView::createWithRect("frontend tests", rv::Rect(0, 0, GameDesign::kWidth, GameDesign::kHeight));
+    GameSetup::useDesignResolution(view);
     rv::Director::getInstance()->setOpenGLView(view);
     srand48(4242);
 

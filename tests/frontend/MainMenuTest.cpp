@@ -199,7 +199,7 @@ TEST_F(MainMenuTest, StartCopiesTheIdolFlagsAndChoosesTheStartingLevel) {
         SCOPED_TRACE(hippo ? "Hippo active" : "no Hippo");
         rv::Director::getInstance()->reset();
         traceLines.clear();
-        for (int i = 0; i < PlayerStats::kNumIdols; ++i) {
+        for (int i = 0; i < kIdolCount; ++i) {
             stats()->idols[size_t(i)].active = (i == 2 || i == 5);
             stats()->idols[size_t(i)].activeAtPlayStart = !stats()->idols[size_t(i)].active;
         }

@@ -97,7 +97,7 @@ TEST_F(SliderBarTest, ATouchOffTheTrackIsNotTaken) {
     SliderBar* slider = runSlider();
     slider->setPercent(40);
     changes = 0;
-    const float above = slider->getBar()->getBoundingBox().size.height / 2 + 2;
+    const float above = slider->touchRect().size.height / 2 + 2;
     for (rv::Vec2 p : {at(0, above), at(0, -above), at(300), at(-300)}) {
         SCOPED_TRACE(p.x);
         down(3, p);
@@ -108,6 +108,21 @@ TEST_F(SliderBarTest, ATouchOffTheTrackIsNotTaken) {
     EXPECT_EQ(slider->getPercent(), 40);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(dones, 0);
+}
+
+// The drawn track is 42 points tall, thinner than a finger on a small phone: a drag may begin
+// within 72 points of height around it.
+TEST_F(SliderBarTest, ADragMayBeginJustOffTheThinTrack) {
+    SliderBar* slider = runSlider();
+    const float drawn = slider->getBar()->getBoundingBox().size.height;
+    ASSERT_LT(drawn, 72.f);
+    EXPECT_FLOAT_EQ(slider->touchRect().size.height, 72.f);
+    for (float dy : {drawn / 2 + 2, -(drawn / 2 + 2), 35.f, -35.f}) {
+        SCOPED_TRACE(dy);
+        down(5, at(0, dy));
+        EXPECT_TRUE(slider->isDragging());
+        up(5, at(0, dy));
+    }
 }
 
 TEST_F(SliderBarTest, TouchingWithoutMovingKeepsTheValueButStillEndsTheDrag) {

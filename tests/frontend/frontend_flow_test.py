@@ -45,7 +45,8 @@ with tempfile.TemporaryDirectory() as work:
     trace = os.path.join(work, "trace.txt")
     with open(script, "w") as f:
         f.write(SCRIPT.format(dump=dump))
-    r = subprocess.run([game, "--headless", "--seed", "5", "--writable-dir", work, "--script", script,
+    save = os.path.join(work, "save")  # a dump may not go into the save folder
+    r = subprocess.run([game, "--headless", "--seed", "5", "--writable-dir", save, "--script", script,
                         "--trace", trace], capture_output=True, text=True, timeout=300)
     expect(r.returncode == 0, f"exit {r.returncode}: {r.stderr[-2000:]}")
     with open(trace) as t:
@@ -55,7 +56,7 @@ with tempfile.TemporaryDirectory() as work:
            f"scenes {scenes}")
     titles = [e for e in events if len(e) > 2 and e[1] == "sound" and "Main Title Loop" in e[2]]
     expect(len(titles) == 2, f"title music started once per menu visit: {titles}")
-    with open(os.path.join(work, "playerdata.plist"), "rb") as f:
+    with open(os.path.join(save, "playerdata.plist"), "rb") as f:
         saved = plistlib.load(f)
     expect(saved["musicVol"] == 0, f"musicVol saved {saved['musicVol']}")
     expect(saved["sfxVol"] == 50, f"sfxVol saved {saved['sfxVol']}")

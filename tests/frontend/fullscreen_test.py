@@ -3,13 +3,13 @@
 and after each step the picture and the taps stay in step.
 
 Full screen, the design the screen was laid out for (576 x 1024 points for a 540 x 960 window)
-is shown whole and centred, with black bars beside it; a click on a point of the picture reaches
-the game as that point. Back in the window, the picture fills the window again and clicks map as
+is shown whole and centred, the bars beside it showing the letterbox image (the game's
+letterbox.png, stretched over the screen) and none of the picture's art; a click on a point of
+the picture reaches the game as that point. Back in the window, the picture fills the window again and clicks map as
 they did before F11.
 
 usage: fullscreen_test.py RUVANTA_BINARY   (exit 77 = skipped: no Xvfb, openbox, xdotool or import)
 """
-import ctypes
 import os
 import shutil
 import subprocess
@@ -18,6 +18,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screens"))
+import screen_image  # noqa: E402
 import xvfb  # noqa: E402
 from polling import fail, trace_lines, wait_for  # noqa: E402
 
@@ -26,37 +28,6 @@ SCREEN_W, SCREEN_H = 1280, 1024
 WIN_W, WIN_H = 540, 960
 # A fixed-height view of a 540 x 960 window: 1024 points high, 540 / (960 / 1024) = 576 wide.
 DESIGN_W, DESIGN_H = 576.0, 1024.0
-
-
-def wm_is_running(display_name):
-    """Whether a window manager has announced itself on the root window (_NET_SUPPORTING_WM_CHECK)."""
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
-                                       ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-                                       ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
-                                       ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
-    x11.XFree.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    dpy = x11.XOpenDisplay(display_name.encode())
-    if not dpy:
-        return False
-    try:
-        atom = x11.XInternAtom(dpy, b"_NET_SUPPORTING_WM_CHECK", 0)
-        kind, fmt = ctypes.c_ulong(), ctypes.c_int()
-        count, left, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
-        x11.XGetWindowProperty(dpy, x11.XDefaultRootWindow(dpy), atom, 0, 1, 0, 0, ctypes.byref(kind),
-                               ctypes.byref(fmt), ctypes.byref(count), ctypes.byref(left), ctypes.byref(data))
-        if data:
-            x11.XFree(data)
-        return count.value > 0
-    finally:
-        x11.XCloseDisplay(dpy)
 
 
 class Grab:
@@ -76,6 +47,24 @@ class Grab:
         i = (y * self.width + x) * 3
         return max(self.data[i:i + 3]) < 12
 
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return self.data[i], self.data[i + 1], self.data[i + 2]
+
+    def letterbox_span(self, y, letterbox, height):
+        """First and last column, in the band of rows around y, that is not the letterbox image
+        stretched over the whole screen with its shape kept, as the game draws it in the bars (a
+        band, since the mortar between the bricks is as dark as the letterbox)."""
+        cover = max(self.width / float(letterbox.width), height / float(letterbox.height))
+        ox, oy = (self.width - letterbox.width * cover) / 2, (height - letterbox.height * cover) / 2
+
+        def differs(x, row):
+            want = screen_image.bilinear(letterbox, (x + 0.5 - ox) / cover - 0.5, (row + 0.5 - oy) / cover - 0.5)
+            return max(abs(a - b) for a, b in zip(self.pixel(x, row), want)) > 10
+
+        other = [x for x in range(self.width) if any(differs(x, row) for row in range(y - 12, y + 13, 4))]
+        return (other[0], other[-1]) if other else None
+
     def lit_span(self, y):
         """First and last column with a pixel that is not black in the band of rows around y (a
         band, since the mortar between the bricks is black)."""
@@ -94,9 +83,7 @@ def main():
         trace = os.path.join(work, "trace.txt")
         wm = game_proc = None
         try:
-            wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL)
-            wait_for(lambda: wm_is_running(display), 15, "openbox")
+            wm = xvfb.openbox(env)
             game_proc = subprocess.Popen([game, "--seed", "3", "--mute", "--window", "%dx%d" % (WIN_W, WIN_H),
                                           "--scene", "options", "--writable-dir", os.path.join(work, "save"),
                                           "--trace", trace], env=env, stdout=subprocess.DEVNULL,
@@ -139,11 +126,12 @@ def main():
             time.sleep(0.5)
             left = (SCREEN_W - int(DESIGN_W)) // 2
             shot = Grab(env, work, window, SCREEN_W, SCREEN_H)
+            letterbox = screen_image.Image(os.path.join(os.path.dirname(game), "Resources", "SD", "letterbox.png"))
             for y in (100, 512, 900):
-                span = shot.lit_span(y)
+                span = shot.letterbox_span(y, letterbox, SCREEN_H)
                 if not span or abs(span[0] - left) > 2 or abs(span[1] - (left + int(DESIGN_W) - 1)) > 2:
-                    fail("full screen row %d is drawn over %s, not centred over [%d, %d]"
-                         % (y, span, left, left + int(DESIGN_W) - 1))
+                    fail("full screen row %d shows the picture over %s, not centred over [%d, %d] between the "
+                         "letterbox's bars" % (y, span, left, left + int(DESIGN_W) - 1))
             click_maps(left + 100, 1024 - 300, (100, 300), "full screen")
             click_maps(SCREEN_W // 2, SCREEN_H // 2, (DESIGN_W / 2, DESIGN_H / 2), "the full screen's centre")
 

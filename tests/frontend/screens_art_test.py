@@ -33,7 +33,9 @@ def run(work, name, args, script):
     with open(path, "w") as f:
         f.write(script.format(dir=work))
     trace = os.path.join(work, name + ".trace")
-    r = subprocess.run([game, "--headless", "--mute", "--writable-dir", work, "--script", path, "--trace", trace] + args,
+    # The pictures go beside the save folder: never into it.
+    save = os.path.join(work, "save")
+    r = subprocess.run([game, "--headless", "--mute", "--writable-dir", save, "--script", path, "--trace", trace] + args,
                        capture_output=True, text=True, timeout=300)
     expect(r.returncode == 0, f"{name}: exit {r.returncode}: {r.stderr[-1500:]}")
     lines = open(trace).read().splitlines()
@@ -81,7 +83,8 @@ quit
 
 with tempfile.TemporaryDirectory() as work:
     # A returning player: the lessons are off, so the board is the game's own.
-    with open(os.path.join(work, "playerdata.plist"), "w") as f:
+    os.makedirs(os.path.join(work, "save"))
+    with open(os.path.join(work, "save", "playerdata.plist"), "w") as f:
         f.write(SAVE_HEAD + LESSONS_OFF + "</dict></plist>\n")
     events = run(work, "flow", ["--seed", "3"], FLOW)
     scenes = [e[2] for e in events if len(e) > 2 and e[1] == "scene"]

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""The game in a real window under Xvfb: Escape on the options goes back to the main menu, and the
-window's close button (the WM_DELETE_WINDOW message a window manager sends) saves and quits.
+"""The game in a real window under Xvfb: the window carries the class its desktop entry names and
+the game's icon, Escape on the options goes back to the main menu, and the window's close button
+(the WM_DELETE_WINDOW message a window manager sends) saves and quits.
 
-usage: window_test.py RUVANTA_BINARY   (exit 77 = skipped: no Xvfb or xdotool here)
+usage: window_test.py RUVANTA_BINARY WINDOW_CLASS ICON_PNG   (exit 77 = skipped: no Xvfb or xdotool here)
 """
 import ctypes
 import os
@@ -20,8 +21,7 @@ from polling import fail, trace_lines, wait_for  # noqa: E402
 SKIP = 77
 
 
-def send_close(display_name, window):
-    """What a window manager does when the close button is pressed."""
+def xlib():
     x11 = ctypes.CDLL("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -30,6 +30,57 @@ def send_close(display_name, window):
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
     x11.XFlush.argtypes = [ctypes.c_void_p]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+                                       ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                       ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+                                       ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    return x11
+
+
+def window_property(display_name, window, name):
+    """The property's items: bytes for 8-bit data, a list of ints for 32-bit data (None if unset)."""
+    x11 = xlib()
+    dpy = x11.XOpenDisplay(display_name.encode())
+    if not dpy:
+        fail("cannot open " + display_name)
+    kind, fmt, count, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
+    data = ctypes.c_void_p()
+    x11.XGetWindowProperty(dpy, window, x11.XInternAtom(dpy, name.encode(), 0), 0, 1 << 24, 0, 0, ctypes.byref(kind),
+                           ctypes.byref(fmt), ctypes.byref(count), ctypes.byref(after), ctypes.byref(data))
+    value = None
+    if data.value:
+        if fmt.value == 8:
+            value = ctypes.string_at(data.value, count.value)
+        elif fmt.value == 32:  # Xlib hands 32-bit items over as longs
+            value = list((ctypes.c_ulong * count.value).from_address(data.value))
+        x11.XFree(data)
+    x11.XCloseDisplay(dpy)
+    return value
+
+
+def check_identity(display, window, window_class, icon_png):
+    """The class a desktop matches to the game's entry, and the icon drawn from the game's art."""
+    classes = (window_property(display, window, "WM_CLASS") or b"").split(b"\0")[:2]
+    if classes != [window_class.encode()] * 2:
+        fail("WM_CLASS is %s, not %s twice" % (classes, window_class))
+    icon = window_property(display, window, "_NET_WM_ICON")
+    if not icon or len(icon) < 2:
+        fail("the window has no icon (_NET_WM_ICON)")
+    width, height = icon[0], icon[1]
+    expected = subprocess.run(["convert", icon_png, "-depth", "8", "RGBA:-"], capture_output=True, check=True).stdout
+    if width * height * 4 != len(expected) or len(icon) != 2 + width * height:
+        fail("the window icon is %d x %d, the game's icon holds %d pixels" % (width, height, len(expected) // 4))
+    for i, argb in enumerate(icon[2:]):
+        r, g, b, a = expected[4 * i:4 * i + 4]
+        got = ((argb >> 16) & 255, (argb >> 8) & 255, argb & 255, (argb >> 24) & 255)
+        if got[3] != a or (a == 255 and got != (r, g, b, a)):
+            fail("window icon pixel %d is %s, the game's icon has %s" % (i, got, (r, g, b, a)))
+
+
+def send_close(display_name, window):
+    """What a window manager does when the close button is pressed."""
+    x11 = xlib()
 
     class ClientMessage(ctypes.Structure):
         _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
@@ -54,7 +105,7 @@ def send_close(display_name, window):
 
 
 def main():
-    game = sys.argv[1]
+    game, window_class, icon_png = sys.argv[1:4]
     if not xvfb.available() or not shutil.which("xdotool"):
         print("skipped: needs Xvfb and xdotool")
         return SKIP
@@ -77,6 +128,7 @@ def main():
             if not found:
                 fail("no window named Ruvanta")
             window = int(found[0])
+            check_identity(display, window, window_class, icon_png)
             time.sleep(0.5)  # the options take the back key once they have fully arrived
             subprocess.run(["xdotool", "mousemove", "--window", str(window), "100", "100"], env=env, check=True)
             subprocess.run(["xdotool", "key", "Escape"], env=env, check=True)
@@ -100,7 +152,7 @@ def main():
         finally:
             if game_proc and game_proc.poll() is None:
                 game_proc.kill()
-    print("window: 1 passed, 0 failed")
+    print("window: class, icon, Escape and close: passed")
     return 0
 
 

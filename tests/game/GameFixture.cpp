@@ -3,11 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "GameDesign.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
+#include "GameSetup.h"
 #include "LevelLoader.h"
 #include "PlayerStats.h"
-#include "TalveskLogoPage.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
@@ -39,19 +40,17 @@ std::string levelXml(const TestLevel& level) {
 }  // namespace
 
 void GameFixture::SetUp() {
-    rv::FileUtils* files = rv::FileUtils::getInstance();
-    files->setAssetRoot(RUVANTA_DEFAULT_ASSETS);
-    files->setSearchPaths({"SD", "Data", "Sound"});
+    GameSetup::useAssets(RUVANTA_DEFAULT_ASSETS);
     writableDir = (std::filesystem::temp_directory_path() /
                    ("ruvanta_game_" + std::to_string(::getpid()) + "_" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name()))
                       .string();
     std::filesystem::remove_all(writableDir);
-    files->setWritablePath(writableDir);
+    rv::FileUtils::getInstance()->setWritablePath(writableDir);
 
     static bool sheetsLoaded = false;
     if (!sheetsLoaded) {
-        TalveskLogoPage::LoadSpriteSheets();
+        GameSetup::load(GameSetup::kSheets);
         sheetsLoaded = true;
     }
 
@@ -80,8 +79,8 @@ void GameFixture::resetWorld() {
 }
 
 void GameFixture::setVisibleWidth(float width) {
-    rv::GLView* view = rv::GLView::createWithRect("game tests", rv::Rect(0, 0, width, 1024));
-    view->setDesignResolutionSize(768, 1024, rv::ResolutionPolicy::FIXED_HEIGHT);
+    rv::GLView* view = rv::GLView::createWithRect("game tests", rv::Rect(0, 0, width, GameDesign::kHeight));
+    GameSetup::useDesignResolution(view);
     rv::Director::getInstance()->setOpenGLView(view);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CustomEvents.h"
 #include "GameFixture.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
@@ -37,8 +38,8 @@ TEST_F(GameLayerCoinTest, CoinPiecesPayOnTheLastPieceOrAlwaysWithThePeacock) {
             ASSERT_TRUE(untilPlayerTurn());
             press(coin);
         } else {
-            rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("COIN_PIECE_GRABBED",
-                                                                                   coin);
+            rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+                CustomEvents::kCoinPieceGrabbed, coin);
         }
         frame();
         EXPECT_EQ(layer->getCoinPiecesGrabbed(), 1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CustomEvents.h"
 #include "GameFixture.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
@@ -146,8 +147,8 @@ TEST_F(GameLayerIdolTest, IdolClicksFromElsewhereHaveNoPower) {
     // A sprite that is not on this layer's pedestals, and an event without an idol.
     rv::Sprite* stranger = rv::Sprite::create();
     rv::EventDispatcher* events = rv::Director::getInstance()->getEventDispatcher();
-    events->dispatchCustomEvent("IDOL_CLICKED", stranger);
-    events->dispatchCustomEvent("IDOL_CLICKED", nullptr);
+    events->dispatchCustomEvent(CustomEvents::kIdolClicked, stranger);
+    events->dispatchCustomEvent(CustomEvents::kIdolClicked, nullptr);
     EXPECT_TRUE(traced("glow").empty());
     EXPECT_FALSE(layer->isInputLocked());
 }

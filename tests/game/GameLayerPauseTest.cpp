@@ -85,14 +85,18 @@ TEST_F(GameLayerPauseTest, ThePauseButtonCoversNoCellAndNoPedestalIdol) {
             idol.available = idol.active = idol.activeAtPlayStart = true;
         }
         ASSERT_NE(startGame(), nullptr);
-        const rv::Rect button = layer->getPauseButton()->getWorldRect();
-        const rv::Rect screen(rv::Vec2(0.f, 0.f), rv::Director::getInstance()->getVisibleSize());
-        EXPECT_TRUE(screen.containsPoint(button.origin) &&
-                    screen.containsPoint(rv::Vec2(button.getMaxX(), button.getMaxY())));
+        // The picture; and where it takes touches, at least a finger's 72 points each way.
+        const rv::Rect button = worldRect(layer->getPauseButton());
+        const rv::Rect touch = layer->getPauseButton()->getWorldRect();
+        EXPECT_GE(touch.size.width, 72.f - 1e-3f);
+        EXPECT_GE(touch.size.height, 72.f - 1e-3f);
+        const rv::Size visible = rv::Director::getInstance()->getVisibleSize();
+        const rv::Rect screen(-1e-3f, -1e-3f, visible.width + 2e-3f, visible.height + 2e-3f);
+        EXPECT_TRUE(screen.containsPoint(touch.origin) && screen.containsPoint(rv::Vec2(touch.getMaxX(), touch.getMaxY())));
         for (int tag : {GameLayer::kBatIdolTag, GameLayer::kEagleIdolTag}) {
             rv::Node* idol = layer->getChildByTag(tag);
             ASSERT_NE(idol, nullptr);
-            EXPECT_FALSE(button.intersectsRect(worldRect(idol))) << "idol " << tag;
+            EXPECT_FALSE(touch.intersectsRect(worldRect(idol))) << "idol " << tag;
         }
         if (width != 768.f) continue;
         // The cells are flat-topped hexagons: as high as the rows' pitch, corner to corner 4/3 of

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "BOT_NAMES.h"
+#include "CustomEvents.h"
 #include "GameFixture.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
@@ -13,6 +14,7 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/StateDump.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -84,7 +86,9 @@ TEST_F(GameLayerSceneryTest, LeftVineFollowsTheVisibleWidthRightVineStaysOnTheDe
         float frameWidth;
         float leftX;
     };
-    for (const Case& c : {Case{768.f, 0.f}, Case{1024.f, 128.f}}) {
+    // The widths the screens are laid out for: at the narrowest the left vine moves left by half
+    // of the width missing.
+    for (const Case& c : {Case{768.f, 0.f}, Case{576.f, -96.f}}) {
         SCOPED_TRACE(c.frameWidth);
         setVisibleWidth(c.frameWidth);
         const int vine = GameLayer::nextVineIndex();
@@ -100,8 +104,8 @@ TEST_F(GameLayerSceneryTest, LeftVineFollowsTheVisibleWidthRightVineStaysOnTheDe
 }
 
 TEST_F(GameLayerSceneryTest, ChestPedestalsAndIdolsStandWhereTheSceneIsDrawn) {
-    // A wide view, so that the centre and the pedestal scale are not the design ones.
-    setVisibleWidth(1024.f);
+    // A narrower view, so that the centre and the pedestal scale are not the design ones.
+    setVisibleWidth(640.f);
     stats()->idols[1].available = stats()->idols[1].activeAtPlayStart = true;
     stats()->idols[4].available = stats()->idols[4].activeAtPlayStart = true;
     ASSERT_NE(startGame(), nullptr);
@@ -150,11 +154,12 @@ TEST_F(GameLayerSceneryTest, ChestPedestalsAndIdolsStandWhereTheSceneIsDrawn) {
 TEST_F(GameLayerSceneryTest, EntryDropsEarlierListenersAndShowsTheCounters) {
     bool oldListenerRan = false;
     rv::EventDispatcher* events = rv::Director::getInstance()->getEventDispatcher();
-    events->addCustomEventListener("TILE_SELECTED", [&](rv::EventCustom*) { oldListenerRan = true; });
+    events->addCustomEventListener(CustomEvents::kTileSelected,
+                                   [&](rv::EventCustom*) { oldListenerRan = true; });
     stats()->numberOfCoinsCollected(42);
     stats()->levelsCompletedThisPlay(2);
     ASSERT_NE(startGame(), nullptr);
-    events->dispatchCustomEvent("TILE_SELECTED", nullptr);
+    events->dispatchCustomEvent(CustomEvents::kTileSelected, nullptr);
     EXPECT_FALSE(oldListenerRan);
 
     ASSERT_NE(layer->getInfoWindow(), nullptr);
@@ -194,6 +199,25 @@ TEST_F(GameLayerSceneryTest, FirstStateFollowsTheTutorialFlags) {
         ASSERT_NE(startGame(), nullptr);
         EXPECT_EQ(layer->getGameState(), c.state);
     }
+}
+
+// Level data whose every level was left out gives no board: the temple says so, and the pause
+// button that leads home is still there.
+TEST_F(GameLayerSceneryTest, NoUsableLevelSaysSoOnTheBoard) {
+    TestLevel holes;
+    holes.rows.assign(8, "0,0,0,0,0,0,0");  // no stone for the path: the loader leaves it out
+    useLevel(holes);
+    stats()->tutorialsActive(true);  // a new player: the first lesson would start, with nothing to teach on
+    stats()->showSingleClickTutorial(true);
+    ASSERT_NE(startGame(), nullptr);
+    frame();
+    EXPECT_EQ(layer->getBoard(), nullptr);
+    std::string said;
+    for (rv::Node* child : layer->getChildren())
+        if (auto* label = dynamic_cast<rv::Label*>(child)) said += label->getString();
+    EXPECT_NE(said.find("No board can be laid here"), std::string::npos) << said;
+    EXPECT_NE(layer->getChildByTag(GameLayer::kPauseButtonTag), nullptr);
+    EXPECT_NE(layer->getGameState(), GameLayer::TUTORIAL_SINGLE) << "no lesson over the message";
 }
 
 TEST_F(GameLayerSceneryTest, DumpCarriesTheTurnStateAndTheBoard) {

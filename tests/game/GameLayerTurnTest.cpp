@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "CustomEvents.h"
 #include "GameFixture.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
@@ -204,7 +205,8 @@ TEST_F(GameLayerTurnTest, TapsQueuedInTheGamesTurnAreDropped) {
     EXPECT_TRUE(layer->getClickQueue().empty());
     // A tap that reached the layer anyway waits in the queue and is thrown away when the turn
     // passes to the player.
-    rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("TILE_SELECTED", nodeTile(0));
+    rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CustomEvents::kTileSelected,
+                                                                           nodeTile(0));
     EXPECT_EQ(layer->getClickQueue().size(), 1u);
     ASSERT_TRUE(untilPlayerTurn());
     EXPECT_TRUE(layer->getClickQueue().empty());
@@ -217,9 +219,9 @@ TEST_F(GameLayerTurnTest, LockedInputAndEmptyEventsQueueNothing) {
     ASSERT_NE(startGame(), nullptr);
     ASSERT_TRUE(untilPlayerTurn());
     rv::EventDispatcher* events = rv::Director::getInstance()->getEventDispatcher();
-    events->dispatchCustomEvent("TILE_SELECTED", nullptr);
+    events->dispatchCustomEvent(CustomEvents::kTileSelected, nullptr);
     EXPECT_TRUE(layer->getClickQueue().empty());
-    events->dispatchCustomEvent("EAGLE_IDOL_DONE");
+    events->dispatchCustomEvent(CustomEvents::kEagleIdolDone);
     EXPECT_FALSE(layer->isInputLocked());
 }
 

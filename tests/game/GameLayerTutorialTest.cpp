@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CustomEvents.h"
 #include "GameFixture.h"
 #include "GameLayer.h"
 #include "PlayerStats.h"
@@ -22,7 +23,7 @@ TEST_F(GameLayerTutorialTest, ADueTutorialClearsItsFlagOnceAndNeverBlocksThePath
     // Whatever the lesson, the path starts with the usual 3.0 s delay once it is over.
     if (layer->getChildByTag(GameLayer::kTutorialTag)) {
         rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-            "TUT_OVER", layer->getChildByTag(GameLayer::kTutorialTag));
+            CustomEvents::kTutorialOver, layer->getChildByTag(GameLayer::kTutorialTag));
     }
     const double over = now();
     ASSERT_TRUE(untilPlayerTurn());
@@ -44,7 +45,8 @@ TEST_F(GameLayerTutorialTest, TutorialOverRemovesTheLessonAndRestartsTheCountdow
     layer->setGameState(GameLayer::TUTORIAL_COIN);
     runFor(5.0);
     EXPECT_EQ(layer->getGameState(), GameLayer::TUTORIAL_COIN);  // a lesson never starts the path itself
-    rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("TUT_OVER", lesson);
+    rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CustomEvents::kTutorialOver,
+                                                                           lesson);
     EXPECT_EQ(layer->getChildByTag(GameLayer::kTutorialTag), nullptr);
     EXPECT_EQ(layer->getGameState(), GameLayer::STARTING);
 }

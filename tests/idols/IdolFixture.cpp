@@ -2,11 +2,12 @@
 
 #include <cstdlib>
 
+#include "GameDesign.h"
 #include "GameLayer.h"
+#include "GameSetup.h"
 #include "Idol.h"
 #include "IdolRoom.h"
 #include "PlayerStats.h"
-#include "TalveskLogoPage.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -29,24 +30,22 @@ void IdolFixture::SetUp() {
     // Decoded inline: with worker threads, LeakSanitizer's check at exit now and then crashes in
     // its own thread tracer once the drawing test has started the GL driver's threads.
     rv::TextureCache::current()->setDecodeWorkers(1);
-    rv::FileUtils* files = rv::FileUtils::getInstance();
-    files->setAssetRoot(RUVANTA_DEFAULT_ASSETS);
-    files->setSearchPaths({"SD", "Data", "Sound"});
+    GameSetup::useAssets(RUVANTA_DEFAULT_ASSETS);
     writable = std::make_unique<rv::test::TempDir>();
-    files->setWritablePath(writable->path());
+    rv::FileUtils::getInstance()->setWritablePath(writable->path());
 
     static bool sheetsLoaded = false;
     if (!sheetsLoaded) {
-        TalveskLogoPage::LoadSpriteSheets();
+        GameSetup::load(GameSetup::kSheets);
         sheetsLoaded = true;
     }
 
     rv::Director* director = rv::Director::getInstance();
     director->reset();
-    rv::GLView* view = rv::GLView::createWithRect("idol tests", rv::Rect(0, 0, 768, 1024));
-    view->setDesignResolutionSize(768, 1024, rv::ResolutionPolicy::FIXED_HEIGHT);
+    rv::GLView* view =
+        rv::GLView::createWithRect("idol tests", rv::Rect(0, 0, GameDesign::kWidth, GameDesign::kHeight));
+    GameSetup::useDesignResolution(view);
     director->setOpenGLView(view);
-    director->setContentScaleFactor(1.f);
 
     srand48(4242);
     Idol::_windowIsVisible = false;
@@ -55,7 +54,7 @@ void IdolFixture::SetUp() {
     s.numberOfCoinsCollected(0);
     s.maxGoldEarned(0);
     s.levelsCompletedThisPlay(0);
-    for (int id = 0; id < PlayerStats::kNumIdols; ++id) {
+    for (int id = 0; id < kIdolCount; ++id) {
         s.idols[size_t(id)] = PlayerStats::IDOL{};
         s.idols[size_t(id)].cost = 100 + 10 * id;
     }

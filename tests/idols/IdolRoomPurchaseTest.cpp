@@ -80,7 +80,7 @@ TEST_F(IdolRoomPurchaseTest, GoldBelowThePriceBuysNothing) {
 }
 
 TEST_F(IdolRoomPurchaseTest, IdolsTheGoldBuysAreMarkedUntilTheGoldIsSpent) {
-    for (int id = 0; id < PlayerStats::kNumIdols; ++id) stats().idols[size_t(id)].cost = 100 + 10 * id;
+    for (int id = 0; id < kIdolCount; ++id) stats().idols[size_t(id)].cost = 100 + 10 * id;
     stats().idols[3].available = true;  // owned: never marked
     stats().numberOfCoinsCollected(130);
     IdolRoom* room = roomWithPanelOf(1);
@@ -88,7 +88,7 @@ TEST_F(IdolRoomPurchaseTest, IdolsTheGoldBuysAreMarkedUntilTheGoldIsSpent) {
     AffordableMarks* marks = room->getAffordableMarks();
     ASSERT_NE(marks, nullptr);
     // The Monkey is never for sale; 1 and 2 cost 110 and 120; 3 is owned; 4 costs 140.
-    for (int id = 0; id < PlayerStats::kNumIdols; ++id) {
+    for (int id = 0; id < kIdolCount; ++id) {
         SCOPED_TRACE(id);
         EXPECT_EQ(marks->isMarked(id), id == 1 || id == 2);
     }
@@ -96,7 +96,7 @@ TEST_F(IdolRoomPurchaseTest, IdolsTheGoldBuysAreMarkedUntilTheGoldIsSpent) {
     runFor(5.0);
     ASSERT_TRUE(stats().idols[1].available);
     // 20 gold left: nothing is within reach any more.
-    for (int id = 0; id < PlayerStats::kNumIdols; ++id) EXPECT_FALSE(marks->isMarked(id)) << id;
+    for (int id = 0; id < kIdolCount; ++id) EXPECT_FALSE(marks->isMarked(id)) << id;
 }
 
 TEST_F(IdolRoomPurchaseTest, BuyingDrainsOneCoinPerFrameAndAwakensTheIdol) {

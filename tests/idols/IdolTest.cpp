@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "CustomEvents.h"
 #include "GameLayer.h"
 #include "Idol.h"
 #include "IdolCatalogue.h"
@@ -53,7 +54,7 @@ class IdolTest : public IdolFixture {
         scene = rv::Scene::create();
         run(scene);
         clicks = rv::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-            "IDOL_CLICKED",
+            CustomEvents::kIdolClicked,
             [this](rv::EventCustom* e) { clicked.push_back(static_cast<Idol*>(e->getUserData())); });
     }
 

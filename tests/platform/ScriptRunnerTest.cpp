@@ -5,8 +5,10 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/files/FileUtils.h"
 #include "engine/platform/ScriptParser.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace rv {
 namespace {
@@ -137,6 +139,22 @@ TEST_F(ScriptRunnerTest, ImpossibleTouchSequencesAreSkippedWithALogLine) {
     ASSERT_EQ(log.lines.size(), 5u);
     EXPECT_EQ(log.lines[0], "script script line 1: touch 1 is not down, skipped");
     EXPECT_EQ(log.lines[2].find("script line 3"), 7u);
+}
+
+// A script can come from anyone (a link in the browser): it may not write over the player's files.
+TEST_F(ScriptRunnerTest, DumpsAndScreenshotsIntoTheSaveFolderAreRefused) {
+    test::TempDir save;
+    FileUtils::getInstance()->setWritablePath(save.path());
+    const std::string inside = save / "playerdata.plist";
+    const std::string other = save / "../elsewhere.png";
+    test::LogCapture log;
+    run("dump " + inside + "\nscreenshot " + save.path() + "/shot.png\nscreenshot " + other + "\n", 2);
+    FileUtils::getInstance()->setWritablePath("");
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"0 screenshot " + other}));
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0], "script script line 1: dump " + inside + " refused: it is in the save folder " +
+                                save.path() + "/");
+    EXPECT_NE(log.lines[1].find("line 2: screenshot"), std::string::npos) << log.lines[1];
 }
 
 TEST_F(ScriptRunnerTest, TapCellUsesTheBoardGeometryOrSkips) {

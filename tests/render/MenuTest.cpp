@@ -59,6 +59,17 @@ TEST_F(MenuTest, TapsFireOnlyWhenTheTouchEndsOnTheItem) {
     }
 }
 
+TEST_F(MenuTest, AMinimumTouchSizeGrowsTheTouchedBoxAboutTheItemsCentreOnly) {
+    item->setMinimumTouchSize(Size(72, 72));  // the 40 x 20 picture: 64..136 x 64..136
+    EXPECT_EQ(item->getWorldRect(), Rect(64, 64, 72, 72));
+    tap(70, 130, 70, 130);
+    EXPECT_EQ(fired, 1);
+    tap(62, 100, 62, 100);
+    EXPECT_EQ(fired, 1);
+    item->setMinimumTouchSize(Size(30, 10));  // smaller than the picture: the picture's box
+    EXPECT_EQ(item->getWorldRect(), Rect(80, 90, 40, 20));
+}
+
 TEST_F(MenuTest, HiddenOrDisabledMenusTakeNoTouch) {
     menu->setVisible(false);
     tap(100, 100, 100, 100);

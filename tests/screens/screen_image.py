@@ -2,6 +2,7 @@
 the board checks that look at them."""
 import ctypes
 import ctypes.util
+import subprocess
 
 _SDL_PIXELFORMAT_RGB24 = 0x17101803
 
@@ -99,4 +100,61 @@ def board_problems(shot):
             problems.append("symbol on cell %d,%d has contrast %.2f" % (col, row, contrast))
         if kept < 0.95:
             problems.append("cracks cover %.1f %% of the face around the symbol on cell %d,%d" % (100 - 100 * kept, col, row))
+    return problems
+
+
+def _area_means(path, crop, size=(72, 128)):
+    """RGB bytes of the crop (w, h, x, y) of a PNG shrunk to `size` by area averages (ImageMagick's
+    box filter): what is left of a picture once its fine texture, which the renderer samples a
+    little differently at each scale, is averaged away."""
+    cmd = ["convert", path]
+    if crop:
+        cmd += ["-crop", "%dx%d+%d+%d" % crop, "+repage"]
+    cmd += ["-filter", "Box", "-resize", "%dx%d!" % size, "-depth", "8", "rgb:-"]
+    return subprocess.run(cmd, capture_output=True, check=True).stdout
+
+
+def bilinear(img, u, v):
+    """The image sampled at texel coordinates (u, v), texel centres at whole numbers, clamped."""
+    u = min(max(u, 0.0), img.width - 1.0)
+    v = min(max(v, 0.0), img.height - 1.0)
+    x0, y0 = int(u), int(v)
+    x1, y1 = min(x0 + 1, img.width - 1), min(y0 + 1, img.height - 1)
+    fx, fy = u - x0, v - y0
+    a, b, c, d = img.pixel(x0, y0), img.pixel(x1, y0), img.pixel(x0, y1), img.pixel(x1, y1)
+    return [(a[k] * (1 - fx) + b[k] * fx) * (1 - fy) + (c[k] * (1 - fx) + d[k] * fx) * fy for k in range(3)]
+
+
+def letterbox_problems(shot, twin, letterbox):
+    """A letterboxed screenshot: the picture between the bars is `twin` (the same screen at the
+    shape laid out at this width) scaled, and the bars show `letterbox` covering the whole frame,
+    its shape kept, with nothing of the game over it."""
+    problems = []
+    img, view = shot.image, shot.view
+    x0, y0, x1, y1 = view.picture()
+    # Drawn at two scales the same screen differs by a 99th percentile of about 25 per channel
+    # after the averaging; moved by 3 pixels, by 30 to 110.
+    a = _area_means(shot.path, (x1 - x0, y1 - y0, x0, y0))
+    b = _area_means(twin.path, None)
+    diffs = sorted(max(abs(a[i + k] - b[i + k]) for k in range(3)) for i in range(0, len(a), 3))
+    mean, p99 = sum(diffs) / float(len(diffs)), diffs[int(len(diffs) * 0.99)]
+    print("%s: picture against %s: mean difference %.1f, 99th percentile %d" % (shot.name, twin.name, mean, p99))
+    if mean > 5 or p99 > 30:
+        problems.append("the picture between the bars is not %s scaled (mean difference %.1f, 99th percentile %d)"
+                        % (twin.name, mean, p99))
+    cover = max(img.width / float(letterbox.width), img.height / float(letterbox.height))
+    ox = (img.width - letterbox.width * cover) / 2
+    oy = (img.height - letterbox.height * cover) / 2
+    bad = total = 0
+    for y in range(0, img.height, 6):
+        for x in range(0, img.width, 6):
+            if x0 - 3 <= x <= x1 + 3 and y0 - 3 <= y <= y1 + 3:
+                continue
+            want = bilinear(letterbox, (x + 0.5 - ox) / cover - 0.5, (y + 0.5 - oy) / cover - 0.5)
+            got = img.pixel(x, y)
+            total += 1
+            if max(abs(got[k] - want[k]) for k in range(3)) > 10:
+                bad += 1
+    if total == 0 or bad > total * 0.01:
+        problems.append("%d of %d pixels of the bars are not the letterbox image" % (bad, total))
     return problems

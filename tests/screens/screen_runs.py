@@ -5,6 +5,7 @@ writes the trace, and the run that takes the screenshot waits for the time it ga
 the calendar time are fixed, so both runs are the same play.
 """
 import json
+import math
 import os
 import subprocess
 
@@ -14,18 +15,45 @@ from screen_image import Image
 SEED = 5
 PANEL_Y = 400  # the idol room's panel centre, design points
 PANEL_SIZE = (660, 320)  # "dialogWindow.png"
-BAT_NICHE = (530, 1024 - 184)  # design point of the Bat on its ledge
+BAT_NICHE = (530, 1024 - 184)  # design point of the Bat on its ledge, at 768 points across (x0 = 0)
 PAUSE_BUTTON = (36, 36)  # the board's pause button, bottom-left
+
+
+NARROWEST, WIDEST = 576, 768  # the visible widths the screens are laid out for
+
+
+class View:
+    """The game's view of a window: fixed height, 576 to 768 points across, letterboxed beyond
+    (the engine's arithmetic). scale is pixels per point; left and top place the design area."""
+
+    def __init__(self, size):
+        w, h = size
+        self.size = size
+        fit = math.ceil(w / (h / 1024.0) - 1e-4)
+        self.visible_width = min(WIDEST, max(NARROWEST, fit))
+        self.scale = w / self.visible_width if fit < NARROWEST else h / 1024.0
+        self.left = (w - self.visible_width * self.scale) / 2
+        self.top = (h - 1024 * self.scale) / 2
+        self.letterboxed = self.left > 0.5 or self.top > 0.5
+
+    def to_pixels(self, x, y):
+        return self.left + x * self.scale, self.top + (1024 - y) * self.scale
+
+    def picture(self):
+        """The design area in pixels: x0, y0, x1, y1."""
+        return (int(round(self.left)), int(round(self.top)), int(round(self.left + self.visible_width * self.scale)),
+                int(round(self.top + 1024 * self.scale)))
 
 
 class Shot:
     def __init__(self, name, path, trace, size):
         self.name = name
+        self.path = path
         self.image = Image(path)
         self.trace = trace
-        w, h = size
-        self.scale = h / 1024.0
-        self.visible_width = w / self.scale  # the view keeps the height; its origin is (0, 0)
+        self.view = View(size)
+        self.scale = self.view.scale
+        self.visible_width = self.view.visible_width
         self.scroll_y = None
         self.panel_box = None
         self.cells = {}
@@ -33,7 +61,7 @@ class Shot:
         self.reference = None
 
     def to_pixels(self, x, y):
-        return x * self.scale, (1024 - y) * self.scale
+        return self.view.to_pixels(x, y)
 
     def symbol_readability(self):
         """For every path cell: (contrast, kept). The symbol's pixels and the plain face around it
@@ -75,13 +103,24 @@ def _median(v):
 
 
 class Runner:
-    def __init__(self, binary, work, out, size):
+    def __init__(self, binary, work, out, size, probes=None):
+        """probes: traces of the runs that only find times (not screenshots), shared by runners
+        of shapes laid out at the same width, whose plays are the same."""
         self.binary, self.work, self.out, self.size = binary, work, out, size
         self.tag = "%dx%d" % size
         self.count = 0
+        self.probes = probes if probes is not None else {}
 
     def run(self, name, script, seconds, scene=None, save=None, extra=()):
-        """One headless run; returns its trace as (time, text) pairs."""
+        """One headless run; returns its trace as (time, text) pairs, and its file prefix."""
+        if "screenshot" not in script:
+            key = (View(self.size).visible_width, name, script, seconds, scene, save, tuple(extra))
+            if key not in self.probes:
+                self.probes[key] = self._run(name, script, seconds, scene, save, extra)
+            return self.probes[key]
+        return self._run(name, script, seconds, scene, save, extra)
+
+    def _run(self, name, script, seconds, scene, save, extra):
         self.count += 1
         base = os.path.join(self.work, "%s_%s_%d" % (name, self.tag, self.count))
         save_dir = base + ".save"
@@ -202,7 +241,8 @@ class Runner:
                           extra=("--autoplay", "--boards", "1"))
 
     def idol_room(self, gold_save):
-        tap = [(1.0, "tap %d %d" % BAT_NICHE)]
+        x0 = (View(self.size).visible_width - 768) / 2  # the room's niches move with the visible width
+        tap = [(1.0, "tap %d %d" % (x0 + BAT_NICHE[0], BAT_NICHE[1]))]
         shots = self.shoot("idols", [(0.9, "idols"), (3.0, "idols_panel")], scene="idols",
                            save=gold_save, then=tap)
         s = shots["idols_panel"]

@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
-"""Screenshots of every screen at the tablet shape (768 x 1024) and a phone shape (540 x 960),
-made by the shipped binary headless, and checked:
+"""Screenshots of every screen at seven shapes, made by the shipped binary headless: the two the
+screens are laid out for (a 3:4 tablet, 768 x 1024, and a 9:16 phone, 540 x 960) and five beyond
+them (9:21 and 9:19.5 phones, 4:3, 16:9 and 21:9 windows), which the game letterboxes. Checked:
+
+- letterboxed: the picture between the bars is the screen at the shape laid out at its width (the
+  9:16 or the 3:4 shot, scaled), and the bars show the letterbox image and nothing of the game;
 
 - no placeholder: no missing asset in the trace and no magenta placeholder pixels;
 - the credits: every line of the credits file shown once, in order, where it was laid out, with
@@ -21,7 +25,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import screen_image  # noqa: E402
 from screen_runs import Runner  # noqa: E402
 
-SIZES = [(768, 1024), (540, 960)]
+# Laid out as they are first (each letterboxed shape is compared with the one at its width).
+SIZES = [(768, 1024), (540, 960), (450, 1050), (432, 936), (1024, 768), (1280, 720), (1680, 720)]
 NOTICE_GOLD = '<key>numberOfCoinsCollected</key><integer>5000</integer><key>maxGoldEarned</key><integer>400</integer>'
 
 
@@ -75,21 +80,22 @@ def text_bands(shot, x0, x1):
 def check_credits(fail, shots, lines, size):
     """Each shot's text bands, in stone pixels, must each sit inside one laid-out line, and every
     line lying wholly on screen in a shot must show up in it."""
-    w, h = size
-    scale = h / 1024.0
-    visible_w = w / scale
     seen = set()
     for shot in shots:
+        view = shot.view
+        scale = view.scale
         scroll = shot.scroll_y
-        stone_left = visible_w / 2 - 450  # in the layer, before the visible origin
-        x0 = int((stone_left + 200) * scale)
-        x1 = int((stone_left + 700) * scale)
+        stone_left = view.visible_width / 2 - 450  # in the layer, before the visible origin
+        x0 = int(view.left + (stone_left + 200) * scale)
+        x1 = int(view.left + (stone_left + 700) * scale)
         top_cover = 64  # the lintel and its line
-        for b0, b1 in text_bands(shot, max(0, x0), min(w, x1)):
+        bottom = view.top + 1024 * scale
+        for b0, b1 in text_bands(shot, max(0, x0), min(size[0], x1)):
             # screen row -> design y (origin bottom) -> stone pixel from the stone's top
-            s0 = scroll - (1024 - b0 / scale)
-            s1 = scroll - (1024 - b1 / scale)
-            if b0 / scale < top_cover or b1 >= h - 1:
+            d0, d1 = (b0 - view.top) / scale, (b1 - view.top) / scale
+            s0 = scroll - (1024 - d0)
+            s1 = scroll - (1024 - d1)
+            if d0 < top_cover or b1 >= bottom - 1:
                 continue  # cut by the lintel's edge or the screen's
             hits = [i for i, (t, b, _) in enumerate(lines) if s0 >= t - 6 and s1 <= b + 6]
             fail.expect(len(hits) == 1, "%s: text at stone %d-%d is not one credits line" % (shot.name, s0, s1))
@@ -131,9 +137,20 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         out = keep or work
         os.makedirs(out, exist_ok=True)
+        letterbox = screen_image.Image(os.path.join(sd, "letterbox.png"))
+        probes = {}
+        at_width = {}  # the shots of the shape laid out at each width, by screen
         for size in SIZES:
-            runner = Runner(binary, work, out, size)
+            runner = Runner(binary, work, out, size, probes)
             shots = runner.all_screens(NOTICE_GOLD)
+            view = shots[0].view
+            if not view.letterboxed:
+                at_width.setdefault(view.visible_width, {s.name.split("@")[0]: s for s in shots})
+            else:
+                for shot in shots:
+                    twin = at_width[view.visible_width][shot.name.split("@")[0]]
+                    for problem in screen_image.letterbox_problems(shot, twin, letterbox):
+                        fail.expect(False, "%s: %s" % (shot.name, problem))
             fail.expect(not runner.missing_lessons, "%s: lessons never reached: %s" % (size, runner.missing_lessons))
             for shot in shots:
                 fail.expect(shot.image.width == size[0] and shot.image.height == size[1],

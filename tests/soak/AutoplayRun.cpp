@@ -65,12 +65,13 @@ std::string checkSave(const std::string& path) {
     for (const char* key :
          {"numberOfCoinsCollected", "totalLevelsCompleted", "musicVol", "idol0", "idol9_notified"})
         if (!map.contains(key)) return std::string("no key ") + key;
-    if (map.at("numberOfCoinsCollected").asInt() != stats->numberOfCoinsCollected())
-        return "gold " + map.at("numberOfCoinsCollected").asString() + ", the game has " +
-               std::to_string(stats->numberOfCoinsCollected());
-    if (map.at("totalLevelsCompleted").asInt() != stats->totalLevelsCompleted())
-        return "boards " + map.at("totalLevelsCompleted").asString() + ", the game has " +
-               std::to_string(stats->totalLevelsCompleted());
+    // From a board's completion to the next board the file is ahead by that board and its chest.
+    const int gold = stats->numberOfCoinsCollected() + stats->goldRecordedAhead();
+    const int boards = stats->totalLevelsCompleted() + stats->boardsRecordedAhead();
+    if (map.at("numberOfCoinsCollected").asInt() != gold)
+        return "gold " + map.at("numberOfCoinsCollected").asString() + ", the game has " + std::to_string(gold);
+    if (map.at("totalLevelsCompleted").asInt() != boards)
+        return "boards " + map.at("totalLevelsCompleted").asString() + ", the game has " + std::to_string(boards);
     return "";
 }
 
@@ -136,6 +137,7 @@ AutoplayRunResult runAutoplay(const AutoplayRunConfig& config) {
         LaunchOptions o;
         o.headless = true;
         o.mute = true;
+        o.assetsDir = RUVANTA_DEFAULT_ASSETS;  // the test program does not sit beside the build's assets
         o.seed = config.seed;
         o.now = 1700000000;
         o.writableDir = config.writableDir;

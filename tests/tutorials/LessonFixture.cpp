@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "CustomEvents.h"
 #include "TapTutorial.h"
 #include "TutorialCoinClick.h"
 #include "TutorialDoubleClick.h"
@@ -74,7 +75,7 @@ void LessonFixture::restart() {
     lesson = nullptr;
     scene = nullptr;
     rv::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-        "TUT_OVER", [this](rv::EventCustom* e) {
+        CustomEvents::kTutorialOver, [this](rv::EventCustom* e) {
             tutOvers.push_back({sinceEntry(), e->getUserData()});
         });
 }

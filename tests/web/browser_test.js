@@ -1,270 +1,302 @@
 #!/usr/bin/env node
-// The browser build in Debian's chromium (driven by puppeteer-core), served by scripts/serve-web.py
-// on 127.0.0.1, checked from the console trace, which is the desktop's trace line for line:
-//   phone tap   390 x 844 phone at device pixel ratio 3: a touch tap on Start arrives at Start's
-//               design point (the middle of the visible width, 358) and opens a board; the background/foreground round trip traces both
-//               and the save is in IndexedDB by then; screenshots of the menu and the board
+// The browser build in one engine (tests/web/engines.js: chromium or firefox), served by
+// scripts/serve-web.py on 127.0.0.1, checked from the page's lines, which hold the desktop's
+// trace line for line:
+//   phone tap   the cover's "Licences" link opens the notices and is gone once the game runs;
+//               390 x 844 phone at device pixel ratio 3 (9:19.5, letterboxed at 576 points): the
+//               audio context runs after the starting tap and is the one the game plays through;
+//               a touch tap on Start arrives at Start's design point and opens a board; the
+//               background/foreground round trip traces both and the save is in IndexedDB by then;
+//               another phone's size keeps the taps exact
+//   turn        a phone held sideways at the tap sees the turn cover and the game waits; upright,
+//               it starts laid out for the upright shape; sideways again pauses it, upright resumes,
+//               the taps exact throughout
 //   autoplay    two boards complete with no page error; a reload, offline, starts from the service
 //               worker's cache and keeps that save (the game reads it, writes no fresh defaults first)
 //   corrupt     a stored save that does not parse is moved aside; a --script beside the page runs
-// Exit 77 (skipped) with one line when chromium, puppeteer-core or the build is missing.
-//   browser_test.js WEB_DIR SHOT_DIR
+//   shapes      (chromium) at 9:21, 9:19.5 and 9:16 phones, a 3:4 tablet and 4:3, 16:9 and 21:9 windows the
+//               canvas is the nearest shape the game is laid out for (9:16 to 3:4), centred inside
+//               the safe area (a notch's and a home bar's insets where the engine can emulate
+//               them), drawn at the device's pixels, the letterbox behind it; a tap on Start lands
+//               on it; a screenshot of each
+// Exit 77 (skipped) with one line when the engine, puppeteer-core or the build is missing.
+//   browser_test.js ENGINE WEB_DIR SHOT_DIR
 'use strict';
-const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
+const engines = require('./engines');
+const { sleep } = engines;
+const view = require('./view');
+const stored = require('./stored_save');
 
-const root = path.resolve(__dirname, '..', '..');
-const webDir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
-const shotDir = path.resolve(process.argv[3] || path.join(webDir, '..', 'web-shots'));
-const chromium = '/usr/bin/chromium';
+const flushed = (l) => l === 'ruvanta: flushed /persist/playerdata.plist';
 
-function skip(why) {
-  console.log('SKIPPED: browser test: ' + why);
-  process.exit(77);
-}
-if (!fs.existsSync(chromium)) skip('no ' + chromium + ' (scripts/install-web-deps.sh installs it)');
-if (!fs.existsSync(path.join(webDir, 'ruvanta.wasm'))) skip('no browser build in ' + webDir + ' (make web)');
-const nodeDir = execFileSync(path.join(root, 'scripts', 'install-web-deps.sh'), ['--node-dir']).toString().trim();
-let puppeteer;
-try {
-  puppeteer = require(path.join(nodeDir, 'node_modules', 'puppeteer-core'));
-} catch (e) {
-  skip('puppeteer-core not installed in ' + nodeDir + ' (scripts/install-web-deps.sh)');
-}
-
-const DESIGN_H = 1024;
-// The view keeps the design height (1024 points) whatever the shape of the page, and the width
-// follows: a 390 x 844 phone shows 473 points across, laid out from the left edge.
-const visibleWidth = (viewport) => viewport.width * DESIGN_H / viewport.height;
-// Design point (origin bottom left) to page point.
-function toPage(viewport, x, y) {
-  const scale = viewport.height / DESIGN_H;
-  return { x: x * scale, y: (DESIGN_H - y) * scale };
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-let failures = 0;
-function check(cond, what) {
-  console.log((cond ? 'ok    ' : 'FAIL  ') + what);
-  if (!cond) failures++;
-  return cond;
-}
-
-// Trace lines are "T KIND DETAIL"; everything the page logs is kept, in order.
-class Console {
-  constructor(page) {
-    this.lines = [];
-    this.errors = [];
-    page.on('console', (m) => this.lines.push(m.text()));
-    page.on('pageerror', (e) => this.errors.push(String(e)));
+// Whether the page's audio context is running within a few seconds (resuming is asynchronous).
+async function audioRuns(page) {
+  for (let i = 0; i < 50; i++) {
+    if (await page.eval(() => RuvantaDevice.audio.state) === 'running') return true;
+    await sleep(100);
   }
-  trace(kind, detail) {
-    return this.lines.filter((l) => isTrace(l, kind, detail));
-  }
-  // The first line from index `after` on that pred accepts.
-  async waitFor(pred, what, seconds, after = 0) {
-    for (let t = 0; t < seconds * 10 && !this.errors.length; t++) {
-      for (let i = after; i < this.lines.length; i++) if (pred(this.lines[i])) return this.lines[i];
-      await sleep(100);
-    }
-    throw new Error('timed out waiting for ' + what + (this.errors.length ? '; page errors: ' + this.errors.join(' | ') : ''));
-  }
-  waitTrace(kind, detail, seconds, after = 0) {
-    return this.waitFor((l) => isTrace(l, kind, detail), kind + ' ' + (detail || ''), seconds, after);
-  }
+  return false;
 }
 
-function isTrace(line, kind, detail) {
-  const p = line.split(' ');
-  return /^\d+\.\d{3}$/.test(p[0]) && p[1] === kind && (detail === undefined || p.slice(2).join(' ').startsWith(detail));
+// Where the cover's "Licences" link is, and whether it is the element a tap there reaches.
+function licencesLink(page) {
+  return page.eval(() => {
+    const a = document.querySelector('#licences a');
+    if (!a) return null;
+    const r = a.getBoundingClientRect();
+    const shown = r.width > 0 && r.height > 0 && r.bottom <= window.innerHeight;
+    return { text: a.textContent, href: a.getAttribute('href'), shown,
+             onTop: shown && document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2) === a };
+  });
 }
 
-async function startGame(page, con, url) {
-  await page.goto(url, { waitUntil: 'load' });
-  await con.waitFor((l) => l === 'ruvanta: ready', 'the tap-to-start cover', 60);
-  const vp = page.viewport();
-  await page.touchscreen.tap(vp.width / 2, vp.height / 2);
-  await con.waitTrace('scene', 'MainMenu', 30);
+async function checkLicencesOnCover(page, checks) {
+  const link = await licencesLink(page);
+  checks.check(link && link.text === 'Licences' && link.shown && link.onTop,
+    'the cover shows a "Licences" link a tap reaches: ' + JSON.stringify(link));
+  const text = await page.eval((href) => fetch(href).then((r) => r.text()), link ? link.href : 'licences.html');
+  checks.check(text.includes('MIT License') && text.includes('GNU LESSER GENERAL PUBLIC LICENSE') &&
+    text.includes('Portions of this software are copyright'), 'it opens the game\'s licence and the notices');
 }
 
-async function readSaveFromIndexedDB(page, file = '/persist/playerdata.plist') {
-  return page.evaluate((file) => new Promise((resolve) => {
-    const open = indexedDB.open('/persist');
-    open.onerror = () => resolve(null);
-    open.onsuccess = () => {
-      const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(file);
-      get.onerror = () => resolve(null);
-      get.onsuccess = () => resolve(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
-    };
-  }), file);
-}
-
-function plistInt(text, key) {
-  const m = new RegExp('<key>' + key + '</key>\\s*<integer>(-?\\d+)</integer>').exec(text || '');
-  return m ? Number(m[1]) : null;
-}
-
-async function setVisibility(page, state) {
-  await page.evaluate((s) => {
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => s === 'hidden' });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, state);
-}
-
-async function phoneTap(browser, base) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  const viewport = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-  await page.emulate({ viewport, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel) Mobile' });
-  const con = new Console(page);
-  await startGame(page, con, base + '?args=--seed,5');
-  const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
-  check(canvas[0] === 1170 && canvas[1] === 2532, 'canvas drawn at device pixels 1170 x 2532: ' + canvas.join(' x '));
+async function phoneTap({ engine, base, checks, shotDir }) {
+  const page = await engine.newPage({ width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
+  const at = await view.startGame(page, base + '?args=--seed,5', () => checkLicencesOnCover(page, checks));
+  const running = await licencesLink(page);
+  checks.check(running && !running.shown, 'the link is gone once the game runs: ' + JSON.stringify(running));
+  const box = await view.canvasBox(page);
+  checks.check(Math.abs(box.width - 390) < 1 && Math.abs(box.height - 390 * 16 / 9) < 1 && Math.abs(box.top - (844 - box.height) / 2) < 1,
+    '9:19.5: the canvas is the 9:16 box, centred: ' + JSON.stringify(box));
+  checks.check(Math.abs(box.pixelsWide - 1170) <= 1 && Math.abs(box.pixelsHigh - 2080) <= 1,
+    'canvas drawn at device pixels 1170 x 2080: ' + box.pixelsWide + ' x ' + box.pixelsHigh);
+  await view.checkAudio(page, checks, at);
+  // A context the browser suspends later (a call, another tab's sound) runs again at the next tap.
+  await page.eval(() => RuvantaDevice.audio.suspend().then(() => true));
   await sleep(1000);
   // The menu's intro is skipped with a tap, as a player would.
-  const middle = visibleWidth(viewport) / 2;
-  const skip = toPage(viewport, middle, 512);
-  await page.touchscreen.tap(skip.x, skip.y);
-  await sleep(1500);
-  fs.mkdirSync(shotDir, { recursive: true });
-  await page.screenshot({ path: path.join(shotDir, 'menu.png') });
-  const before = con.lines.length;
-  const start = toPage(viewport, middle, 358);
-  await page.touchscreen.tap(start.x, start.y);
-  const began = await con.waitTrace('touch', 'began', 10, before);
-  const [, , , , x, y] = began.split(' ');
-  // One CSS pixel of a 390-point-wide phone is 1.2 design points; the tap lands on whole pixels.
-  check(Math.abs(Number(x) - middle) <= 1.3 && Math.abs(Number(y) - 358) <= 1.3,
-    'tap on Start arrives at design (' + middle.toFixed(1) + ', 358): ' + began);
-  check(con.trace('touch', 'began').length === 2,
-    'one touch began per tap (no extra mouse touch): ' + con.trace('touch').join(' | '));
-  await con.waitTrace('scene', 'GameLayer', 20, before).catch((e) => {
-    throw new Error(e.message + '; trace: ' + con.lines.slice(before - 10).join(' | '));
-  });
-  check(true, 'the tap on Start opens a board');
+  await view.tapDesign(page, 288, 512);
+  checks.check(await audioRuns(page), 'a suspended audio context runs again at the next tap');
+  await sleep(1000);
+  await page.screenshot(path.join(shotDir, 'menu.png'));
+  // And every time (SDL's own resume listens only once).
+  await page.eval(() => RuvantaDevice.audio.suspend().then(() => true));
+  await page.log.poll();
+  const before = page.log.lines.length;
+  const start = await view.tapDesign(page, 288, 358);
+  checks.check(await audioRuns(page), 'suspended again, it runs again at the tap after');
+  const began = await page.log.waitTrace('touch', 'began', 10, before);
+  checks.check(view.landsOn(began, 288, 358, start.tolerance), 'tap on Start arrives at design (288, 358): ' + began);
+  checks.check(page.log.trace('touch', 'began', at).length === 2,
+    'one touch began per tap (no extra mouse touch): ' + page.log.trace('touch', undefined, at).join(' | '));
+  await page.log.waitTrace('scene', 'GameLayer', 20, before);
+  checks.check(true, 'the tap on Start opens a board');
   await sleep(3000);
-  await page.screenshot({ path: path.join(shotDir, 'board.png') });
+  await page.screenshot(path.join(shotDir, 'board.png'));
 
-  const hiddenAt = con.lines.length;
-  await setVisibility(page, 'hidden');
-  await con.waitTrace('lifecycle', 'background', 5, hiddenAt);
-  await con.waitFor((l) => l === 'ruvanta: flushed /persist/playerdata.plist', 'the save flushed to IndexedDB', 10, hiddenAt);
-  const saved = await readSaveFromIndexedDB(page);
-  check(saved !== null && saved.includes('<key>musicVol</key>'), 'hidden: the save is in IndexedDB');
-  const shownAt = con.lines.length;
-  await setVisibility(page, 'visible');
-  await con.waitTrace('lifecycle', 'foreground', 5, shownAt);
-  check(true, 'hidden then visible traces background and foreground');
+  await page.log.poll();
+  const hiddenAt = page.log.lines.length;
+  await view.setVisibility(page, 'hidden');
+  await page.log.waitTrace('lifecycle', 'background', 5, hiddenAt);
+  await page.log.waitFor(flushed, 'the save flushed to IndexedDB', 10, hiddenAt);
+  const saved = await stored.read(page);
+  checks.check(saved !== null && saved.includes('<key>musicVol</key>'), 'hidden: the save is in IndexedDB');
+  await page.log.poll();
+  const shownAt = page.log.lines.length;
+  await view.setVisibility(page, 'visible');
+  await page.log.waitTrace('lifecycle', 'foreground', 5, shownAt);
+  checks.check(true, 'hidden then visible traces background and foreground');
 
-  // Another phone's shape: the canvas and the view follow, and taps map through the new view.
-  const wider = { width: 430, height: 932, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-  await page.setViewport(wider);
+  // Another phone's size: the canvas follows, and taps map through the view it gives.
+  await page.resize(430, 932);
   await sleep(500);
-  const resized = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
-  check(resized[0] === 1290 && resized[1] === 2796, 'a resized page draws at 1290 x 2796: ' + resized.join(' x '));
-  const resizedAt = con.lines.length;
-  const centre = toPage(wider, visibleWidth(wider) / 2, 512);
-  await page.touchscreen.tap(centre.x, centre.y);
-  const moved = (await con.waitTrace('touch', 'began', 10, resizedAt)).split(' ');
-  check(Math.abs(Number(moved[4]) - visibleWidth(wider) / 2) <= 1.3 && Math.abs(Number(moved[5]) - 512) <= 1.3,
-    'after the resize a tap maps through the new view: ' + moved.join(' '));
-  check(con.errors.length === 0, 'no page error on the phone: ' + con.errors.join(' | '));
-  await context.close();
+  const resized = await view.canvasBox(page);
+  checks.check(Math.abs(resized.pixelsWide - 1290) <= 1 && Math.abs(resized.pixelsHigh - 2293) <= 1,
+    'a resized page draws at 1290 x 2293: ' + resized.pixelsWide + ' x ' + resized.pixelsHigh);
+  await page.log.poll();
+  const resizedAt = page.log.lines.length;
+  const centre = await view.tapDesign(page, 288, 512);
+  const moved = await page.log.waitTrace('touch', 'began', 10, resizedAt);
+  checks.check(view.landsOn(moved, 288, 512, centre.tolerance), 'after the resize a tap maps through the new view: ' + moved);
+  checks.check(page.log.errors.length === 0, 'no page error on the phone: ' + page.log.errors.join(' | '));
+  await page.close();
 }
 
-async function autoplayAndReload(browser, base) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport({ width: 600, height: 800 });
-  const con = new Console(page);
-  await startGame(page, con, base + '?args=--seed,525,--autoplay,--boards,2');
-  await con.waitFor((l) => l === 'ruvanta: finished', 'autoplay to finish two boards', 240);
-  check(con.lines.some((l) => l.startsWith('autoplay: 2 boards')), 'autoplay completes 2 boards');
-  check(con.errors.length === 0, 'no page error during autoplay: ' + con.errors.join(' | '));
-  await con.waitFor((l) => l === 'ruvanta: flushed /persist/playerdata.plist', 'the save flushed', 10);
-  const stored = await readSaveFromIndexedDB(page);
-  const levels = plistInt(stored, 'totalLevelsCompleted');
-  check(levels >= 2, 'the save in IndexedDB counts the boards: totalLevelsCompleted ' + levels);
+// Held sideways at the first tap: the turn cover, and no game until the phone is upright.
+async function turnAtStart({ engine, base, checks, shotDir }) {
+  const page = await engine.newPage({ width: 844, height: 390, deviceScaleFactor: 2, mobile: true });
+  const at = await page.goto(base + '?args=--seed,5');
+  await page.log.waitFor((l) => l === 'ruvanta: ready', 'the tap-to-start cover', 60, at);
+  if (!(await page.eval(() => RuvantaDevice.sideways.matches))) {
+    checks.check(true, 'turn: this engine does not emulate a sideways phone (no coarse pointer); left out');
+    await page.close();
+    return;
+  }
+  await page.tap(422, 195);
+  await sleep(1500);
+  await page.log.poll();
+  checks.check(await page.eval(() => getComputedStyle(document.getElementById('turn')).display !== 'none'),
+    'sideways at the tap: the turn cover shows');
+  checks.check(page.log.trace('scene', undefined, at).length === 0, 'sideways at the tap: the game waits');
+  checks.check(page.log.lines.slice(at).some((l) => l.startsWith('ruvanta: audio context')), 'the tap still started the sound');
+  await page.screenshot(path.join(shotDir, 'turn-cover.png'));
+  await page.resize(390, 844);
+  await page.log.waitTrace('scene', 'MainMenu', 30, at);
+  checks.check(true, 'upright: the game starts');
+  await sleep(1000);
+  await page.log.poll();
+  let mark = page.log.lines.length;
+  let tap = await view.tapDesign(page, 288, 512);
+  let began = await page.log.waitTrace('touch', 'began', 10, mark);
+  checks.check(view.landsOn(began, 288, 512, tap.tolerance), 'upright: laid out for the upright shape, taps exact: ' + began);
+  // Sideways again: paused under the cover; upright: back, the taps as exact.
+  await page.resize(844, 390);
+  await page.log.waitTrace('lifecycle', 'background', 5, mark);
+  await page.resize(390, 844);
+  await page.log.waitTrace('lifecycle', 'foreground', 5, mark);
+  await sleep(500);
+  await page.log.poll();
+  mark = page.log.lines.length;
+  tap = await view.tapDesign(page, 288, 700);
+  began = await page.log.waitTrace('touch', 'began', 10, mark);
+  checks.check(view.landsOn(began, 288, 700, tap.tolerance), 'turned sideways and back: taps still exact: ' + began);
+  checks.check(page.log.errors.length === 0, 'no page error through the turns: ' + page.log.errors.join(' | '));
+  await page.close();
+}
+
+async function autoplayAndReload({ engine, base, checks }) {
+  const page = await engine.newPage({ width: 600, height: 800 });
+  const at = await view.startGame(page, base + '?args=--seed,525,--autoplay,--boards,2');
+  await page.log.waitFor((l) => l === 'ruvanta: finished', 'autoplay to finish two boards', 240, at);
+  checks.check(page.log.lines.some((l) => l.startsWith('autoplay: 2 boards')), 'autoplay completes 2 boards');
+  checks.check(page.log.errors.length === 0, 'no page error during autoplay: ' + page.log.errors.join(' | '));
+  await page.log.waitFor(flushed, 'the save flushed', 10, at);
+  const levels = stored.int(await stored.read(page), 'totalLevelsCompleted');
+  checks.check(levels >= 2, 'the save in IndexedDB counts the boards: totalLevelsCompleted ' + levels);
 
   // The second visit comes from the service worker's cache: with the network gone, too.
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.setOfflineMode(true);
-  const reloaded = new Console(page);
-  await startGame(page, reloaded, base + '?args=--seed,7');
-  check(true, 'offline, the reloaded page starts from the service worker\'s cache');
-  const kinds = reloaded.lines.filter((l) => / (save|load)$/.test(l)).map((l) => l.split(' ')[1]);
-  check(kinds[0] === 'load', 'after a reload the save is read first, no fresh defaults written: ' + kinds.join(','));
-  reloaded.lines.length = 0;
-  await setVisibility(page, 'hidden');
-  await reloaded.waitFor((l) => l === 'ruvanta: flushed /persist/playerdata.plist', 'the save flushed', 10);
-  const kept = plistInt(await readSaveFromIndexedDB(page), 'totalLevelsCompleted');
-  check(kept === levels, 'the reloaded game saves the same progress: ' + kept);
-  check(reloaded.errors.length === 0, 'no page error after the reload: ' + reloaded.errors.join(' | '));
-  await page.setOfflineMode(false);
-  await context.close();
+  await page.eval(() => navigator.serviceWorker.ready.then(() => true));
+  await page.setOffline(true);
+  const again = await view.startGame(page, base + '?args=--seed,7');
+  checks.check(true, 'offline, the reloaded page starts from the service worker\'s cache');
+  const kinds = page.log.lines.slice(again).filter((l) => / (save|load)$/.test(l)).map((l) => l.split(' ')[1]);
+  checks.check(kinds[0] === 'load', 'after a reload the save is read first, no fresh defaults written: ' + kinds.join(','));
+  await page.log.poll();
+  const hiddenAt = page.log.lines.length;
+  await view.setVisibility(page, 'hidden');
+  await page.log.waitFor(flushed, 'the save flushed', 10, hiddenAt);
+  const kept = stored.int(await stored.read(page), 'totalLevelsCompleted');
+  checks.check(kept === levels, 'the reloaded game saves the same progress: ' + kept);
+  checks.check(page.log.errors.length === 0, 'no page error after the reload: ' + page.log.errors.join(' | '));
+  await page.setOffline(false);
+  await page.close();
 }
 
 // A stored save that does not parse is moved aside as on the desktop, and a --script named by
 // a path beside the page is fetched and run (its quit ends the run).
-async function corruptSaveAndScript(browser, base) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  const con = new Console(page);
-  await page.goto(base, { waitUntil: 'load' });
-  await con.waitFor((l) => l === 'ruvanta: ready', 'the tap-to-start cover', 60);
-  await page.evaluate(() => new Promise((resolve) => {
-    FS.writeFile('/persist/playerdata.plist', '<plist><dict><key>gold');
-    FS.syncfs(false, resolve);
-  }));
-  const script = 'browser-test-script.txt';
+async function corruptSaveAndScript({ engine, base, checks, webDir }) {
+  const page = await engine.newPage();
+  const first = await page.goto(base);
+  await page.log.waitFor((l) => l === 'ruvanta: ready', 'the tap-to-start cover', 60, first);
+  await stored.write(page, stored.SAVE, '<plist><dict><key>gold');
+  const script = 'browser-test-script-' + engine.name + '.txt';
   fs.writeFileSync(path.join(webDir, script), 'wait 1\nquit\n');
   try {
-    const run = new Console(page);
-    await startGame(page, run, base + '?args=--script,' + script);
-    check(run.lines.some((l) => l.includes('does not parse; moved to /persist/playerdata.plist.bad')),
+    const at = await view.startGame(page, base + '?args=--script,' + script);
+    const lines = () => page.log.lines.slice(at);
+    checks.check(lines().some((l) => l.includes('does not parse; moved to /persist/playerdata.plist.bad')),
       'a corrupt stored save is moved aside');
-    await run.waitFor((l) => l === 'ruvanta: finished', 'the fetched script to quit', 20);
-    const quitAt = run.trace('save').pop();
-    check(quitAt !== undefined && Math.abs(Number(quitAt.split(' ')[0]) - 1) < 0.1,
+    await page.log.waitFor((l) => l === 'ruvanta: finished', 'the fetched script to quit', 20, at);
+    const quitAt = page.log.trace('save', undefined, at).pop();
+    checks.check(quitAt !== undefined && Math.abs(Number(quitAt.split(' ')[0]) - 1) < 0.1,
       'the fetched script ran: quit after its wait 1 saved at ' + quitAt);
-    const kept = await readSaveFromIndexedDB(page, '/persist/playerdata.plist.bad');
-    check(kept === '<plist><dict><key>gold', 'the moved-aside save keeps its bytes in IndexedDB');
-    check(run.errors.length === 0, 'no page error with a corrupt save: ' + run.errors.join(' | '));
+    const kept = await stored.read(page, '/persist/playerdata.plist.bad');
+    checks.check(kept === '<plist><dict><key>gold', 'the moved-aside save keeps its bytes in IndexedDB');
+    checks.check(page.log.errors.length === 0, 'no page error with a corrupt save: ' + page.log.errors.join(' | '));
   } finally {
     fs.rmSync(path.join(webDir, script), { force: true });
-    await context.close();
+    await page.close();
   }
 }
 
-(async () => {
-  const server = spawn('python3', [path.join(root, 'scripts', 'serve-web.py'), webDir],
-    { env: { ...process.env, PORT: '0', SERVE_WEB_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
-  const base = await new Promise((resolve, reject) => {
-    server.stdout.on('data', (d) => {
-      const m = /at (http:\S+)/.exec(d.toString());
-      if (m) resolve(m[1]);
-    });
-    server.on('exit', (c) => reject(new Error('serve-web.py exited with ' + c)));
-  });
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: 'new',
-    args: ['--no-sandbox'] });
-  try {
-    for (const [name, run] of [['phone tap', phoneTap], ['autoplay and reload', autoplayAndReload], ['corrupt save and script', corruptSaveAndScript]].filter(([n]) => !process.env.ONLY || n === process.env.ONLY)) {
-      try {
-        await run(browser, base);
-      } catch (e) {
-        check(false, name + ': ' + e.message);
-      }
-    }
-  } finally {
-    await browser.close();
-    server.kill();
+// The shapes of the screens test, as a browser shows them.
+const SHAPES = [
+  { name: '9x21', width: 360, height: 840, deviceScaleFactor: 3, mobile: true },
+  { name: '9x19.5', width: 390, height: 844, deviceScaleFactor: 3, mobile: true, insets: { top: 47, bottom: 34 } },
+  { name: '9x16', width: 360, height: 640, deviceScaleFactor: 3, mobile: true },
+  { name: '3x4', width: 768, height: 1024, deviceScaleFactor: 2, mobile: true },
+  { name: '4x3', width: 1024, height: 768, deviceScaleFactor: 1 },
+  { name: '16x9', width: 1280, height: 720, deviceScaleFactor: 1 },
+  { name: '21x9', width: 1680, height: 720, deviceScaleFactor: 1 },
+];
+
+// The canvas's box is the page's style alone, the same in every engine: chromium checks it here
+// (the phone tap checks one shape in each).
+async function shapes({ engine, base, checks, shotDir }) {
+  if (engine.name !== 'chromium') {
+    checks.check(true, 'shapes: checked in chromium');
+    return;
   }
-  console.log(failures ? 'browser test: ' + failures + ' failed' : 'browser test: all passed; screenshots in ' + shotDir);
-  process.exit(failures ? 1 : 0);
-})().catch((e) => {
-  console.log('FAIL  ' + e.stack);
-  process.exit(1);
+  for (const shape of SHAPES) {
+    const page = await engine.newPage(shape);
+    let insets = { top: 0, bottom: 0, left: 0, right: 0 };
+    if (shape.insets && page.emulateSafeArea) insets = { ...insets, ...(await page.emulateSafeArea(shape.insets)) };
+    const at = await view.startGame(page, base + '?args=--seed,5');
+    const box = await view.canvasBox(page);
+    const safeW = shape.width - insets.left - insets.right, safeH = shape.height - insets.top - insets.bottom;
+    const aspect = box.width / box.height;
+    const inRange = aspect >= 576 / 1024 - 0.003 && aspect <= 768 / 1024 + 0.003;
+    const fills = Math.abs(box.width - safeW) < 1 || Math.abs(box.height - safeH) < 1;
+    const centred = Math.abs(box.left - insets.left - (safeW - box.width) / 2) < 1 &&
+      Math.abs(box.top - insets.top - (safeH - box.height) / 2) < 1;
+    const pixels = Math.abs(box.pixelsWide - box.width * shape.deviceScaleFactor) <= 1 &&
+      Math.abs(box.pixelsHigh - box.height * shape.deviceScaleFactor) <= 1;
+    checks.check(inRange && fills && centred && pixels, shape.name + ': the canvas is ' + box.width.toFixed(1) + ' x ' +
+      box.height.toFixed(1) + ' at (' + box.left.toFixed(1) + ', ' + box.top.toFixed(1) + ') of ' + shape.width + ' x ' +
+      shape.height + (shape.insets ? ' with insets ' + JSON.stringify(insets) : '') + ', ' + box.pixelsWide + ' x ' +
+      box.pixelsHigh + ' pixels');
+    const letterbox = await page.eval(() => new Promise((resolve) => {
+      const m = /url\("?([^")]+)"?\)/.exec(getComputedStyle(document.body).backgroundImage);
+      if (!m) return resolve(0);
+      const img = new Image();
+      img.onload = () => resolve(img.naturalWidth);
+      img.onerror = () => resolve(0);
+      img.src = m[1];
+    }));
+    checks.check(letterbox > 0, shape.name + ': the letterbox image is behind the canvas');
+    await sleep(500);
+    await view.tapDesign(page, page.laidOutWidth / 2, 512);  // skips the intro
+    await sleep(1200);
+    await page.screenshot(path.join(shotDir, 'shape-' + shape.name + '.png'));
+    await page.log.poll();
+    const mark = page.log.lines.length;
+    const tap = await view.tapDesign(page, page.laidOutWidth / 2, 358);
+    const began = await page.log.waitTrace('touch', 'began', 10, mark);
+    checks.check(view.landsOn(began, page.laidOutWidth / 2, 358, tap.tolerance),
+      shape.name + ': laid out ' + page.laidOutWidth + ' points across, a tap on Start lands on it: ' + began);
+    await page.log.waitTrace('scene', 'GameLayer', 20, mark);
+    await sleep(1500);
+    await page.screenshot(path.join(shotDir, 'shape-' + shape.name + '-board.png'));
+    checks.check(page.log.errors.length === 0, shape.name + ': no page error: ' + page.log.errors.join(' | '));
+    await page.close();
+  }
+}
+
+const CASES = [['phone tap', phoneTap], ['turn at start', turnAtStart], ['autoplay and reload', autoplayAndReload],
+               ['corrupt save and script', corruptSaveAndScript], ['shapes', shapes]];
+
+const [name, webDir, shotDir] = process.argv.slice(2);
+engines.run({ name, webDir, shotDir }, async (env) => {
+  for (const [caseName, run] of CASES.filter(([n]) => !process.env.ONLY || n === process.env.ONLY)) {
+    const started = Date.now();
+    try {
+      await run(env);
+    } catch (e) {
+      env.checks.check(false, caseName + ': ' + (e.stack || e.message));
+    } finally {
+      await env.engine.closePages();
+    }
+    console.log('      ' + caseName + ': ' + ((Date.now() - started) / 1000).toFixed(0) + ' s');
+  }
 });

@@ -4,30 +4,64 @@
 #include "Music.h"
 
 namespace soundgen {
+namespace {
+
+// Every case is here (the build refuses a switch that misses one), so an event added to the
+// game's table cannot reach the banks without a sound.
+std::function<Buffer()> synthFor(SoundEvent event) {
+    switch (event) {
+        case SoundEvent::TitleMusic:
+            return mainTitleLoop;
+        case SoundEvent::GameMusic:
+            return levelLoop;
+        case SoundEvent::BlockRise:
+            return blockRise;
+        case SoundEvent::CoinAppear:
+            return coinAppear;
+        case SoundEvent::BlockCrack:
+            return blockCrack;
+        case SoundEvent::UserStrike:
+            return userStrike;
+        case SoundEvent::ElephantIdol:
+            return elephantCall;
+        case SoundEvent::CatIdol:
+            return catCall;
+        case SoundEvent::GameOver:
+            return gameOver;
+        case SoundEvent::AcquireTreasure:
+            return acquireTreasure;
+        case SoundEvent::BlackCoin:
+            return blackCoin;
+        case SoundEvent::TreasureOption:
+            return treasureOption;
+        case SoundEvent::HudPositive:
+            return hudPositive;
+        case SoundEvent::HudNegative:
+            return hudNegative;
+        case SoundEvent::CoinCount:
+            return coinCount;
+        case SoundEvent::RelicActivate:
+            return relicActivate;
+        case SoundEvent::GenericSwipe:
+            return swipe;
+        case SoundEvent::Symbol1:
+        case SoundEvent::Symbol2:
+        case SoundEvent::Symbol3:
+        case SoundEvent::Symbol4:
+        case SoundEvent::Symbol5: {
+            // The chimes rise in pitch with the symbol: 1 for the first symbol.
+            const int n = int(event) - int(SoundEvent::Symbol1) + 1;
+            return [n] { return symbolChime(n); };
+        }
+    }
+    return {};
+}
+
+}  // namespace
 
 std::vector<EventSpec> eventTable() {
-    std::vector<EventSpec> t = {
-        {"event:/MX/Main Title Loop", true, mainTitleLoop},
-        {"event:/MX/Level", true, levelLoop},
-        {"event:/SFX/FOLEY/RV_SFX_Block_Rise_03", false, blockRise},
-        {"event:/SFX/FOLEY/RV_SFX_Coin_Appear_01_alt_Shorter", false, coinAppear},
-        {"event:/SFX/FOLEY/RV_SFX_Block_Crack_01", false, blockCrack},
-        {"event:/SFX/FOLEY/RV_SFX_User_Strike_02", false, userStrike},
-        {"event:/SFX/TREASURE/RV_SFX_Elephant_Idol_01", false, elephantCall},
-        {"event:/SFX/TREASURE/RV_SFX_Cat_Idol_01_alt2", false, catCall},
-        {"event:/SFX/HUD/RV_SFX_Game_Over", false, gameOver},
-        {"event:/SFX/HUD/RV_SFX_Aquire_Treasure", false, acquireTreasure},
-        {"event:/SFX/TREASURE/RV_SFX_Black_Coin_01", false, blackCoin},
-        {"event:/SFX/TREASURE/RV_SFX_Get_Treasure_Option_01", false, treasureOption},
-        {"event:/SFX/HUD/RV_SFX_HUD_POS", false, hudPositive},
-        {"event:/SFX/HUD/RV_SFX_HUD_NEG", false, hudNegative},
-        {"event:/SFX/TREASURE/RV_SFX_Coin_Count_01", false, coinCount},
-        {"event:/SFX/TREASURE/RV_SFX_Relic_Activate_01", false, relicActivate},
-        {"event:/SFX/HUD/RV_SFX_Generic_Swipe", false, swipe},
-    };
-    for (int s = 1; s <= 5; ++s)
-        t.push_back({"event:/SFX/Symbol Appear/RV_SFX_Symbol_A." + std::to_string(s), false,
-                     [s] { return symbolChime(s); }});
+    std::vector<EventSpec> t;
+    for (const SOUND_EVENT_DEF& def : kSoundEventDefs) t.push_back({def.path, def.loops, synthFor(def.id)});
     return t;
 }
 

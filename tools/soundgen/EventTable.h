@@ -1,10 +1,11 @@
 #pragma once
-// Every event the game plays, by path, with the sound made for it and whether it loops. The
-// paths are the game's contract with the banks, character for character.
+// Every event of the game's sound table (Classes/sound/SoundEvents.h), in its order, with the
+// sound made for it.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "SoundEvents.h"
 #include "Synth.h"
 
 namespace soundgen {

@@ -1,5 +1,6 @@
 // The desktop backend: a display check, then a loop over the frame step, paced to the animation
-// interval where vsync does not pace it.
+// interval where vsync does not pace it; a window the game sized itself is kept inside the
+// display's usable area once its frame is known.
 #include <SDL.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/PlatformBackend.h"
+#include "engine/platform/desktop/WindowFit.h"
+#include "engine/render/Renderer.h"
 
 namespace rv {
 
@@ -38,8 +41,11 @@ int Application::run() {
     }
     if (std::optional<int> failed = launch()) return *failed;
     Director* director = Director::getInstance();
+    const LaunchOptions& options = getLaunchOptions();
+    WindowFit fit(headless ? nullptr : getRenderer()->getWindow(), !options.windowWidth && !options.fullscreen);
     while (stepFrame()) {
         if (headless) continue;
+        fit.step();
         // Without vsync (Xvfb, some drivers) the loop would spin: wait out the frame interval.
         double spent = secondsIntoFrame();
         double interval = director->getAnimationInterval() > 0 ? director->getAnimationInterval() : 1.0 / 60.0;

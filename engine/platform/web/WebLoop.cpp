@@ -1,13 +1,14 @@
 // The browser backend. The page calls main() once its files are in place (the packed assets,
-// the save folder read back from IndexedDB, a fetched script); run() launches the game and hands
-// the frame step to the browser, which calls it once per animation frame. Nothing here blocks:
-// the browser paces the frames, and a hidden tab simply gets none.
+// the save folder read back from the browser's storage, a fetched script); run() launches the
+// game and hands the frame step to the browser, which calls it once per animation frame.
+// Nothing here blocks: the browser paces the frames, and a hidden tab simply gets none.
 //
 // The page's own handlers call rv_page_hidden / rv_page_visible, because while a tab is
 // hidden no frame runs to notice it; saving must happen in that handler, at once.
 #include <emscripten.h>
-#include <emscripten/console.h>
 #include <emscripten/html5.h>
+
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
@@ -19,22 +20,37 @@
 
 namespace rv {
 namespace {
-// Mounted by the page on IndexedDB before main() runs.
-constexpr const char* kSaveFolder = "/persist/";
+// The save folder the page filled from the browser's storage before main() ran. The page names
+// it on the Module object (Module.saveFolder), so its name is written in one place, the page's;
+// empty when the page gives none.
+std::string pageSaveFolder() {
+    char folder[256] = {};
+    EM_ASM({ stringToUTF8(String(Module.saveFolder || ""), $0, $1); }, folder, int(sizeof folder));
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+// One line to the page's printer (Module.print), which shows it in the console and keeps it for
+// the page's own readers.
+void printLine(const std::string& line) {
+    EM_ASM({ out(UTF8ToString($0)); }, line.c_str());
+}
 
 void stepInBrowser(void* arg) {
     auto* app = static_cast<Application*>(arg);
     if (app->stepFrame()) return;
     emscripten_cancel_main_loop();
     app->finish();
-    emscripten_console_log((CommandLine::programName() + ": finished").c_str());
+    printLine(CommandLine::programName() + ": finished");
 }
 }  // namespace
 
 void PlatformBackend::defaultWindowSize(int& w, int& h) {
-    // The canvas fills the page; the view's fixed height decides how much of the game shows.
-    w = EM_ASM_INT({ return Math.max(1, window.innerWidth | 0); });
-    h = EM_ASM_INT({ return Math.max(1, window.innerHeight | 0); });
+    // The page's style gives the canvas its box (the shapes the game is laid out for, inside the
+    // screen's safe area); SDL follows that box from then on.
+    w = EM_ASM_INT({ return Math.max(1, Math.round(Module.canvas.getBoundingClientRect().width)); });
+    h = EM_ASM_INT({ return Math.max(1, Math.round(Module.canvas.getBoundingClientRect().height)); });
 }
 
 int Application::run() {
@@ -46,20 +62,20 @@ int Application::run() {
     options.windowWidth.reset();
     options.windowHeight.reset();
     options.fullscreen = false;
-    options.writableDir = kSaveFolder;
+    options.writableDir = pageSaveFolder();
+    // Without it the save lives in memory only, for this visit.
+    if (options.writableDir.empty())
+        logE("web", "the page names no save folder (Module.saveFolder): progress is not kept");
     setLaunchOptions(options);
     // Every trace line is one console line, whatever --trace named: the console is the page's log.
-    Trace::openCallback([](const std::string& line) { emscripten_console_log(line.c_str()); });
+    Trace::openCallback(printLine);
     // No threads without cross-origin isolation: images decode on this one.
     TextureCache::current()->setDecodeWorkers(1);
-    // The save folder is a copy in memory: each finished write is copied to IndexedDB at once.
+    // The save folder is a copy in memory: the page copies each finished write to its storage
+    // at once (and says so when that fails).
     AtomicFileWriter::setAfterWrite([](const std::string& path) {
         EM_ASM({
-            var path = UTF8ToString($0);
-            FS.syncfs(false, function(err) {
-                if (err) console.error('saving ' + path + ' to IndexedDB failed: ' + err);
-                else if (Module.onSaveFlushed) Module.onSaveFlushed(path);
-            });
+            if (Module.onFileWritten) Module.onFileWritten(UTF8ToString($0));
         }, path.c_str());
     });
     if (std::optional<int> failed = launch()) return *failed;

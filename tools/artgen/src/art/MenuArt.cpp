@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ArtRegistry.h"
+#include "Image.h"
 #include "Paint.h"
 
 namespace artgen {
@@ -366,6 +367,31 @@ void lightRays(cairo_t* cr, int w, int h, int frame) {
     }
 }
 
+// The letterbox beside or above the game on screens of other shapes: the gateway (sky, wall and
+// door frame) shrunk so far that it is only its colours, under a dark veil. Drawn a few pixels
+// across and stretched to cover the bars, it reads as the temple out of focus.
+void letterbox(cairo_t* cr, int w, int h) {
+    Image full{int(W), int(H)};
+    cairo_t* c = full.context();
+    cairo_set_source_rgb(c, 0, 0, 0);
+    cairo_paint(c);
+    menuBackground(c, int(W), int(H));
+    cairo_save(c);
+    cairo_translate(c, kDoorCx - kDoorW / 2, H - kDoorCy - kDoorH / 2);
+    door(c, int(kDoorW), int(kDoorH));
+    cairo_restore(c);
+    menuForeground(c, int(W), int(H));
+    cairo_destroy(c);
+    cairo_save(cr);
+    cairo_scale(cr, double(w) / W, double(h) / H);
+    cairo_set_source_surface(cr, full.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_set_source_rgba(cr, 0.03, 0.02, 0.02, 0.55);
+    cairo_paint(cr);
+}
+
 std::string two(int i) {
     char b[8];
     std::snprintf(b, sizeof b, "%02d", i);
@@ -377,6 +403,7 @@ std::string two(int i) {
 void registerMenuArt(ArtRegistry& r) {
     r.add("menu_collapsed_BG.png", menuBackground);
     r.add("menu_collapsed_FG.png", menuForeground);
+    r.add("letterbox.png", letterbox);
     r.add("door.png", door);
     r.add("title_MG_00.png", titleStone);
     r.add("title_MG_01.png", titleLetters);

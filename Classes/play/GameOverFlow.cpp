@@ -1,25 +1,24 @@
-// GameLayer: the game-over screen, the Cat's rescue, and the three ways out of a lost board:
-// resetLevel() (same board, same play), restartGame() (a new play) and goToHomeScreen().
-//
-// Powers used up during a play clear an idol's `active`; every way out copies the flags saved
-// when the play started back, so nothing used up in one play is lost for the next.
+#include "GameOverFlow.h"
+
 #include <string>
 
+#include "FMODWrapper.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
 #include "Idol.h"
 #include "MainMenu.h"
+#include "PauseControl.h"
 #include "PlayerStats.h"
+#include "TurnMachine.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 
-constexpr int kHippoStartLevel = 3;
 // Where the Cat and its pedestal start, below the screen, and how far they rise.
 constexpr float kCatStartY = -84.f;
 constexpr float kCatRise = 540.f;
@@ -37,7 +36,9 @@ rv::Vec2 visibleCentre() {
     return rv::Vec2(origin.x + size.width / 2.f, origin.y + size.height / 2.f);
 }
 
-int playStartLevel(const PlayerStats& stats) { return stats.idols[PlayerStats::kHippo].active ? kHippoStartLevel : 0; }
+int playStartLevel(const PlayerStats& stats) {
+    return stats.idols[PlayerStats::kHippo].active ? GameOverFlow::kHippoStartLevel : 0;
+}
 
 // A new play's first difficulty and no boards or gold yet. The Hippo is read as it stands, before
 // the idols go back to the play's start.
@@ -49,31 +50,41 @@ void clearPlayTotals(PlayerStats& stats) {
 
 }  // namespace
 
-void GameLayer::PushGameOverMenu() {
+void GameOverFlow::start() {
+    PlayerStats* stats = GameLayer::GetPlayerStats();
+    // isNewIdolAvailable marks the idol notified, so it is asked first, as the popup rule reads.
+    if (stats->isNewIdolAvailable() && !stats->idols[PlayerStats::kCat].active && !stats->newIdolWasShown()) {
+        layer.showNewIdolPopup(true);
+        return;
+    }
+    PushGameOverMenu();
+}
+
+void GameOverFlow::PushGameOverMenu() {
     const rv::Vec2 centre = visibleCentre();
 
     rv::Sprite* backdrop = rv::Sprite::create("bg.png");
     backdrop->setPosition(centre);
-    addChild(backdrop, 14, kGameOverBackdropTag);
+    layer.addChild(backdrop, kOverlayZ, GameLayer::kGameOverBackdropTag);
 
     rv::Sprite* vine = rv::Sprite::create("gameOverVine.png");
     const float vineHeight = vine->getContentSize().height;
     vine->setPosition(centre.x, centre.y + vineHeight);
-    addChild(vine, 14, kGameOverVineTag);
+    layer.addChild(vine, kOverlayZ, GameLayer::kGameOverVineTag);
     vine->runAction(rv::MoveBy::create(1.5f, rv::Vec2(0.f, -vineHeight)));
 
-    PlayerStats::IDOL& cat = GetPlayerStats()->idols[PlayerStats::kCat];
+    PlayerStats::IDOL& cat = GameLayer::GetPlayerStats()->idols[PlayerStats::kCat];
     if (cat.active && !catUsed) {
         startCatRescue();
         return;
     }
-    FMODWrapper::getInstance()->createEventInstanceAndStart("event:/SFX/HUD/RV_SFX_Game_Over");
+    FMODWrapper::getInstance()->createEventInstanceAndStart(SoundEvent::GameOver);
     addGameOverButtons();
     addGameOverSummary();
 }
 
-void GameLayer::addGameOverSummary() {
-    const PlayerStats* stats = GetPlayerStats();
+void GameOverFlow::addGameOverSummary() {
+    const PlayerStats* stats = GameLayer::GetPlayerStats();
     const rv::Vec2 centre = visibleCentre();
     rv::Node* summary = rv::Node::create();
     summary->setPosition(centre.x, kSummaryY);
@@ -97,21 +108,22 @@ void GameLayer::addGameOverSummary() {
     summary->setOpacity(0);
     summary->runAction(rv::Sequence::create(rv::DelayTime::create(kSummaryDelay),
                                             rv::FadeIn::create(kSummaryFade), nullptr));
-    addChild(summary, 15, kGameOverSummaryTag);
+    layer.addChild(summary, kButtonsZ, GameLayer::kGameOverSummaryTag);
 }
 
-void GameLayer::addGameOverButtons() {
+void GameOverFlow::addGameOverButtons() {
     const rv::Size visible = rv::Director::getInstance()->getVisibleSize();
+    GameLayer* owner = &layer;
 
     rv::MenuItemImage* replay = rv::MenuItemImage::create(
-        "replayButton.png", "replayButton.png", [this](rv::Ref* sender) { replayCallback(sender); });
+        "replayButton.png", "replayButton.png", [owner](rv::Ref* sender) { owner->replayCallback(sender); });
     const rv::Size replaySize = replay->getContentSize();
     replay->setPosition(visible.width - replaySize.width / 2.f, -replaySize.height / 2.f);
     replay->runAction(rv::Sequence::create(
         rv::DelayTime::create(1.0f), rv::MoveBy::create(0.5f, rv::Vec2(0.f, replaySize.height)), nullptr));
 
     rv::MenuItemImage* home = rv::MenuItemImage::create(
-        "homeButton.png", "homeButton.png", [this](rv::Ref* sender) { mainMenuCallback(sender); });
+        "homeButton.png", "homeButton.png", [owner](rv::Ref* sender) { owner->mainMenuCallback(sender); });
     const rv::Size homeSize = home->getContentSize();
     home->setPosition(homeSize.width / 2.f, -homeSize.height / 2.f);
     home->runAction(rv::Sequence::create(rv::DelayTime::create(1.5f),
@@ -119,13 +131,13 @@ void GameLayer::addGameOverButtons() {
 
     rv::Menu* menu = rv::Menu::create(replay, home, nullptr);
     menu->setPosition(0.f, 0.f);
-    addChild(menu, 15, kGameOverMenuTag);
+    layer.addChild(menu, kButtonsZ, GameLayer::kGameOverMenuTag);
 }
 
-void GameLayer::startCatRescue() {
+void GameOverFlow::startCatRescue() {
     // The Cat's power is spent for this board only: the reset gives its flag back, and catUsed
     // keeps it from rescuing the same board twice.
-    GetPlayerStats()->idols[PlayerStats::kCat].active = false;
+    GameLayer::GetPlayerStats()->idols[PlayerStats::kCat].active = false;
     catUsed = true;
 
     const rv::Vec2 centre = visibleCentre();
@@ -137,22 +149,22 @@ void GameLayer::startCatRescue() {
     rv::Sprite* pedestal = rv::Sprite::createWithSpriteFrameName("pedestal_tall.png");
     pedestal->setAnchorPoint({0.5f, 1.f});
     pedestal->setPosition(centre.x, kCatStartY);
-    addChild(pedestal, 14, kCatPedestalTag);
+    layer.addChild(pedestal, kOverlayZ, GameLayer::kCatPedestalTag);
     pedestal->runAction(rise());
 
     rv::Sprite* catIdol = rv::Sprite::createWithSpriteFrameName("Idol_Cat.png");
     catIdol->setAnchorPoint({0.5f, 0.5f});
     catIdol->setPosition(centre.x + 4.f, kCatStartY);
-    addChild(catIdol, 16, kCatIdolTag);
+    layer.addChild(catIdol, 16, GameLayer::kCatIdolTag);
     catIdol->runAction(rise());
 
-    runAction(rv::Sequence::create(
+    layer.runAction(rv::Sequence::create(
         rv::DelayTime::create(2.0f), rv::CallFunc::create([this] { runCatLight(); }),
         rv::DelayTime::create(2.0f), rv::CallFunc::create([this] { finishCatRescue(); }), nullptr));
 }
 
-void GameLayer::runCatLight() {
-    rv::Node* catIdol = getChildByTag(kCatIdolTag);
+void GameOverFlow::runCatLight() {
+    rv::Node* catIdol = layer.getChildByTag(GameLayer::kCatIdolTag);
     const rv::Vec2 p = catIdol ? catIdol->getPosition() : visibleCentre();
 
     rv::Sprite* beams = rv::Sprite::createWithSpriteFrameName("LIGHT_BEAMS.png");
@@ -160,7 +172,7 @@ void GameLayer::runCatLight() {
     beams->setScale(0.f);
     beams->runAction(
         rv::Spawn::createWithTwoActions(rv::RotateBy::create(4.0f, 360.f), rv::ScaleTo::create(1.0f, 3.0f)));
-    addChild(beams, 15, kLightBeamsTag);
+    layer.addChild(beams, 15, GameLayer::kLightBeamsTag);
 
     rv::Sprite* orb = rv::Sprite::createWithSpriteFrameName("ORB_YELLOW.png");
     orb->setPosition(p);
@@ -168,64 +180,58 @@ void GameLayer::runCatLight() {
     orb->setOpacity(215);
     orb->runAction(rv::RepeatForever::create(
         rv::Sequence::create(rv::ScaleTo::create(0.75f, 5.5f), rv::ScaleTo::create(0.75f, 3.5f), nullptr)));
-    addChild(orb, 15, kYellowOrbTag);
+    layer.addChild(orb, 15, GameLayer::kYellowOrbTag);
 
-    FMODWrapper::getInstance()->PlaySingleEvent(catEventId);
+    FMODWrapper::getInstance()->PlaySingleEvent(layer.catEventId);
 
     rv::Sprite* white = rv::Sprite::create("bg_white.png");
     white->setPosition(384.f, 512.f);
     white->setOpacity(0);
     white->runAction(rv::Sequence::create(rv::DelayTime::create(0.75f), rv::FadeIn::create(0.75f), nullptr));
-    addChild(white, 17, kWhiteScreenTag);
+    layer.addChild(white, 17, GameLayer::kWhiteScreenTag);
 }
 
-void GameLayer::finishCatRescue() {
+void GameOverFlow::finishCatRescue() {
     resetLevel();
-    for (int tag : {kWhiteScreenTag, kLightBeamsTag, kYellowOrbTag, kCatIdolTag, kGameOverVineTag,
-                    kGameOverBackdropTag, kCatPedestalTag}) {
-        removeChildByTag(tag);
+    for (int tag : {GameLayer::kWhiteScreenTag, GameLayer::kLightBeamsTag, GameLayer::kYellowOrbTag,
+                    GameLayer::kCatIdolTag, GameLayer::kGameOverVineTag, GameLayer::kGameOverBackdropTag,
+                    GameLayer::kCatPedestalTag}) {
+        layer.removeChildByTag(tag);
     }
 }
 
-void GameLayer::restoreIdolsFromPlayStart() {
-    for (PlayerStats::IDOL& idol : GetPlayerStats()->idols) idol.active = idol.activeAtPlayStart;
+void GameOverFlow::restoreIdolsFromPlayStart() {
+    for (PlayerStats::IDOL& idol : GameLayer::GetPlayerStats()->idols) idol.active = idol.activeAtPlayStart;
 }
 
-void GameLayer::resetLevel() {
-    setGameState(STARTING);
-    GetPlayerStats()->isPlayerTurn(false);
+void GameOverFlow::resetLevel() {
+    layer.turns->setState(GameLayer::STARTING);
+    GameLayer::GetPlayerStats()->isPlayerTurn(false);
     restoreIdolsFromPlayStart();
     // A Bat or Eagle spent before the game over has its power back; its pedestal must stop
     // showing it switched off.
-    for (int tag : {kBatIdolTag, kEagleIdolTag}) {
-        if (auto* idol = dynamic_cast<Idol*>(getChildByTag(tag))) idol->isActive(idol->isActive(), false);
+    for (int tag : {GameLayer::kBatIdolTag, GameLayer::kEagleIdolTag}) {
+        if (auto* idol = dynamic_cast<Idol*>(layer.getChildByTag(tag)))
+            idol->isActive(idol->isActive(), false);
     }
-    inputLocked = false;
-    setPlayOver(false);
-    if (board) board->resetCurrentLevel();
+    layer.turns->lockInput(false);
+    layer.pause->setPlayOver(false);
+    if (layer.board) layer.board->resetCurrentLevel();
 }
 
-void GameLayer::restartGame() {
-    clearPlayTotals(*GetPlayerStats());
+void GameOverFlow::restartGame() {
+    clearPlayTotals(*GameLayer::GetPlayerStats());
     catUsed = false;
     restoreIdolsFromPlayStart();
-    TransitionToNextBoard(true);
+    layer.TransitionToNextBoard(true);
 }
 
-void GameLayer::goToHomeScreen() {
+void GameOverFlow::goToHomeScreen() {
     FMODWrapper::getInstance()->StopGameMusic();
     rv::Scene* menu = MainMenu::createScene();
-    PlayerStats* stats = GetPlayerStats();
+    PlayerStats* stats = GameLayer::GetPlayerStats();
     clearPlayTotals(*stats);
     stats->isPlayerTurn(false);
     restoreIdolsFromPlayStart();
     if (menu) rv::Director::getInstance()->replaceScene(menu);
-}
-
-void GameLayer::replayCallback(rv::Ref*) {
-    rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("REPLAY_PRESSED");
-}
-
-void GameLayer::mainMenuCallback(rv::Ref*) {
-    rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("HOME_PRESSED");
 }
