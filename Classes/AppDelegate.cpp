@@ -19,6 +19,7 @@
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/PlatformBackend.h"
 #include "engine/platform/StateDump.h"
 #include "engine/render/GLView.h"
 
@@ -63,6 +64,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // keeps the launch order the game was written with and makes the seed visible where it is used.
     srand48(getRandomSeed());
     GameLevel::seedShuffles(static_cast<uint32_t>(getRandomSeed()));
+
+    // Read when the settings file is; a player whose file says nothing gets what the system asks.
+    GameLayer::GetPlayerStats()->settings().setSystemPrefersReducedMotion(
+        rv::PlatformBackend::prefersReducedMotion());
 
     const rv::LaunchOptions& options = getLaunchOptions();
     // Headless and muted runs never touch the sound card; the sound service starts later.

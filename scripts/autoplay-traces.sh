@@ -4,12 +4,26 @@
 # compares them with the traces of an earlier run:
 #   scripts/autoplay-traces.sh BUILD OUTDIR             record
 #   scripts/autoplay-traces.sh BUILD OUTDIR REFDIR      record, then diff against REFDIR (exit 1 if any differ)
-# A change meant to leave the game's behaviour alone records REFDIR before it and compares after.
+#   scripts/autoplay-traces.sh --ignore REGEX BUILD OUTDIR REFDIR
+#                                                      the same, leaving out of both sides the lines
+#                                                      that match the extended regular expression
+# A change meant to leave the game's behaviour alone records REFDIR before it and compares after;
+# one that only adds to the trace (new kinds of line, a new sound) names what it adds with
+# --ignore, e.g. --ignore ' (cue [a-z]+|sound oneshot event:/SFX/HUD/RV_SFX_Button_Press)$'.
 # Every run has a fixed seed and calendar time and a fresh save folder, so the traces depend on
 # the code alone.
 set -euo pipefail
+ignore=""
+if [ "${1:-}" = "--ignore" ]; then
+  if [ $# -lt 2 ]; then
+    echo "usage: $0 [--ignore REGEX] BUILD OUTDIR [REFDIR]" >&2
+    exit 2
+  fi
+  ignore="$2"
+  shift 2
+fi
 if [ $# -lt 2 ]; then
-  echo "usage: $0 BUILD OUTDIR [REFDIR]" >&2
+  echo "usage: $0 [--ignore REGEX] BUILD OUTDIR [REFDIR]" >&2
   exit 2
 fi
 build="$1"
@@ -32,11 +46,27 @@ for seed in 1 2 3 4 5; do
   done
 done
 echo "autoplay-traces: $(ls "$out"/*.trace | wc -l) traces in $out"
-if [ -n "$ref" ]; then
+if [ -n "$ref" ] && [ -z "$ignore" ]; then
   if diff -rq "$ref" "$out"; then
     echo "autoplay-traces: identical to $ref"
   else
     echo "autoplay-traces: traces differ from $ref (diff -u the files above)" >&2
     exit 1
   fi
+elif [ -n "$ref" ]; then
+  differ=0
+  for trace in "$out"/*.trace; do
+    name="$(basename "$trace")"
+    if [ ! -f "$ref/$name" ]; then
+      echo "autoplay-traces: $name is not in $ref" >&2
+      differ=1
+    elif ! diff -q <(grep -Ev -- "$ignore" "$ref/$name" || true) <(grep -Ev -- "$ignore" "$trace" || true) >/dev/null; then
+      echo "autoplay-traces: $name differs from $ref/$name, lines matching the regex left out" >&2
+      differ=1
+    fi
+  done
+  if [ "$differ" -ne 0 ]; then
+    exit 1
+  fi
+  echo "autoplay-traces: identical to $ref but for the lines matching $ignore"
 fi

@@ -5,12 +5,14 @@
 #include <random>
 #include <string>
 
+#include "BoardCursor.h"
 #include "CustomEvents.h"
 #include "FMODWrapper.h"
 #include "GameTile.h"
 #include "HexGeometry.h"
 #include "LevelLoader.h"
 #include "PlayerStats.h"
+#include "ReducedMotion.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/ScaleTo.h"
@@ -197,8 +199,18 @@ void GameLevel::setLayout(const LEVEL_DESC* desc) {
     }
 
     addChild(tileSheet, kSheetZ);
+    cursor = BoardCursor::create(this);
+    if (cursor) addChild(cursor, kCursorZ);
     playSound(blockRiseEventId);
     revealedSteps = 1;
+}
+
+bool GameLevel::hasStoneAt(int col, int row) const {
+    if (!levelDesc || col < 0 || col >= kColumns || row < 0 || row >= kRows) return false;
+    for (const RV_Tile* coin : coinPieces)
+        if (coin->hasCell && coin->cellCol == col && coin->cellRow == row) return coin->getScale() > 0.05f;
+    if (col == kWalkwayCol && row == walkwayRows(768.f)) return true;
+    return levelDesc->pieceGrid[col][row] == 0 && levelDesc->tileGrid[col][row] > 0;
 }
 
 bool GameLevel::hasDblClicks() const {
@@ -283,7 +295,7 @@ void GameLevel::revealCoinPiece(int k) {
         rv::DelayTime::create(kCoinSparkleDelay), rv::CallFunc::create([this, where] {
             // A board that has taken a strike reveals its coins quietly.
             if (crackLevel != 0) return;
-            auto* sparkle = rv::ParticleSystemQuad::create("Stage_Coin_Active.plist");
+            auto* sparkle = ReducedMotion::calm(rv::ParticleSystemQuad::create("Stage_Coin_Active.plist"));
             FMODWrapper::getInstance()->createEventInstanceAndStart(SoundEvent::CoinAppear);
             if (!sparkle) return;
             sparkle->setPosition(where);
@@ -392,7 +404,8 @@ void GameLevel::MakeSomeDust(int col, int row) {
     float x = 0.f, y = 0.f;
     convertHexCoordToSS(col, row, &x, &y);
     runAction(rv::Sequence::create(rv::DelayTime::create(kDustDelay), rv::CallFunc::create([this, x, y] {
-                                       auto* dust = rv::ParticleSystemQuad::create(poofParticle);
+                                       auto* dust =
+                                           ReducedMotion::calm(rv::ParticleSystemQuad::create(poofParticle));
                                        if (!dust) return;
                                        if (poofFrame) dust->setDisplayFrame(poofFrame.get());
                                        dust->setPosition(x, y);

@@ -22,6 +22,7 @@
 #include "engine/base/Vec2.h"
 #include "engine/scene/Layer.h"
 
+class BoardCursor;
 class GameTile;
 class RV_Tile;
 struct LEVEL_DESC;
@@ -49,6 +50,7 @@ public:
     static constexpr int kSheetZ = 3;
     static constexpr int kDustZ = 1;
     static constexpr int kCoinSparkleZ = 8;
+    static constexpr int kCursorZ = 7;
     static constexpr int kWalkwayCol = 3;
     static constexpr int kColumns = 7;
     static constexpr int kRows = 8;
@@ -108,6 +110,11 @@ public:
     void writeJson(rv::JsonWriter& json) const;
     // Centre of cell (col, row) in world design points: where the script's "tap-cell" touches.
     rv::Vec2 cellWorldPosition(int col, int row) const;
+    // Whether cell (col, row) of the grid holds a stone a touch can land on: a path tile, filler
+    // dirt, the walkway's bottom end or a coin tile still standing (a strike takes them away).
+    bool hasStoneAt(int col, int row) const;
+    // The keys' cursor (made with the layout; a child of the board), or null.
+    BoardCursor* getCursor() const { return cursor; }
 
     // --- read-only views ---
     int getPathIndex() const { return pathIndex; }
@@ -148,6 +155,7 @@ private:
     std::vector<RV_Tile*> coinPieces;  // not owned: tiles of the sheet, in cell scan order
     const LEVEL_DESC* levelDesc = nullptr;
     GameTile* tileSheet = nullptr;     // child of the board
+    BoardCursor* cursor = nullptr;     // child of the board
     SoundId blockRiseEventId;
     rv::ValueMap poofParticle;
     rv::RefPtr<rv::SpriteFrame> poofFrame;

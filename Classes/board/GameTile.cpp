@@ -8,6 +8,7 @@
 #include "FMODWrapper.h"
 #include "HexGeometry.h"
 #include "PlayerStats.h"
+#include "ReducedMotion.h"
 #include "ShakeAction.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -324,6 +325,7 @@ void GameTile::PlayGlowOnTile(rv::Sprite* sprite, bool force) {
 void GameTile::ShakeThem() {
     for (rv::Node* child : getChildren()) {
         if (!dynamic_cast<rv::Sprite*>(child) || dynamic_cast<RV_Tile*>(child)) continue;
-        child->runAction(ShakeAction::actionWithDuration(1.0f, 8.f, 8.f));
+        child->runAction(
+            ShakeAction::actionWithDuration(1.0f, ReducedMotion::shake(8.f), ReducedMotion::shake(8.f)));
     }
 }

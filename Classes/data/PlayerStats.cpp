@@ -94,6 +94,24 @@ int32_t PlayerStats::recordedAhead(int32_t PlayerStats::*member) const {
     return 0;
 }
 
+void PlayerStats::isPlayerTurn(bool v) {
+    if (v == _playerTurn) return;
+    _playerTurn = v;
+    // A copy: the watcher may replace itself from inside the call.
+    if (TurnWatcher watcher = _turnWatcher) watcher(v);
+}
+
+void PlayerStats::setTurnWatcher(const void* owner, TurnWatcher watcher) {
+    _turnWatcherOwner = owner;
+    _turnWatcher = std::move(watcher);
+}
+
+void PlayerStats::clearTurnWatcher(const void* owner) {
+    if (owner != _turnWatcherOwner) return;
+    _turnWatcherOwner = nullptr;
+    _turnWatcher = nullptr;
+}
+
 int PlayerStats::coinValue() const { return clampToInt32(int64_t(_coinValueBase) * multiplier()); }
 int PlayerStats::perfectTreasureValue() const {
     return clampToInt32(int64_t(_perfectTreasureValueBase) * multiplier());
@@ -475,5 +493,7 @@ void PlayerStats::writeJson(rv::JsonWriter& json) const {
     json.beginArray();
     for (const IDOL* idol : sortedIdols) json.value(int(idol - idols.data()));
     json.endArray();
+    json.key("settings");
+    _settings.writeJson(json);
     json.endObject();
 }

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "BestRun.h"
 #include "IdolCatalogue.h"
+#include "PlayerSettings.h"
 #include "engine/base/Value.h"
 
 namespace rv {
@@ -84,8 +86,15 @@ public:
     // repeated them, a wrong tap passes it back, and leaving or resetting a board gives it to
     // the game.
     bool isPlayerTurn() const { return _playerTurn; }
-    void isPlayerTurn(bool v) { _playerTurn = v; }
+    void isPlayerTurn(bool v);
     void passTurn() { isPlayerTurn(!_playerTurn); }
+    // Told of every change of whose turn it is, right after it, on the frame it happens (a
+    // setter call that changes nothing is not a change). One watcher at a time, known by its
+    // owner: a later one replaces it, and clearTurnWatcher only drops the owner's own, so the
+    // board that comes in through a transition keeps its watcher when the old board leaves.
+    using TurnWatcher = std::function<void(bool playerTurn)>;
+    void setTurnWatcher(const void* owner, TurnWatcher watcher);
+    void clearTurnWatcher(const void* owner);
     bool newIdolWasShown() const { return _newIdolShown; }
     void newIdolWasShown(bool v) { _newIdolShown = v; }
     bool tutorialsActive() const { return _tutorialsActive; }
@@ -166,8 +175,16 @@ public:
     // The calendar clock the Monkey's day is read from (time() unless replaced, e.g. by --now).
     void setClock(std::function<int64_t()> clock) { _clock = std::move(clock); }
 
-    // Every field by its own name, as one JSON object (for the state dump).
+    // Every field by its own name, as one JSON object (for the state dump); the settings as
+    // "settings".
     void writeJson(rv::JsonWriter& json) const;
+
+    // The player's comfort settings, kept in their own file beside the save (PlayerSettings).
+    PlayerSettings& settings() { return _settings; }
+    const PlayerSettings& settings() const { return _settings; }
+    // The best run, kept in the settings file (BestRun).
+    BestRun& bestRun() { return _bestRun; }
+    const BestRun& bestRun() const { return _bestRun; }
 
     // Indexed by idol id (IdolId). Read and written directly by the idol, chest and board code.
     std::array<IDOL, kIdolCount> idols;
@@ -240,6 +257,10 @@ private:
     // may be written over it.
     bool _saveBlocked = false;
     std::function<int64_t()> _clock;
+    const void* _turnWatcherOwner = nullptr;
+    TurnWatcher _turnWatcher;
+    PlayerSettings _settings;
+    BestRun _bestRun{_settings};
 
     static int _lastReturnedIndex;
 };

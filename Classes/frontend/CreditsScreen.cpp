@@ -1,6 +1,8 @@
 #include "CreditsScreen.h"
 
+#include "FocusRing.h"
 #include "MainMenu.h"
+#include "ReducedMotion.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -25,6 +27,7 @@ CreditsScreen* CreditsScreen::create() {
 const std::vector<std::string>& CreditsScreen::images() {
     static const std::vector<std::string> names = {
         "credits_SD.png", "menuRays_0.png", "menuRays_1.png", "menuRays_2.png", "specialThanksStone.png",
+        FocusRing::kCornerImage,
     };
     return names;
 }
@@ -61,7 +64,8 @@ bool CreditsScreen::init() {
     light->setAnchorPoint(rv::Vec2(1, 1));
     light->setPosition(768, 1024);
     addChild(light, 3);
-    light->runAction(rv::RepeatForever::create(rv::Animate::create(MainMenu::createLightAnimation())));
+    if (ReducedMotion::lightMoves())
+        light->runAction(rv::RepeatForever::create(rv::Animate::create(MainMenu::createLightAnimation())));
 
     _creditsStone = rv::Sprite::createWithSpriteFrameName("creditsStone.PNG");
     _creditsStone->setAnchorPoint(rv::Vec2(0, 1));
@@ -85,6 +89,22 @@ bool CreditsScreen::init() {
     _fmodLabel->setPosition(w / 2, h - 32);
     _fmodLabel->setColor(rv::Color3B(0x33, 0x5E, 0x5C));
     addChild(_fmodLabel, 1);
+
+    // The whole screen is the one thing to press (a touch anywhere leaves): the keys' focus frames
+    // the screen just inside its edges.
+    if (FocusRing* focus = FocusRing::attach(this, "CreditsScreen")) {
+        rv::Node* screen = rv::Node::create();
+        screen->setPosition(origin.x + kFocusInset, origin.y + kFocusInset);
+        screen->setContentSize(rv::Size(w - 2 * kFocusInset, h - 2 * kFocusInset));
+        addChild(screen, 0);
+        rv::FocusGroup::Item item;
+        item.name = "Menu";
+        item.node = screen;
+        item.press = [this] { returnToMenu(); };
+        // As for a touch: not before the screen has fully arrived.
+        item.usable = [this] { return bool(_touchListener); };
+        focus->addItem(std::move(item));
+    }
 
     scheduleUpdate();
     return true;

@@ -3,7 +3,8 @@
 // second, rewinds ten times as fast once its top edge reaches y = 1600 and rises again from
 // y = -190, over the temple background with the light and the floating orbs. Any touch after the
 // entry fade goes back to the main menu through a 1.2 s fade, and so does Escape / the back key
-// (the application's back event).
+// (the application's back event). For the keys the whole screen is one button: ACTIVATE leaves
+// as a touch does.
 //
 // Ownership: an autoreleased layer; the stone, label, light and particles are children (the
 // fields are non-owning views). The touch listener is held by RefPtr and removed from the
@@ -31,6 +32,8 @@ public:
     static constexpr float kBottomTurn = -190.f;
     static constexpr float kRewindFactor = -10.f;
     static constexpr float kFadeSeconds = 1.2f;
+    // The keys' focus frames the whole screen this far inside its edges (points).
+    static constexpr float kFocusInset = 30.f;
 
     // Autoreleased; null when initialisation fails.
     static CreditsScreen* create();

@@ -31,6 +31,7 @@ void GameSetup::load(unsigned steps) {
         PlayerStats* stats = PlayerStatsAccess::GetPlayerStats();
         if (!rv::FileUtils::getInstance()->isFileExist(stats->saveFilePath())) stats->UpdatePlayerData();
         stats->LoadPlayerData();
+        stats->settings().load();
     }
     if (steps & kSound) applyVolumes();
 }

@@ -15,7 +15,8 @@ class GameSetup {
         kSheets = 1u << 0,     // every sprite sheet's frame list (the images decode per screen)
         kLevelData = 1u << 1,  // the level data file, which fills in the difficulty curve, the
                                // idol prices and the treasure values of the player stats
-        kSaveFile = 1u << 2,   // the save file, made from the initial values when missing, read
+        kSaveFile = 1u << 2,   // the save file, made from the initial values when missing, read;
+                               // then the settings file (comfort settings, the best run), read
         kSound = 1u << 3,      // the sound service and its banks
         kEverything = kSheets | kLevelData | kSaveFile | kSound,
     };

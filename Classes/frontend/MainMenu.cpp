@@ -4,11 +4,15 @@
 #include <cstdlib>
 #include <memory>
 
+#include "BestRun.h"
+#include "ButtonPress.h"
 #include "FMODWrapper.h"
+#include "FocusRing.h"
 #include "GameSetup.h"
 #include "MenuScene.h"
 #include "OptionsMenu.h"
 #include "PlayerStats.h"
+#include "ReducedMotion.h"
 #include "ScreenRegistry.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeTo.h"
@@ -21,6 +25,7 @@
 #include "engine/scene/Animate.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/AnimationCache.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/ParticleSystemQuad.h"
@@ -57,7 +62,7 @@ const std::vector<std::string>& MainMenu::images() {
     static const std::vector<std::string> names = {
         "mainMenuPlantLeft.png", "mainMenuPlantRight_Vine.png", "menuRays_0.png", "menuRays_1.png",
         "menuRays_2.png", "ui_stuff.png", "door.png", "menu_collapsed_BG.png", "menu_collapsed_FG.png",
-        "title_MG_00.png", "title_MG_01.png",
+        "title_MG_00.png", "title_MG_01.png", FocusRing::kCornerImage,
     };
     return names;
 }
@@ -162,7 +167,8 @@ void MainMenu::onResume() {
     createAnimations();
 
     auto button = [cx](const char* frame, float y, rv::MenuItemImage::Callback cb) {
-        rv::MenuItemImage* item = rv::MenuItemImage::createWithSpriteFrameNames(frame, frame, std::move(cb));
+        rv::MenuItemImage* item =
+            rv::MenuItemImage::createWithSpriteFrameNames(frame, frame, ButtonPress::sounding(std::move(cb)));
         item->setPosition(cx, y);
         item->setScale(0.5f);
         return item;
@@ -183,6 +189,28 @@ void MainMenu::onResume() {
     _menu = rv::Menu::create(start, relics, options, nullptr);
     _menu->setPosition(0, 0);
     addChild(_menu, 2);
+    addBestRun(start->getPosition() +
+               rv::Vec2(0.f, start->getContentSize().height * start->getScale() / 2.f));
+
+    if (FocusRing* focus = FocusRing::attach(this, "MainMenu")) {
+        focus->addMenuItem("Start", start);
+        focus->addMenuItem("Relics", relics);
+        focus->addMenuItem("Options", options);
+    }
+}
+
+void MainMenu::addBestRun(rv::Vec2 startTop) {
+    const BestRun& best = PlayerStatsAccess::GetPlayerStats()->bestRun();
+    if (!best.exists()) return;
+    rv::Label* line =
+        rv::Label::createWithBMFont("rv_font.fnt", "Best: " + best.describe(), rv::TextHAlignment::CENTER);
+    if (!line) return;
+    line->setScale(kBestRunScale);
+    line->setAnchorPoint({0.5f, 0.f});
+    // Carved on the door just over Start (the buttons stand edge to edge below it), so it rises
+    // with the door when a button is pressed.
+    line->setPosition(_door->convertToNodeSpace(startTop + rv::Vec2(0.f, kBestRunGap)));
+    _door->addChild(line, 1, kBestRunTag);
 }
 
 void MainMenu::createAnimations() {
@@ -213,7 +241,8 @@ void MainMenu::createAnimations() {
     light->setAnchorPoint(rv::Vec2(1, 1));
     light->setPosition(768, 1024);
     addChild(light, 3);
-    light->runAction(rv::RepeatForever::create(rv::Animate::create(createLightAnimation())));
+    if (ReducedMotion::lightMoves())
+        light->runAction(rv::RepeatForever::create(rv::Animate::create(createLightAnimation())));
 
     rv::AnimationCache* animations = rv::AnimationCache::getInstance();
 

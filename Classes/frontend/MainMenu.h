@@ -32,6 +32,10 @@ class MainMenu : public rv::Layer {
 public:
     static constexpr int kIntroVideoTag = 12345;
     static constexpr int kRelicsGlowTag = 5423;
+    // The best run's line over Start (a child of the door), shown once a play has cleared a board
+    // or earned gold: "Best: 12 boards, 340 gold".
+    static constexpr int kBestRunTag = 5424;
+    static constexpr float kBestRunScale = 0.32f, kBestRunGap = 6.f;
     static constexpr const char* kIntroVideoFile = "introvideoandroid.mp4";
     static constexpr SoundEvent kTitleMusic = SoundEvent::TitleMusic;
     static constexpr const char* kRightPlantAnimation = "RIGHT_PLANT_ANIMATION";
@@ -55,6 +59,8 @@ public:
     virtual void onResume();
 
     void createAnimations();
+    // The best run's line, its foot `startTop` over the top of Start (layer space).
+    void addBestRun(rv::Vec2 startTop);
     void replayRightPlantAnim(float dt);
     void replayLeftPlantAnim(float dt);
 

@@ -1,7 +1,16 @@
 #pragma once
 // The options screen: music and effects volume sliders, a button that switches the three tap
-// tutorials on again (answered with a sound and a short note that fades by itself), and buttons to the credits and back to the main menu (both through a 1.2 s
-// fade). The in-game music plays while it is open.
+// tutorials on again (answered with a sound and a short note that fades by itself), and buttons
+// to the credits and back to the main menu (both through a 1.2 s fade). The in-game music plays
+// while it is open.
+//
+// Below all that, out of view until the screen scrolls, the comfort settings (ComfortOptions).
+// A drag that begins where no button or slider takes it scrolls the screen, and so does the
+// round button in the bottom-right corner (down to the settings, and back up); the keys' focus
+// scrolls to whatever it moves to. Unscrolled, the screen is exactly what it always was.
+//
+// Keys: a focus ring over Music, Effects (LEFT / RIGHT move the knob), Credits, Reset Tutorials,
+// Back, the comfort settings and the round button.
 //
 // Escape / the back key (the application's back event) does what the back button does, once the
 // screen has fully arrived and until it is left.
@@ -18,12 +27,16 @@
 #include "SoundEvents.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventListenerCustom.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Layer.h"
 
 namespace rv {
+class MenuItemImage;
+class Node;
 class Ref;
 class Scene;
 }  // namespace rv
+class ComfortOptions;
 class SliderBar;
 
 class OptionsMenu : public rv::Layer {
@@ -54,6 +67,13 @@ public:
 
     SliderBar* getMusicSlider() const { return _musicSlider; }
     SliderBar* getEffectsSlider() const { return _effectsSlider; }
+    ComfortOptions* getComfort() const { return _comfort; }
+    rv::MenuItemImage* getMoreButton() const { return _moreButton; }
+    // How far the screen is scrolled up (0 as it opens) and how far it can be.
+    float getScroll() const { return _scroll; }
+    float getMaxScroll() const { return _maxScroll; }
+    // Scrolls (clamped to 0..max), gliding unless asked not to or the player wants less motion.
+    void scrollTo(float scroll, bool glide);
 
 protected:
     OptionsMenu() = default;
@@ -63,9 +83,33 @@ private:
     // Replaces the running scene with a new layer in a plain new scene, through the fade. Only the
     // first call does anything: a second tap in the same frame must not queue a second screen.
     void leaveTo(const std::function<rv::Node*()>& makeLayer, const std::vector<std::string>& images);
+    void buildComfort(float cx);
+    void buildFocus(rv::MenuItemImage* credits, rv::MenuItemImage* back, rv::MenuItemImage* reset);
+    void bringIntoView(rv::Node* node);
+    void moreCB();
 
-    SliderBar* _musicSlider = nullptr;    // child
-    SliderBar* _effectsSlider = nullptr;  // child
+    // The screen scrolls no further than the last setting and this much below it; a focused
+    // item is kept this far above the bottom edge (the back button already is, unscrolled).
+    static constexpr float kComfortMargin = 48.f;
+    static constexpr float kFocusMargin = 32.f;
+    static constexpr float kMoreScale = 0.5f;
+    static constexpr float kMoreInset = 16.f;
+    static constexpr float kMoreY = 78.f;
+    static constexpr float kScrollSeconds = 0.35f;
+    static constexpr int kScrollActionTag = 41;
+    // After the sliders (1), so a drag on a knob never also scrolls.
+    static constexpr int kScrollPriority = 2;
+
+    rv::Node* _content = nullptr;         // child: everything that scrolls
+    SliderBar* _musicSlider = nullptr;    // in _content
+    SliderBar* _effectsSlider = nullptr;  // in _content
+    ComfortOptions* _comfort = nullptr;   // in _content
+    rv::MenuItemImage* _moreButton = nullptr;
+    float _scroll = 0.f;
+    float _maxScroll = 0.f;
+    float _dragFrom = 0.f;
+    float _dragScroll = 0.f;
+    rv::RefPtr<rv::EventListenerTouchOneByOne> _scrollListener;
     bool _leaving = false;
     // Registered while the screen is up (see above); removed on leaving.
     rv::RefPtr<rv::EventListenerCustom> _backListener;

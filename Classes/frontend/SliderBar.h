@@ -45,6 +45,12 @@ public:
     // result may lie outside 0..100 (setPercent clamps it).
     int getPercentFromPoint(const rv::Vec2& point) const;
 
+    // The keys' way to move the knob: `steps` of kKeyStep percent (negative to the left), as a
+    // drag to there would; endKeyAdjust() is the drag's end (the done function).
+    static constexpr int kKeyStep = 5;
+    void keyAdjust(int steps) { setPercent(_percent + steps * kKeyStep); }
+    void endKeyAdjust() { touchEnded(); }
+
     bool isDragging() const { return _dragging; }
     rv::Sprite* getBar() const { return _bar; }
     // Where a drag may begin, slider-local: the track's box, at least GameDesign::kMinimumTouchPoints tall.

@@ -7,6 +7,7 @@
 #include "FMODWrapper.h"
 #include "IdolCatalogue.h"
 #include "PlayerStats.h"
+#include "ReducedMotion.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -128,7 +129,8 @@ void Idol::isActive(bool on, bool withEffect) {
     if (!record || !record->available) return;
     record->active = on;
     if (withEffect) {
-        if (rv::ParticleSystemQuad* sparkle = rv::ParticleSystemQuad::create("Treasure_Pickup.plist")) {
+        if (rv::ParticleSystemQuad* sparkle =
+                ReducedMotion::calm(rv::ParticleSystemQuad::create("Treasure_Pickup.plist"))) {
             const rv::Size size = getContentSize();
             sparkle->setPosition(size.width / 2.f, size.height / 2.f);
             sparkle->setAutoRemoveOnFinish(true);
@@ -153,11 +155,16 @@ void Idol::setupUnearnedMonkey() {
 }
 
 bool Idol::handleTouchBegan(rv::Touch* touch) {
-    if (!windowOpen && _windowIsVisible) return false;
     const rv::Vec2 p = convertTouchToNodeSpace(touch);
     const rv::Size size = getContentSize();
     const rv::Rect hitArea(kHitInset, kHitInset, size.width - kHitInset, size.height - kHitInset);
-    if (!hitArea.containsPoint(p) || !isPickable) return false;
+    return hitArea.containsPoint(p) && click();
+}
+
+bool Idol::takesTaps() const { return isPickable && (windowOpen || !_windowIsVisible); }
+
+bool Idol::click() {
+    if (!takesTaps()) return false;
     rv::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CustomEvents::kIdolClicked, this);
     return true;
 }

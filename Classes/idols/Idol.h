@@ -75,6 +75,10 @@ class Idol : public rv::Sprite {
 
     // The note's level number for the Monkey that has not been found today.
     void setupUnearnedMonkey();
+    // What a touch on the idol does, for the keys: "IDOL_CLICKED" when the idol takes taps now
+    // (it is pickable, and no other idol's info view is open). False when it does not.
+    bool click();
+    bool takesTaps() const;
     // The room's answer to a tap: opens the info view (with the positive sound) or closes the
     // open one (negative sound). Ignored while an open or close animation runs.
     void handleClick();

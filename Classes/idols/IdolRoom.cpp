@@ -7,17 +7,21 @@
 #include <vector>
 
 #include "AffordableMarks.h"
+#include "ButtonPress.h"
 #include "CustomEvents.h"
 #include "FMODWrapper.h"
+#include "FocusRing.h"
 #include "Idol.h"
 #include "InfoWindow.h"
 #include "MainMenu.h"
 #include "PlayerStats.h"
+#include "ReducedMotion.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/Application.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -50,7 +54,7 @@ constexpr float kPriceY = -128.f;
 PlayerStats* stats() { return PlayerStatsAccess::GetPlayerStats(); }
 
 void addEffect(rv::Node* parent, const char* file, const rv::Vec2& at, int z) {
-    if (rv::ParticleSystemQuad* effect = rv::ParticleSystemQuad::create(file)) {
+    if (rv::ParticleSystemQuad* effect = ReducedMotion::calm(rv::ParticleSystemQuad::create(file))) {
         effect->setPosition(at);
         effect->setAutoRemoveOnFinish(true);
         parent->addChild(effect, z);
@@ -62,7 +66,7 @@ void addEffect(rv::Node* parent, const char* file, const rv::Vec2& at, int z) {
 const std::vector<std::string>& IdolRoom::images() {
     static const std::vector<std::string> names = {
         "Idol_room.png", "idols.png", "idols_dark.png", "idolRoomGold.png", "ui_stuff.png", "rv_font.png",
-        "Monkey_Note.png", "coin_full.png", "home.png",
+        "Monkey_Note.png", "coin_full.png", "home.png", FocusRing::kCornerImage,
     };
     return names;
 }
@@ -95,8 +99,8 @@ bool IdolRoom::init() {
     rv::Director* director = rv::Director::getInstance();
     const rv::Size visible = director->getVisibleSize();
     const rv::Vec2 origin = director->getVisibleOrigin();
-    backButton =
-        rv::MenuItemImage::create("home.png", "home.png", [this](rv::Ref* sender) { backCallback(sender); });
+    backButton = rv::MenuItemImage::create(
+        "home.png", "home.png", ButtonPress::sounding([this](rv::Ref* sender) { backCallback(sender); }));
     backButton->setPosition(origin.x + visible.width / 2.f, 160.f);
 
     buildIdols();
@@ -127,7 +131,38 @@ bool IdolRoom::init() {
             handleIdolClicked(sender);
         });
     director->getEventDispatcher()->addEventListenerWithFixedPriority(idolTapListener.get(), 1);
+    buildFocus();
     return true;
+}
+
+void IdolRoom::buildFocus() {
+    FocusRing* focus = FocusRing::attach(this, "IdolRoom");
+    if (!focus) return;
+    for (Idol* idol : idolSprites) {
+        if (!idol) continue;
+        rv::FocusGroup::Item item;
+        item.name = idol->getIdolName();
+        item.node = idol;
+        item.press = [idol] { idol->click(); };
+        item.usable = [idol] { return idol->takesTaps(); };
+        focus->addItem(std::move(item));
+    }
+    rv::FocusGroup::Item buy = rv::FocusGroup::buttonItem("Buy", buyButton);
+    buy.usable = [this] { return selectedIdol >= 0 && buyButton->isVisible() && coinsToPay == 0; };
+    focus->addItem(std::move(buy));
+    rv::FocusGroup::Item home = rv::FocusGroup::buttonItem("Home", backButton);
+    // It does nothing while an idol's view is open, so the keys pass it by.
+    home.usable = [this] { return !isPanelOpen() && selectedIdol < 0; };
+    focus->addItem(std::move(home));
+}
+
+void IdolRoom::goBack() {
+    // With an idol's view open, back closes it as the idol's own tap does.
+    if (selectedIdol >= 0) {
+        if (Idol* idol = getIdol(selectedIdol)) idol->click();
+        return;
+    }
+    backCallback(this);
 }
 
 void IdolRoom::buildBackground() {
@@ -224,14 +259,14 @@ void IdolRoom::buildCoinStreams() {
     const rv::Vec2 origin = director->getVisibleOrigin();
     const float x0 = (visible.width - 768.f) / 2.f;
 
-    coinStreamFg = rv::ParticleSystemQuad::create("Coin_Purchase_FG.plist");
+    coinStreamFg = ReducedMotion::calm(rv::ParticleSystemQuad::create("Coin_Purchase_FG.plist"));
     if (coinStreamFg) {
         const rv::Vec2 from(counterWindow->getCoinPageWidth() / 3.f + origin.x, kCounterY);
         const rv::Vec2 to(origin.x + visible.width / 2.f, kStreamTargetY);
         coinStreamFg->setPosition(from);
         coinStreamFg->setAngle(streamAngle(from, to));
     }
-    coinStreamBg = rv::ParticleSystemQuad::create("Coin_Purchase_BG.plist");
+    coinStreamBg = ReducedMotion::calm(rv::ParticleSystemQuad::create("Coin_Purchase_BG.plist"));
     if (coinStreamBg) coinStreamBg->setPosition(x0 + 412.f, 148.f);
 }
 
@@ -250,7 +285,18 @@ void IdolRoom::onEnter() {
     FMODWrapper::getInstance()->PlayGameMusic();
 }
 
+void IdolRoom::onEnterTransitionDidFinish() {
+    rv::Layer::onEnterTransitionDidFinish();
+    if (backListener) return;
+    backListener = rv::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        rv::Application::kBackEvent, [this](rv::EventCustom*) { goBack(); });
+}
+
 void IdolRoom::onExit() {
+    if (backListener) {
+        rv::Director::getInstance()->getEventDispatcher()->removeEventListener(backListener.get());
+        backListener.reset();
+    }
     rv::Layer::onExit();
     rv::Director::getInstance()->getEventDispatcher()->removeEventListener(idolTapListener.get());
     PlayerStats* s = stats();
@@ -494,15 +540,17 @@ void IdolRoom::ActivateIdolEffect() {
             rv::Sprite* beams = rv::Sprite::createWithSpriteFrameName("LIGHT_BEAMS.png");
             beams->setPosition(idol->getPosition());
             beams->setScale(3.0f);
-            beams->runAction(rv::RepeatForever::create(rv::RotateBy::create(1.f, 90.f)));
+            if (ReducedMotion::lightMoves())
+                beams->runAction(rv::RepeatForever::create(rv::RotateBy::create(1.f, 90.f)));
             addChild(beams, 4, kBeamsTag);
 
             rv::Sprite* orb = rv::Sprite::createWithSpriteFrameName("ORB_YELLOW.png");
             orb->setPosition(idol->getPosition());
             orb->setScale(3.5f);
             orb->setOpacity(215);
-            orb->runAction(rv::RepeatForever::create(rv::Sequence::create(
-                rv::ScaleTo::create(0.75f, 5.5f), rv::ScaleTo::create(0.75f, 3.5f), nullptr)));
+            if (ReducedMotion::lightMoves())
+                orb->runAction(rv::RepeatForever::create(rv::Sequence::create(
+                    rv::ScaleTo::create(0.75f, 5.5f), rv::ScaleTo::create(0.75f, 3.5f), nullptr)));
             addChild(orb, 4, kOrbTag);
             removeChildByTag(kWhiteFlashTag);
 

@@ -4,7 +4,8 @@
 // detail panel for the tapped idol. In the panel an idol that is not owned can be bought: the
 // coins stream out of the counter, the counter drains one coin per frame, and a flash awakens
 // the idol, which ends owned and active. The player stats hold the whole purchase (price paid,
-// idol owned and active) from the press on; the drain and the awakening are only shown. Opening an owned idol's panel switches it on or off.
+// idol owned and active) from the press on; the drain and the awakening are only shown. Opening
+// an owned idol's panel switches it on or off.
 //
 // States: browsing (panel closed, every idol pickable, selectedIdol -1); panel open for one idol
 // (only that idol pickable, so the next tap on it closes the panel); buying (coinsToPay > 0, the
@@ -16,6 +17,10 @@
 //
 // A press on a price above the gold buys nothing and answers with the negative sound and a short
 // shake of the price. Idols the gold buys now carry a small coin mark on their niche.
+//
+// Keys: a focus ring over the ten idols, the buy button and the home button; ACTIVATE on an idol
+// is its tap. Escape / the back key (the application's back event) closes an open idol's view as
+// its tap would, and otherwise does what the home button does.
 //
 // A price of 0 (or less, which the level data should never hold) is a free purchase: nothing
 // drains and the idol is awakened as after the last coin, so no purchase is ever left waiting.
@@ -65,6 +70,7 @@ class IdolRoom : public rv::Layer {
 
     bool init() override;
     void onEnter() override;
+    void onEnterTransitionDidFinish() override;
     void onExit() override;
     // Audio, gold-pile shine and the one-coin-per-frame drain of a purchase.
     void update(float dt) override;
@@ -115,6 +121,9 @@ class IdolRoom : public rv::Layer {
     // A press on a price the gold does not reach: the negative sound and a shake of the price.
     void refusePurchase();
     void refreshAffordableMarks();
+    void buildFocus();
+    // What Escape / the back key does here.
+    void goBack();
 
     std::array<Idol*, kIdolCount> idolSprites{};
     rv::Label* descriptionLabel = nullptr;
@@ -131,4 +140,6 @@ class IdolRoom : public rv::Layer {
     InfoWindow* counterWindow = nullptr;
     rv::MenuItemImage* backButton = nullptr;
     AffordableMarks* affordableMarks = nullptr;  // child
+    // Registered while the room is up (after its entry transition); removed on leaving.
+    rv::RefPtr<rv::EventListenerCustom> backListener;
 };

@@ -8,6 +8,7 @@
 #include "GameLevel.h"
 #include "InfoWindow.h"
 #include "PlayerStats.h"
+#include "ReducedMotion.h"
 #include "ShakeAction.h"
 #include "TutorialIdolPurchase.h"
 #include "engine/actions/Actions.h"
@@ -52,7 +53,8 @@ void ChestSequence::playTreasureParticle() {
 
     rv::Sprite* beams = rv::Sprite::createWithSpriteFrameName("LIGHT_BEAMS.png");
     beams->setPosition(cx, kChestTop);
-    beams->runAction(rv::RepeatForever::create(rv::RotateBy::create(1.0f, 90.f)));
+    if (ReducedMotion::lightMoves())
+        beams->runAction(rv::RepeatForever::create(rv::RotateBy::create(1.0f, 90.f)));
     layer.addChild(beams, 6, GameLayer::kLightBeamsTag);
 
     rv::Sprite* orb = rv::Sprite::createWithSpriteFrameName("ORB_YELLOW.png");
@@ -167,7 +169,8 @@ void ChestSequence::setTreasureSequence() {
     if (blackCoin) {
         // Shrinks in place while the whole scene shakes.
         leave = rv::Sequence::create(rv::CallFunc::create([this] {
-                                         layer.runAction(ShakeAction::actionWithDuration(1.0f, 5.0f, 5.0f));
+                                         layer.runAction(ShakeAction::actionWithDuration(
+                                             1.0f, ReducedMotion::shake(5.0f), ReducedMotion::shake(5.0f)));
                                      }),
                                      rv::ScaleTo::create(0.5f, 0.f), nullptr);
     } else {
@@ -191,7 +194,8 @@ void ChestSequence::creditTreasure(bool monkeyFound, bool blackCoin) {
     if (InfoWindow* counter = layer.getInfoWindow()) counter->setCoinNum(stats->numberOfCoinsCollected());
 
     if (coinsToAdd() > 0 || monkeyFound) {
-        if (rv::ParticleSystemQuad* sparkle = rv::ParticleSystemQuad::create("Treasure_Pickup.plist")) {
+        if (rv::ParticleSystemQuad* sparkle =
+                ReducedMotion::calm(rv::ParticleSystemQuad::create("Treasure_Pickup.plist"))) {
             sparkle->setPosition(64.f, 928.f);
             sparkle->setAutoRemoveOnFinish(true);
             layer.addChild(sparkle, 11);

@@ -9,24 +9,31 @@
 #include "ChestSequence.h"
 #include "CustomEvents.h"
 #include "FMODWrapper.h"
+#include "FocusRing.h"
 #include "GameLevel.h"
 #include "GameOverFlow.h"
 #include "GameTile.h"
+#include "HudSpot.h"
 #include "Idol.h"
 #include "InfoWindow.h"
 #include "LevelLoader.h"
 #include "Pat.h"
 #include "PauseControl.h"
 #include "PlayerStats.h"
+#include "ReducedMotion.h"
 #include "ShakeAction.h"
+#include "StrikeMarks.h"
 #include "TOP_NAMES.h"
+#include "TurnCue.h"
 #include "TurnMachine.h"
 #include "TutorialIdolPurchase.h"
+#include "Vibration.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventKey.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/ScriptHost.h"
 #include "engine/platform/StateDump.h"
@@ -49,6 +56,22 @@ GameLayer* automationOwner = nullptr;
 
 constexpr int kListenerPriority = 1;
 constexpr float kSlideSeconds = 1.2f;
+// The turn cue would hang in the gap between the chest and the board's top row; where the board
+// has a tile there it takes the nearest free spot in the band over the board's top instead. The
+// strike marks sit on the foot of the board counter's note (its paper ends near 906, its right
+// edge 16 in from the screen's), right-aligned under its flag and clear of its number.
+constexpr float kTurnCueY = 862.f;
+constexpr float kTurnCueBandBottom = 806.f, kTurnCueBandTop = 904.f;
+constexpr float kTurnCueMargin = 8.f;
+constexpr float kTurnCueScales[] = {1.f, 0.85f, 0.7f};
+constexpr float kStrikeMarksY = 912.f;
+constexpr float kStrikeMarksRightInset = 40.f;
+// A pedestal idol's glint: a gold twinkle that comes up at the idol's shoulder every few
+// seconds, slow enough to read as a hint and not as an alarm.
+constexpr float kGlintPause = 2.2f, kGlintRise = 0.45f, kGlintFall = 0.55f;
+constexpr float kGlintScale = 1.9f;  // in the idol's space: about 50 points on screen
+constexpr int kCounterWindowZ = 9;
+constexpr int kOnCounterWindowZ = 12;  // above the notes and their numbers
 
 rv::EventDispatcher* dispatcher() { return rv::Director::getInstance()->getEventDispatcher(); }
 
@@ -83,7 +106,7 @@ const std::vector<std::string>& GameLayer::images() {
     static const std::vector<std::string> names = {
         "gameSheet.png", "pat_Anims.png", "pat_expressions.png", "vines.png", "ui_stuff.png", "idols.png",
         "tutorialHand.png", "RV_Particles.png", "pit.png", "Tile_Poof.png", "Rocks.png", "Rocks_BG.png",
-        "Rocks_FG.png",
+        "Rocks_FG.png", FocusRing::kCornerImage,
     };
     return names;
 }
@@ -210,6 +233,10 @@ void GameLayer::onEnterTransitionDidFinish() {
     createListeners();
     pause->createControls();
     createBoard();
+    // A play's first board: nothing cleared or earned yet, and the best as it stands to beat.
+    PlayerStats* stats = GetPlayerStats();
+    if (stats->levelsCompletedThisPlay() == 0 && stats->goldEarnedThisPlay() == 0)
+        stats->bestRun().playBegins();
     turns->chooseFirstState();
     scheduleUpdate();
 
@@ -222,7 +249,9 @@ void GameLayer::onEnterTransitionDidFinish() {
 
     placeCharacterAndHud();
     placePedestalIdols();
+    listenForIdolKeys();
     rearmElephant();
+    showStrikesLeft();
 
     rv::ParticleSystemQuad* dust = rv::ParticleSystemQuad::create("game_dust.plist");
     if (dust) {
@@ -253,8 +282,10 @@ void GameLayer::createListeners() {
     });
     gameOverListener =
         EventListenerCustom::create(CustomEvents::kGameOver, [this](EventCustom*) { handleGameOver(); });
-    eagleDoneListener = EventListenerCustom::create(CustomEvents::kEagleIdolDone,
-                                                    [this](EventCustom*) { turns->lockInput(false); });
+    eagleDoneListener = EventListenerCustom::create(CustomEvents::kEagleIdolDone, [this](EventCustom*) {
+        turns->lockInput(false);
+        if (turnCue) turnCue->setReplaying(false);
+    });
     idolClickedListener = EventListenerCustom::create(CustomEvents::kIdolClicked,
                                                       [this](EventCustom* e) { handleIdolClicked(e); });
     coinPiecesGrabbed = 0;
@@ -307,8 +338,85 @@ void GameLayer::placeCharacterAndHud() {
     if (infoWindow) {
         infoWindow->setCoinValue(stats->numberOfCoinsCollected());
         infoWindow->updateLevelCounter(stats->levelsCompletedThisPlay());
-        addChild(infoWindow, 9);
+        addChild(infoWindow, kCounterWindowZ);
     }
+    placeTurnCueAndStrikeMarks();
+}
+
+void GameLayer::placeTurnCueAndStrikeMarks() {
+    // On the counter window, so that they slide in with the counters.
+    rv::Node* strip = infoWindow ? static_cast<rv::Node*>(infoWindow) : this;
+    const int z = infoWindow ? kOnCounterWindowZ : kCounterWindowZ;
+    rv::Director* director = rv::Director::getInstance();
+    const float width = director->getVisibleSize().width;
+    const float left = director->getVisibleOrigin().x;
+    std::vector<rv::Rect> taken = boardCellBoxes();
+    strikeMarks = StrikeMarks::create();
+    if (strikeMarks) {
+        strikeMarks->setPosition(left + width - kStrikeMarksRightInset, kStrikeMarksY);
+        strip->addChild(strikeMarks, z);
+        taken.push_back(strikeMarks->getRowBox());
+    }
+    turnCue = TurnCue::create();
+    if (turnCue) {
+        const rv::Vec2 preferred(centreX(), kTurnCueY);
+        const rv::Rect band(left + kTurnCueMargin, kTurnCueBandBottom, width - 2.f * kTurnCueMargin,
+                            kTurnCueBandTop - kTurnCueBandBottom);
+        // Full size where there is room for it, else a little smaller; on a board with no room
+        // at all it keeps its place.
+        turnCue->setPosition(preferred);
+        for (float scale : kTurnCueScales) {
+            const auto spot = HudSpot::nearest(turnCue->getPlaqueSize() * scale, preferred, band, taken);
+            if (!spot) continue;
+            turnCue->setBaseScale(scale);
+            turnCue->setPosition(*spot);
+            break;
+        }
+        strip->addChild(turnCue, z);
+    }
+}
+
+std::vector<rv::Rect> GameLayer::boardCellBoxes() const {
+    std::vector<rv::Rect> boxes;
+    GameTile* sheet = board ? board->getTileSheet() : nullptr;
+    if (!sheet) return boxes;
+    // Every piece on the sheet (stone, dirt, coin tile) stands centred on its cell and grows in
+    // from nothing, so its box is the size it grows to around that centre: a hexagon's box
+    // whatever its turn.
+    const float s = GameTile::fullScale();
+    const float w = 2.f * GameTile::kTileCentreX * s, h = 2.f * GameTile::kTileCentreY * s;
+    for (rv::Node* piece : sheet->getChildren()) {
+        const rv::Vec2 c = sheet->convertToWorldSpace(piece->getPosition());
+        boxes.emplace_back(c.x - w / 2.f, c.y - h / 2.f, w, h);
+    }
+    return boxes;
+}
+
+void GameLayer::showStrikesLeft() {
+    if (!strikeMarks) return;
+    const PlayerStats::IDOL& elephant = GetPlayerStats()->idols[PlayerStats::kElephant];
+    strikeMarks->show(board ? board->getCrackLevel() : 0, elephant.activeAtPlayStart,
+                      elephant.activeAtPlayStart && !elephant.active);
+}
+
+void GameLayer::listenForIdolKeys() {
+    // The idols on the pedestals by key, as a touch on them: B or the pad's x for the Bat, E or
+    // its y for the Eagle. At the layer's scene-graph priority, behind any dialog's focus; the
+    // layer itself is not frozen by a pause, so the pause is asked here.
+    idolKeyListener = rv::EventListenerKey::create();
+    idolKeyListener->onKeyPressed = [this](rv::EventKey* key) {
+        if (key->isRepeat() || isBoardPaused()) return;
+        const bool pad = key->getDevice() == rv::EventKey::Device::PAD;
+        const std::string& name = key->getName();
+        int tag = -1;
+        if (name == (pad ? "x" : "B")) tag = kBatIdolTag;
+        if (name == (pad ? "y" : "E")) tag = kEagleIdolTag;
+        if (auto* idol = dynamic_cast<Idol*>(getChildByTag(tag))) {
+            key->stopPropagation();
+            idol->click();
+        }
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(idolKeyListener.get(), this);
 }
 
 void GameLayer::placePedestalIdols() {
@@ -330,6 +438,7 @@ void GameLayer::placePedestalIdols() {
             bat->setPosition(586.f * s, 86.f);  // a little right of its pedestal's centre
             bat->setScale(0.4f);
             addChild(bat, 8, kBatIdolTag);
+            addIdolGlint(bat);
             // Claims touches that land on the Bat so nothing beneath reacts to them; the power
             // itself arrives as "IDOL_CLICKED".
             batTouchListener = rv::EventListenerTouchOneByOne::create();
@@ -346,6 +455,7 @@ void GameLayer::placePedestalIdols() {
             eagle->setPosition(192.f * s, 86.f);
             eagle->setScale(0.4f);
             addChild(eagle, 8, kEagleIdolTag);
+            addIdolGlint(eagle);
         }
     }
 }
@@ -361,6 +471,7 @@ void GameLayer::onExit() {
     unregisterAutomation();
     pause->dropControls();
     rv::EventDispatcher* events = dispatcher();
+    if (idolKeyListener) events->removeEventListener(idolKeyListener.get());
     for (rv::EventListenerCustom* listener :
          {tileSelectedListener.get(), pathCompleteListener.get(), gameOverListener.get(),
           newIdolGoListener.get(), newIdolNlListener.get(), replayListener.get(), homeListener.get(),
@@ -370,8 +481,12 @@ void GameLayer::onExit() {
     }
     // The Bat's copy of batTouchListener belongs to the Bat and goes with it.
     rv::Layer::onExit();
-    GetPlayerStats()->settleRecordedBoard();
-    GetPlayerStats()->UpdatePlayerData();
+    PlayerStats* stats = GetPlayerStats();
+    stats->settleRecordedBoard();
+    // Leaving for the next board, or the game quitting mid-play: the best run so far is kept
+    // with the save.
+    stats->bestRun().record(stats->levelsCompletedThisPlay(), stats->goldEarnedThisPlay());
+    stats->UpdatePlayerData();
 }
 
 void GameLayer::registerAutomation() {
@@ -423,6 +538,8 @@ const std::deque<GameLayer::TileClick>& GameLayer::getClickQueue() const { retur
 void GameLayer::update(float) {
     if (isBoardPaused()) return;
     turns->tick();
+    showStrikesLeft();
+    showIdolGlints();
 }
 
 bool GameLayer::checkTile(RV_Tile* tile) { return turns->checkTile(tile); }
@@ -438,6 +555,7 @@ void GameLayer::playNextTileInSequence() { board->showNextTile(); }
 void GameLayer::playSequenceFromCurrentPlace() {
     board->playPathFromCurrent();
     turns->lockInput(true);
+    if (turnCue) turnCue->setReplaying(true);
 }
 
 // --- events -------------------------------------------------------------------------------
@@ -445,6 +563,7 @@ void GameLayer::playSequenceFromCurrentPlace() {
 void GameLayer::handlePathComplete() {
     turns->lockInput(true);
     pause->setPlayOver(true);
+    if (turnCue) turnCue->setShown(false);
     setGameState(BOARD_COMPLETE);
     recordCompletedBoard();
     chest->start();
@@ -453,6 +572,7 @@ void GameLayer::handlePathComplete() {
 void GameLayer::handleGameOver() {
     turns->lockInput(true);
     pause->setPlayOver(true);
+    if (turnCue) turnCue->setShown(false);
     gameOver->start();
 }
 
@@ -479,13 +599,15 @@ void GameLayer::handleCoinPiece(rv::EventCustom* event) {
     coinPiecesGrabbed += 1;
 
     if (coin) {
-        if (rv::ParticleSystemQuad* sparkle = rv::ParticleSystemQuad::create("Treasure_Pickup.plist")) {
+        if (rv::ParticleSystemQuad* sparkle =
+                ReducedMotion::calm(rv::ParticleSystemQuad::create("Treasure_Pickup.plist"))) {
             sparkle->setPosition(coin->getPosition());
             sparkle->setAutoRemoveOnFinish(true);
             addChild(sparkle, 18);
         }
     }
     FMODWrapper::getInstance()->createEventInstanceAndStart(SoundEvent::CoinAppear);
+    Vibration::buzz(Vibration::kCoinMs);
 
     PlayerStats* stats = GetPlayerStats();
     if ((board && board->CoinIsLast(coinPiecesGrabbed)) || stats->idols[PlayerStats::kPeacock].active) {
@@ -513,8 +635,9 @@ void GameLayer::CrackTheTiles() {
     board->AddCrackLevel();
     board->DropTheCoins();
     board->ShakeThem();
+    Vibration::buzz(Vibration::kStrikeMs);
     FMODWrapper::getInstance()->createEventInstanceAndStart(SoundEvent::UserStrike);
-    runAction(ShakeAction::actionWithDuration(1.0f, 5.0f, 5.0f));
+    runAction(ShakeAction::actionWithDuration(1.0f, ReducedMotion::shake(5.0f), ReducedMotion::shake(5.0f)));
     if (pat) pat->panic();
     FMODWrapper::getInstance()->PlaySingleEvent(crackEventId);
     dropRocks();
@@ -546,7 +669,8 @@ void GameLayer::dropRocks() {
         {&rocksLeftBottomFg, fg, {0, 236}, 0, 1},     {&rocksDustLeft, rock, {0, 512}, 0, 3},
     };
     for (const RockFall& fall : falls) {
-        rv::ParticleSystemQuad* effect = rv::ParticleSystemQuad::create(*fall.description);
+        rv::ParticleSystemQuad* effect =
+            ReducedMotion::calm(rv::ParticleSystemQuad::create(*fall.description));
         if (!effect) continue;
         if (fall.frame) effect->setSpriteFrame(fall.frame);
         effect->setPosition(fall.position);
@@ -581,6 +705,34 @@ rv::Sprite* GameLayer::makePedestalIdol(int id) {
 void GameLayer::switchIdolOff(int id) {
     if (auto* idol = static_cast<Idol*>(getChildByTag(id == PlayerStats::kBat ? kBatIdolTag : kEagleIdolTag))) {
         idol->isActive(false, true);
+    }
+}
+
+void GameLayer::addIdolGlint(rv::Sprite* idol) {
+    rv::Sprite* glint = rv::Sprite::createWithSpriteFrameName("particle_glint.png");
+    if (!glint) return;
+    const rv::Size size = idol->getContentSize();
+    glint->setPosition(size.width * 0.3f, size.height * 0.72f);
+    glint->setColor(rv::Color3B(255, 226, 140));
+    glint->setOpacity(0);
+    glint->setScale(0.f);
+    glint->setVisible(false);
+    glint->runAction(rv::RepeatForever::create(rv::Sequence::create(
+        rv::DelayTime::create(kGlintPause),
+        rv::Spawn::create(rv::FadeIn::create(kGlintRise), rv::ScaleTo::create(kGlintRise, kGlintScale),
+                          rv::RotateBy::create(kGlintRise + kGlintFall, 90.f), nullptr),
+        rv::Spawn::create(rv::FadeOut::create(kGlintFall), rv::ScaleTo::create(kGlintFall, 0.f), nullptr),
+        nullptr)));
+    idol->addChild(glint, 12, kIdolGlintTag);
+}
+
+void GameLayer::showIdolGlints() {
+    const bool playing = GetPlayerStats()->isPlayerTurn() && !pause->isPlayOver();
+    for (int tag : {kBatIdolTag, kEagleIdolTag}) {
+        auto* idol = dynamic_cast<Idol*>(getChildByTag(tag));
+        if (!idol) continue;
+        if (rv::Node* glint = idol->getChildByTag(kIdolGlintTag))
+            glint->setVisible(playing && idol->isActive());
     }
 }
 

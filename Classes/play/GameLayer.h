@@ -27,9 +27,11 @@
 #include "PlayerStats.h"
 #include "SoundId.h"
 #include "engine/base/Color.h"
+#include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "engine/events/EventListenerCustom.h"
+#include "engine/events/EventListenerKey.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -49,6 +51,8 @@ class PauseControl;
 class PausePanel;
 class PlayerStats;
 class RV_Tile;
+class StrikeMarks;
+class TurnCue;
 class TurnMachine;
 
 class GameLayer : public rv::Layer {
@@ -85,6 +89,8 @@ class GameLayer : public rv::Layer {
     static constexpr int kPausePanelTag = 135;
     // The play's totals on the game-over screen.
     static constexpr int kGameOverSummaryTag = 136;
+    // The glint on a pedestal idol (a child of the idol), shown while its power can be used.
+    static constexpr int kIdolGlintTag = 137;
 
     // A tap waiting to be judged.
     struct TileClick {
@@ -152,6 +158,10 @@ class GameLayer : public rv::Layer {
     GameLevel* getBoard() const { return board; }
     Pat* getPat() const { return pat; }
     InfoWindow* getInfoWindow() const { return infoWindow; }
+    // Whose turn it is, under the chest, and the strikes left, under the board counter; both
+    // ride on the counter window. Null when their art is missing.
+    TurnCue* getTurnCue() const { return turnCue; }
+    StrikeMarks* getStrikeMarks() const { return strikeMarks; }
     const std::deque<TileClick>& getClickQueue() const;
     int32_t getCoinPiecesGrabbed() const { return coinPiecesGrabbed; }
 
@@ -186,13 +196,23 @@ class GameLayer : public rv::Layer {
     void createListeners();
     void createBoard();
     void placeCharacterAndHud();
+    void placeTurnCueAndStrikeMarks();
+    // The world box of every cell of the board that holds a tile.
+    std::vector<rv::Rect> boardCellBoxes() const;
+    // The strike marks told what the board and the Elephant's record say now.
+    void showStrikesLeft();
     void placePedestalIdols();
+    void listenForIdolKeys();
     void rearmElephant();
 
     // The Bat (1) or the Eagle (4) for a pedestal: the idol, owned and switched on, or null.
     rv::Sprite* makePedestalIdol(int id);
     // A used idol: its power off for the rest of the board, with the idol's switch-off effect.
     void switchIdolOff(int id);
+    // The pedestal idol's slow glint, made once; shown while the idol's power can be used: it is
+    // on, it is the player's turn, and the play on the board is not over.
+    void addIdolGlint(rv::Sprite* idol);
+    void showIdolGlints();
 
     void handlePathComplete();
     void handleGameOver();
@@ -216,6 +236,7 @@ class GameLayer : public rv::Layer {
     rv::RefPtr<rv::EventListenerCustom> tutorialOverListener;
     rv::RefPtr<rv::EventListenerCustom> idolClickedListener;
     rv::RefPtr<rv::EventListenerCustom> eagleDoneListener;
+    rv::RefPtr<rv::EventListenerKey> idolKeyListener;  // B / E and the pad's x / y
     // The turn state machine: gameState, inputLocked and the clickQueue of taps.
     std::unique_ptr<TurnMachine> turns;
     Pat* pat = nullptr;
@@ -225,6 +246,8 @@ class GameLayer : public rv::Layer {
     // The chest: what it drew, the treasure and coinsToAdd.
     std::unique_ptr<ChestSequence> chest;
     InfoWindow* infoWindow = nullptr;
+    TurnCue* turnCue = nullptr;
+    StrikeMarks* strikeMarks = nullptr;
     int32_t coinPiecesGrabbed = 0;
     SoundId crackEventId;
     SoundId elephantEventId;

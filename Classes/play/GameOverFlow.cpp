@@ -2,13 +2,18 @@
 
 #include <string>
 
+#include "BestRun.h"
+#include "ButtonPress.h"
 #include "FMODWrapper.h"
+#include "FocusRing.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
 #include "Idol.h"
 #include "MainMenu.h"
 #include "PauseControl.h"
 #include "PlayerStats.h"
+#include "ReducedMotion.h"
+#include "TurnCue.h"
 #include "TurnMachine.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
@@ -27,6 +32,8 @@ constexpr float kSummaryY = 300.f;
 constexpr float kSummaryLineGap = 64.f;
 constexpr float kSummaryScale = 0.45f;
 constexpr float kSummaryDelay = 1.0f;
+constexpr float kNewBestScale = 0.55f, kNewBestPulse = 0.6f;
+constexpr float kBestLineScale = 0.35f;
 constexpr float kSummaryFade = 0.5f;
 
 rv::Vec2 visibleCentre() {
@@ -40,9 +47,16 @@ int playStartLevel(const PlayerStats& stats) {
     return stats.idols[PlayerStats::kHippo].active ? GameOverFlow::kHippoStartLevel : 0;
 }
 
-// A new play's first difficulty and no boards or gold yet. The Hippo is read as it stands, before
-// the idols go back to the play's start.
+// The play's totals against the best run, kept when they beat it.
+void recordBestRun(PlayerStats& stats) {
+    stats.bestRun().record(stats.levelsCompletedThisPlay(), stats.goldEarnedThisPlay());
+}
+
+// The play is over: its totals go to the best run, and a new play's first difficulty and no
+// boards or gold yet. The Hippo is read as it stands, before the idols go back to the play's
+// start.
 void clearPlayTotals(PlayerStats& stats) {
+    recordBestRun(stats);
     stats.currentDifficultyLevel(playStartLevel(stats));
     stats.levelsCompletedThisPlay(0);
     stats.goldEarnedThisPlay(0);
@@ -79,31 +93,40 @@ void GameOverFlow::PushGameOverMenu() {
         return;
     }
     FMODWrapper::getInstance()->createEventInstanceAndStart(SoundEvent::GameOver);
+    recordBestRun(*GameLayer::GetPlayerStats());
     addGameOverButtons();
     addGameOverSummary();
 }
 
 void GameOverFlow::addGameOverSummary() {
     const PlayerStats* stats = GameLayer::GetPlayerStats();
+    const BestRun& best = stats->bestRun();
+    const int boards = stats->levelsCompletedThisPlay(), gold = stats->goldEarnedThisPlay();
     const rv::Vec2 centre = visibleCentre();
     rv::Node* summary = rv::Node::create();
     summary->setPosition(centre.x, kSummaryY);
     summary->setCascadeOpacityEnabled(true);
-    const struct {
-        const char* caption;
-        int value;
-        float y;
-    } lines[] = {{"Boards cleared", stats->levelsCompletedThisPlay(), kSummaryLineGap / 2.f},
-                 {"Gold earned", stats->goldEarnedThisPlay(), -kSummaryLineGap / 2.f}};
-    for (const auto& line : lines) {
-        const std::string text = std::string(line.caption) + ": " + std::to_string(line.value);
+    auto addLine = [summary](const std::string& text, float y, float scale) -> rv::Label* {
         rv::Label* label = rv::Label::createWithBMFont("rv_font.fnt", text, rv::TextHAlignment::CENTER);
-        if (!label) continue;
-        label->setScale(kSummaryScale);
+        if (!label) return nullptr;
+        label->setScale(scale);
         label->setAnchorPoint({0.5f, 0.5f});
-        label->setPosition(0.f, line.y);
+        label->setPosition(0.f, y);
         summary->addChild(label);
+        return label;
+    };
+    addLine("Boards cleared: " + std::to_string(boards), kSummaryLineGap / 2.f, kSummaryScale);
+    addLine("Gold earned: " + std::to_string(gold), -kSummaryLineGap / 2.f, kSummaryScale);
+    // The best this play had to beat: beaten, it says so above the totals; the best as it now
+    // stands goes under them.
+    if (best.boardsBeaten(boards) || best.goldBeaten(gold)) {
+        if (rv::Label* cheer = addLine(kNewBestWords, 1.5f * kSummaryLineGap, kNewBestScale)) {
+            cheer->runAction(rv::RepeatForever::create(
+                rv::Sequence::create(rv::ScaleTo::create(kNewBestPulse, kNewBestScale * 1.08f),
+                                     rv::ScaleTo::create(kNewBestPulse, kNewBestScale), nullptr)));
+        }
     }
+    if (best.exists()) addLine("Best: " + best.describe(), -1.5f * kSummaryLineGap, kBestLineScale);
     // Fades in while the vine drops, so the totals arrive with the screen.
     summary->setOpacity(0);
     summary->runAction(rv::Sequence::create(rv::DelayTime::create(kSummaryDelay),
@@ -116,14 +139,16 @@ void GameOverFlow::addGameOverButtons() {
     GameLayer* owner = &layer;
 
     rv::MenuItemImage* replay = rv::MenuItemImage::create(
-        "replayButton.png", "replayButton.png", [owner](rv::Ref* sender) { owner->replayCallback(sender); });
+        "replayButton.png", "replayButton.png",
+        ButtonPress::sounding([owner](rv::Ref* sender) { owner->replayCallback(sender); }));
     const rv::Size replaySize = replay->getContentSize();
     replay->setPosition(visible.width - replaySize.width / 2.f, -replaySize.height / 2.f);
     replay->runAction(rv::Sequence::create(
         rv::DelayTime::create(1.0f), rv::MoveBy::create(0.5f, rv::Vec2(0.f, replaySize.height)), nullptr));
 
     rv::MenuItemImage* home = rv::MenuItemImage::create(
-        "homeButton.png", "homeButton.png", [owner](rv::Ref* sender) { owner->mainMenuCallback(sender); });
+        "homeButton.png", "homeButton.png",
+        ButtonPress::sounding([owner](rv::Ref* sender) { owner->mainMenuCallback(sender); }));
     const rv::Size homeSize = home->getContentSize();
     home->setPosition(homeSize.width / 2.f, -homeSize.height / 2.f);
     home->runAction(rv::Sequence::create(rv::DelayTime::create(1.5f),
@@ -132,6 +157,11 @@ void GameOverFlow::addGameOverButtons() {
     rv::Menu* menu = rv::Menu::create(replay, home, nullptr);
     menu->setPosition(0.f, 0.f);
     layer.addChild(menu, kButtonsZ, GameLayer::kGameOverMenuTag);
+    // The keys' focus goes with the buttons (a child of their menu); each is usable once it shows.
+    if (FocusRing* focus = FocusRing::attach(menu, "GameOver")) {
+        focus->addMenuItem("Replay", replay);
+        focus->addMenuItem("Home", home);
+    }
 }
 
 void GameOverFlow::startCatRescue() {
@@ -170,16 +200,21 @@ void GameOverFlow::runCatLight() {
     rv::Sprite* beams = rv::Sprite::createWithSpriteFrameName("LIGHT_BEAMS.png");
     beams->setPosition(p);
     beams->setScale(0.f);
-    beams->runAction(
-        rv::Spawn::createWithTwoActions(rv::RotateBy::create(4.0f, 360.f), rv::ScaleTo::create(1.0f, 3.0f)));
+    if (ReducedMotion::lightMoves()) {
+        beams->runAction(rv::Spawn::createWithTwoActions(rv::RotateBy::create(4.0f, 360.f),
+                                                         rv::ScaleTo::create(1.0f, 3.0f)));
+    } else {
+        beams->runAction(rv::ScaleTo::create(1.0f, 3.0f));
+    }
     layer.addChild(beams, 15, GameLayer::kLightBeamsTag);
 
     rv::Sprite* orb = rv::Sprite::createWithSpriteFrameName("ORB_YELLOW.png");
     orb->setPosition(p);
     orb->setScale(3.5f);
     orb->setOpacity(215);
-    orb->runAction(rv::RepeatForever::create(
-        rv::Sequence::create(rv::ScaleTo::create(0.75f, 5.5f), rv::ScaleTo::create(0.75f, 3.5f), nullptr)));
+    if (ReducedMotion::lightMoves())
+        orb->runAction(rv::RepeatForever::create(rv::Sequence::create(
+            rv::ScaleTo::create(0.75f, 5.5f), rv::ScaleTo::create(0.75f, 3.5f), nullptr)));
     layer.addChild(orb, 15, GameLayer::kYellowOrbTag);
 
     FMODWrapper::getInstance()->PlaySingleEvent(layer.catEventId);
@@ -216,6 +251,7 @@ void GameOverFlow::resetLevel() {
     }
     layer.turns->lockInput(false);
     layer.pause->setPlayOver(false);
+    if (layer.turnCue) layer.turnCue->setShown(true);
     if (layer.board) layer.board->resetCurrentLevel();
 }
 

@@ -5,7 +5,8 @@
 // Part of its GameLayer, which owns it and whose game-over methods forward here.
 //
 // Powers used up during a play clear an idol's `active`; every way out copies the flags saved
-// when the play started back, so nothing used up in one play is lost for the next.
+// when the play started back, so nothing used up in one play is lost for the next. Every end of
+// a play (the game-over screen, Replay, Home) gives its totals to the best run first.
 class GameLayer;
 
 class GameOverFlow {
@@ -13,6 +14,8 @@ class GameOverFlow {
     static constexpr int kHippoStartLevel = 3;
     static constexpr int kOverlayZ = 14;
     static constexpr int kButtonsZ = 15;
+    // Over the play's totals when they beat the best run the play began with.
+    static constexpr const char* kNewBestWords = "New best!";
 
     explicit GameOverFlow(GameLayer& layer) : layer(layer) {}
     GameOverFlow(const GameOverFlow&) = delete;
@@ -22,7 +25,7 @@ class GameOverFlow {
     // else the game-over screen.
     void start();
     // The backdrop and the vine, then the Cat's rescue or the buttons, the sound and the play's
-    // totals.
+    // totals beside the best run (which they are kept as when they beat it).
     void PushGameOverMenu();
     void resetLevel();
     void restartGame();

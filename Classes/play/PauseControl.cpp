@@ -3,9 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "BoardCursor.h"
+#include "ButtonPress.h"
 #include "FMODWrapper.h"
 #include "GameDesign.h"
 #include "GameLayer.h"
+#include "GameLevel.h"
 #include "PausePanel.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
@@ -27,8 +30,8 @@ int64_t PauseControl::boardTimeMs() const { return std::llround((engineSeconds()
 
 void PauseControl::createControls() {
     rv::Director* director = rv::Director::getInstance();
-    button = rv::MenuItemImage::createWithSpriteFrameNames("pauseButton.png", "pauseButton.png",
-                                                           [this](rv::Ref*) { pauseBoard(); });
+    button = rv::MenuItemImage::createWithSpriteFrameNames(
+        "pauseButton.png", "pauseButton.png", ButtonPress::sounding([this](rv::Ref*) { pauseBoard(); }));
     if (button) {
         button->setScale(kButtonScale);
         button->setMinimumTouchSize({GameDesign::kMinimumTouchPoints, GameDesign::kMinimumTouchPoints});
@@ -50,6 +53,9 @@ void PauseControl::createControls() {
 void PauseControl::setPlayOver(bool over) {
     playOver = over;
     if (button) button->setVisible(!over);
+    // The keys' cursor goes with the play on the board, and comes back with the Cat's reset.
+    GameLevel* board = layer.getBoard();
+    if (board && board->getCursor()) board->getCursor()->setEnabled(!over);
 }
 
 bool PauseControl::canPause() const { return !playOver && !isBoardPaused() && layer.isRunning(); }

@@ -1,7 +1,7 @@
 #pragma once
-// Pausing a board: Escape, the back key or the pause button in the corner opens the pause panel;
-// while it is up the board's clock stands still and the music is ducked. Part of its GameLayer,
-// which owns it and whose pause methods forward here.
+// Pausing a board: Escape, the back key, the pad's start or the pause button in the corner opens
+// the pause panel; while it is up the board's clock stands still and the music is ducked. Part of
+// its GameLayer, which owns it and whose pause methods forward here.
 //
 // Standing still means: every action, schedule and touch listener of the layer's subtree is
 // paused (path steps, the start and hand-over delays, glows, the explorer, particles, tiles and
@@ -47,8 +47,9 @@ class PauseControl {
     void resumeBoard();
     bool isBoardPaused() const { return panel != nullptr; }
     // The play on this board is over (path complete, game over) or running again (the Cat's
-    // reset): no pausing then, and no pause button.
+    // reset): no pausing then, no pause button, and no keys' cursor on the board.
     void setPlayOver(bool over);
+    bool isPlayOver() const { return playOver; }
 
     PausePanel* getPausePanel() const { return panel; }
     rv::MenuItemImage* getPauseButton() const { return button; }

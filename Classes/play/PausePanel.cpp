@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ButtonPress.h"
+#include "FocusRing.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Label.h"
@@ -78,13 +80,13 @@ bool PausePanel::initWithCallbacks(Callback onResume, Callback onHome) {
     }
 
     resumeButton = rv::MenuItemImage::createWithSpriteFrameNames("resumeButton.png", "resumeButton.png",
-                                                                 [this](rv::Ref*) {
+                                                                 ButtonPress::sounding([this](rv::Ref*) {
                                                                      if (resumeCallback) resumeCallback();
-                                                                 });
+                                                                 }));
     homeButton = rv::MenuItemImage::createWithSpriteFrameNames("homeButton.png", "homeButton.png",
-                                                               [this](rv::Ref*) {
+                                                               ButtonPress::sounding([this](rv::Ref*) {
                                                                    if (homeCallback) homeCallback();
-                                                               });
+                                                               }));
     if (!resumeButton || !homeButton) return false;
     resumeButton->setPosition(cx - kButtonDx, cy + kButtonDy);
     resumeButton->setScale(kButtonScale);
@@ -97,6 +99,11 @@ bool PausePanel::initWithCallbacks(Callback onResume, Callback onHome) {
 
     if (rv::Label* words = caption("Resume", cx - kButtonDx, cy + kCaptionDy)) dialog->addChild(words, 2);
     if (rv::Label* words = caption("Home", cx + kButtonDx, cy + kCaptionDy)) dialog->addChild(words, 2);
+
+    if (FocusRing* focus = FocusRing::attach(this, "PausePanel")) {
+        focus->addMenuItem("Resume", resumeButton);
+        focus->addMenuItem("Home", homeButton);
+    }
 
     // Claims every touch: a tap beside the buttons must not reach the board, its idols or the
     // pause button below.

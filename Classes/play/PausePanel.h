@@ -1,7 +1,8 @@
 #pragma once
 // The panel over a paused board: a dimmed screen, a stone dialog headed "Paused" and two buttons,
 // Resume and Home. It claims every touch that reaches it, so nothing beneath can be tapped while
-// it is up; what a button does is the owner's business (the two callbacks).
+// it is up; what a button does is the owner's business (the two callbacks). The keys' focus
+// starts on Resume; LEFT / RIGHT go between the two.
 //
 // The panel only shows the pause. Stopping the board's clock is the game layer's job: the panel
 // must keep running while everything else stands still, so it is the one subtree the layer does

@@ -24,6 +24,10 @@ constexpr const char* kTag = "GameLayer";
 // The double node's first accepted tap, shared by every game layer.
 int64_t firstTapTimeMs = 0;
 
+// The most milliseconds between the two taps of a double node, read when each pair is judged so
+// that a change made in the options holds from the next tap.
+int64_t pairWindowMs() { return GameLayer::GetPlayerStats()->settings().pairWindowMs(); }
+
 // The tap tutorial of a TUTORIAL_* state, or null.
 rv::Node* makeTutorial(int state) {
     switch (state) {
@@ -164,7 +168,7 @@ void TurnMachine::tickAwaitSecondOfPair() {
     // one tile tapped twice.
     while (!clickQueue.empty() && clickQueue.front().tile->pushedIn()) clickQueue.pop_front();
     if (clickQueue.empty()) {
-        if (std::llabs(firstTapTimeMs - layer.boardTimeMs()) > kPairWindowMs) {
+        if (std::llabs(firstTapTimeMs - layer.boardTimeMs()) > pairWindowMs()) {
             layer.CrackTheTiles();
             switchToAIPlayer();
         }
@@ -172,7 +176,7 @@ void TurnMachine::tickAwaitSecondOfPair() {
     }
     const GameLayer::TileClick tap = clickQueue.front();
     const bool right = checkTile(tap.tile);
-    if (right && std::llabs(tap.timeMs - firstTapTimeMs) < kPairWindowMs) {
+    if (right && std::llabs(tap.timeMs - firstTapTimeMs) < pairWindowMs()) {
         playTileSound(tap.tile);
         nextTile();
     } else {

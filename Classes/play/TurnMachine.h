@@ -1,7 +1,8 @@
 #pragma once
 // The turn state machine of one board: the state the per-frame tick works by, the taps waiting
-// to be judged and the double node's 750 ms pair window. Part of its GameLayer, which owns it
-// and whose interface it serves (GameLayer::nextTile, setGameState, ... forward here).
+// to be judged and the double node's pair window (750 ms, or what the player chose in the
+// options). Part of its GameLayer, which owns it and whose interface it serves
+// (GameLayer::nextTile, setGameState, ... forward here).
 //
 // Whose turn it is lives in the player stats: the board passes it when it has shown the
 // revealed steps and when the player has repeated them, a strike passes it back. The machine
@@ -17,7 +18,6 @@
 
 class TurnMachine {
   public:
-    static constexpr int64_t kPairWindowMs = 750;
     static constexpr float kStartDelay = 3.0f;
     static constexpr float kClearDelay = 0.5f;  // after the hand-over, before the marks go
     static constexpr float kShowDelay = 0.6f;   // after the marks, before the path shows

@@ -32,6 +32,8 @@ enum class SoundEvent : int {
     Symbol3,
     Symbol4,
     Symbol5,
+    // The press of any menu or HUD button.
+    ButtonPress,
 };
 
 struct SOUND_EVENT_DEF {
@@ -63,6 +65,7 @@ inline constexpr SOUND_EVENT_DEF kSoundEventDefs[] = {
     {SoundEvent::Symbol3, "event:/SFX/Symbol Appear/RV_SFX_Symbol_A.3", false},
     {SoundEvent::Symbol4, "event:/SFX/Symbol Appear/RV_SFX_Symbol_A.4", false},
     {SoundEvent::Symbol5, "event:/SFX/Symbol Appear/RV_SFX_Symbol_A.5", false},
+    {SoundEvent::ButtonPress, "event:/SFX/HUD/RV_SFX_Button_Press", false},
 };
 
 inline constexpr int kSoundEventCount = int(std::size(kSoundEventDefs));

@@ -27,13 +27,19 @@ struct TapLesson {
     std::array<int, 2> clicks;           // indices into `tiles`; hand i points at tiles[clicks[i]]
     bool mirrorFirstHand;                // two hands tapping side by side: the first one turned over
     TapDemo demo;
+    // The rule in words, one line on the panel under the demonstration. Short enough for the
+    // narrowest view at full size (TapTutorial::kLineFontSize).
+    const char* line;
 };
 
 // clang-format off
 inline constexpr TapLesson kSingleClickLesson{
-    "TutorialSingleClick", {{{0, 2, 0}, {1, 1, 0}, {2, 2, 1}}}, 1, {2, -1}, false, TapDemo::GlowSymbol};
+    "TutorialSingleClick", {{{0, 2, 0}, {1, 1, 0}, {2, 2, 1}}}, 1, {2, -1}, false, TapDemo::GlowSymbol,
+    "Watch, then tap the path back from the start"};
 inline constexpr TapLesson kDoubleClickLesson{
-    "TutorialDoubleClick", {{{0, 2, 0}, {1, 1, 0}, {2, 2, 1}}}, 2, {2, 1},  true,  TapDemo::GlowSymbol};
+    "TutorialDoubleClick", {{{0, 2, 0}, {1, 1, 0}, {2, 2, 1}}}, 2, {2, 1},  true,  TapDemo::GlowSymbol,
+    "Two tiles light together: tap both"};
 inline constexpr TapLesson kCoinClickLesson{
-    "TutorialCoinClick",   {{{0, 2, 0}, {1, 1, 0}, {6, 2, 1}}}, 1, {2, -1}, false, TapDemo::RevealCoin};
+    "TutorialCoinClick",   {{{0, 2, 0}, {1, 1, 0}, {6, 2, 1}}}, 1, {2, -1}, false, TapDemo::RevealCoin,
+    "Tap a revealed coin to collect it"};
 // clang-format on

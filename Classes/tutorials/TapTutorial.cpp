@@ -1,17 +1,20 @@
 #include "TapTutorial.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "CustomEvents.h"
 #include "FMODWrapper.h"
 #include "GameTile.h"
 #include "HexGeometry.h"
+#include "ReducedMotion.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Animate.h"
 #include "engine/scene/Animation.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -20,6 +23,8 @@ namespace {
 
 constexpr SoundEvent kCoinSound = SoundEvent::CoinAppear;
 constexpr const char* kCoinBurst = "Stage_Coin_Active.plist";
+// The gold of the words on the game's dark panels (the new-idol sign's).
+const rv::Color4B kLineInk(247, 209, 72, 255);
 
 rv::Size visibleSize() { return rv::Director::getInstance()->getVisibleSize(); }
 
@@ -49,6 +54,7 @@ bool TapTutorial::init() {
     dialog->setScale(1.0f, 1.5f);
     dialog->setPosition(visible.width / 2.f, visible.height + 16.f);
     addChild(dialog, kDialogZ);
+    addLine(*dialog);
 
     for (int i = 0; i < _lesson.clickCount; ++i) {
         _handAnims.emplace_back(makeHandAnimation());
@@ -66,6 +72,22 @@ bool TapTutorial::init() {
 
     setPosition(0.f, kSlide);
     return true;
+}
+
+void TapTutorial::addLine(const rv::Sprite& dialog) {
+    const rv::Size visible = visibleSize();
+    _line = rv::Label::createWithTTF(_lesson.line, "Adventure.ttf", kLineFontSize);
+    if (!_line) return;
+    _line->setTextColor(kLineInk);
+    _line->setAnchorPoint({0.5f, 0.5f});
+    const rv::Rect panel = dialog.getBoundingBox();
+    _line->setPosition(visible.width / 2.f, panel.getMinY() + kLineAboveDialogBottom);
+    // The words are written to fit the narrowest view at full size; a view narrower still gets
+    // them smaller rather than cut at the screen's edges.
+    const float room = std::min(panel.size.width, visible.width) - 2.f * kLineSideRoom;
+    const float width = _line->getContentSize().width;
+    if (width > room && width > 0.f) _line->setScale(room / width);
+    addChild(_line, kLineZ, kLineTag);
 }
 
 void TapTutorial::onEnter() {
@@ -190,7 +212,8 @@ void TapTutorial::finish() {
 
 void TapTutorial::addCoinBurst(RV_Tile* coinTile) {
     if (!coinTile) return;
-    rv::ParticleSystemQuad* burst = rv::ParticleSystemQuad::create(kCoinBurst);
+    rv::ParticleSystemQuad* burst = ReducedMotion::calm(rv::ParticleSystemQuad::create(kCoinBurst));
+    if (!burst) return;
     burst->setPosition(coinTile->getPosition() + rv::Vec2(kBoardOffsetX, kBoardOffsetY));
     burst->setAutoRemoveOnFinish(true);
     addChild(burst, kCoinBurstZ);

@@ -1,7 +1,8 @@
 #pragma once
 // A short lesson played over the game scene, the common part of TutorialSingleClick,
 // TutorialDoubleClick and TutorialCoinClick: a dialog slides down from the top, a three-tile
-// demonstration board grows inside it, a worried face appears, a hand (two for a double node)
+// demonstration board grows inside it with the lesson's rule in one line of words under it, a
+// worried face appears, a hand (two for a double node)
 // taps the lit tile, the face turns happy, the dialog slides away and the lesson dispatches
 // "TUT_OVER" with itself as user data. What differs between the lessons is a TapLesson row.
 //
@@ -23,6 +24,7 @@
 #include "engine/scene/Layer.h"
 
 namespace rv {
+class Label;
 class Sprite;
 }  // namespace rv
 class GameTile;
@@ -37,6 +39,13 @@ class TapTutorial : public rv::Layer {
     static constexpr int kHappyTag = 147, kHappyZ = 2;
     static constexpr int kHandTag = 148, kSecondHandTag = 149, kHandZ = 3;
     static constexpr int kCoinBurstZ = 8;
+    // The lesson's line of words, on the panel under the demonstration board.
+    static constexpr int kLineTag = 150, kLineZ = 2;
+    static constexpr float kLineFontSize = 25.f;
+    // Above the dialog's lower edge (in the band inside its frame), and the least room kept
+    // clear at either side of the line, inside the frame or the screen, whichever is narrower.
+    static constexpr float kLineAboveDialogBottom = 80.f;
+    static constexpr float kLineSideRoom = 24.f;
     // Where the demonstration board sits in the lesson (points).
     static constexpr float kBoardOffsetX = -22.f, kBoardOffsetY = -50.f;
     // The lesson waits this far above its place, out of view, and slides down by it.
@@ -81,6 +90,8 @@ class TapTutorial : public rv::Layer {
     void setClickTileAt(size_t i, RV_Tile* tile);
     rv::Sprite* hand(size_t i) const { return i < _hands.size() ? _hands[i] : nullptr; }
     rv::Animation* handAnimation(size_t i) const;
+    // The line of words (tag 150), made with the dialog; null when the font is missing.
+    rv::Label* line() const { return _line; }
 
   protected:
     explicit TapTutorial(const TapLesson& lesson);
@@ -105,6 +116,7 @@ class TapTutorial : public rv::Layer {
     void landTap();
     void finish();
 
+    void addLine(const rv::Sprite& dialog);
     void addFaces();
     void addCoinBurst(RV_Tile* coinTile);
     void playSymbolSound(RV_Tile* tile);
@@ -115,5 +127,6 @@ class TapTutorial : public rv::Layer {
     std::vector<rv::RefPtr<rv::Animation>> _handAnims;
     std::vector<RV_Tile*> _clickTiles;
     GameTile* _board = nullptr;
+    rv::Label* _line = nullptr;
     bool _timelineStarted = false;
 };

@@ -1,12 +1,16 @@
 #include "TutorialIdolPurchase.h"
 
+#include "ButtonPress.h"
 #include "CustomEvents.h"
 #include "FMODWrapper.h"
+#include "FocusRing.h"
 #include "GameDesign.h"
+#include "ReducedMotion.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
@@ -37,9 +41,22 @@ void TutorialIdolPurchase::onEnter() {
     addChild(backdrop, 1);
     backdrop->runAction(rv::Sequence::create(rv::FadeIn::create(1.0f),
                                              rv::CallFunc::create([this] { animateScene(); }), nullptr));
+    // Escape / the back key closes the notice as its button does, once the button is there.
+    if (!backListener)
+        backListener = director->getEventDispatcher()->addCustomEventListener(rv::Application::kBackEvent,
+                                                                              [this](rv::EventCustom*) {
+                                                                                  if (closeButton)
+                                                                                      closeMenu(this);
+                                                                              });
 }
 
-void TutorialIdolPurchase::onExit() { rv::Layer::onExit(); }
+void TutorialIdolPurchase::onExit() {
+    if (backListener) {
+        rv::Director::getInstance()->getEventDispatcher()->removeEventListener(backListener.get());
+        backListener.reset();
+    }
+    rv::Layer::onExit();
+}
 
 void TutorialIdolPurchase::update(float dt) { rv::Layer::update(dt); }
 
@@ -79,7 +96,7 @@ void TutorialIdolPurchase::animateScene() {
     explorer->runAction(rv::MoveBy::create(0.5f, rv::Vec2(0.f, -h)));
 
     closeButton = rv::MenuItemImage::createWithSpriteFrameNames(
-        "No_Up.png", "No_Down.png", [this](rv::Ref* sender) { closeMenu(sender); });
+        "No_Up.png", "No_Down.png", ButtonPress::sounding([this](rv::Ref* sender) { closeMenu(sender); }));
     rv::Menu* menu = rv::Menu::create();
     if (closeButton) {
         closeButton->setScale(0.5f);
@@ -91,10 +108,12 @@ void TutorialIdolPurchase::animateScene() {
     }
     menu->setPosition(0.f, 0.f);
     addChild(menu, 3);
+    if (FocusRing* focus = FocusRing::attach(this, "TutorialIdolPurchase"))
+        focus->addMenuItem("Close", closeButton);
 
     runAction(rv::Sequence::create(rv::DelayTime::create(0.5f), rv::CallFunc::create([this] {
-                                       rv::ParticleSystemQuad* sparkle =
-                                           rv::ParticleSystemQuad::create("Treasure_Pickup.plist");
+                                       rv::ParticleSystemQuad* sparkle = ReducedMotion::calm(
+                                           rv::ParticleSystemQuad::create("Treasure_Pickup.plist"));
                                        if (!sparkle) return;
                                        const float width =
                                            rv::Director::getInstance()->getVisibleSize().width;

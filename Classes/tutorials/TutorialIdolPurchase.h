@@ -7,10 +7,13 @@
 //
 // Timeline from entry: the backdrop fades in over 1.0 s; at 1.0 s the sign, message, explorer
 // and close button appear (the button works from then on); the sign drops from 1.5 s to 2.0 s;
-// sparkles start at 1.5 s and last as long as the notice.
+// sparkles start at 1.5 s and last as long as the notice. Keys: the focus is on the button;
+// Escape / the back key (the application's back event) closes the notice as the button does.
 //
 // Ownership: an autoreleased layer; the owner adds it with z-order 18 and tag 129. All sprites,
 // the menu and the sparkles are its children.
+#include "engine/base/Ref.h"
+#include "engine/events/EventListenerCustom.h"
 #include "engine/scene/Layer.h"
 
 namespace rv {
@@ -56,4 +59,6 @@ class TutorialIdolPurchase : public rv::Layer {
     bool animated = false;
     rv::Label* message = nullptr;
     rv::MenuItemImage* closeButton = nullptr;
+    // Escape / the back key, while the notice is up.
+    rv::RefPtr<rv::EventListenerCustom> backListener;
 };

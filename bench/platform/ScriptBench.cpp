@@ -23,6 +23,7 @@ public:
     void screenshot(const std::string&) override {}
     void dump(const std::string&) override {}
     void quit() override {}
+    void key(rv::EventKey::Device, const std::string&, bool) override {}
     size_t began = 0;
 };
 

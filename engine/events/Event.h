@@ -9,7 +9,7 @@ class Node;
 
 class Event : public Ref {
 public:
-    enum class Type { TOUCH, CUSTOM };
+    enum class Type { TOUCH, CUSTOM, KEY };
 
     Type getType() const { return _type; }
     // Listeners after the current one are not called for this event.

@@ -7,6 +7,7 @@
 #include "engine/base/Trace.h"
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventListenerCustom.h"
+#include "engine/events/EventListenerKey.h"
 #include "engine/events/EventListenerTouchAllAtOnce.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/EventTouch.h"
@@ -192,8 +193,11 @@ void EventDispatcher::applyPending() {
 void EventDispatcher::dispatchEvent(Event* event) {
     if (!event) return;
     ++_dispatching;
-    if (event->getType() == Event::Type::CUSTOM) dispatchCustom(static_cast<EventCustom*>(event));
-    else dispatchTouchEvent(static_cast<EventTouch*>(event));
+    switch (event->getType()) {
+        case Event::Type::CUSTOM: dispatchCustom(static_cast<EventCustom*>(event)); break;
+        case Event::Type::KEY: dispatchKeyEvent(static_cast<EventKey*>(event)); break;
+        case Event::Type::TOUCH: dispatchTouchEvent(static_cast<EventTouch*>(event)); break;
+    }
     --_dispatching;
     applyPending();
 }
@@ -218,8 +222,34 @@ void EventDispatcher::dispatchCustom(EventCustom* event) {
     event->_currentTarget = nullptr;
 }
 
-void EventDispatcher::dispatchTouches(EventTouch::EventCode phase, const std::vector<TouchInput::Point>& points) {
+void EventDispatcher::dispatchTouches(EventTouch::EventCode phase,
+                                      const std::vector<TouchInput::Point>& points, InputMode from) {
+    if (phase == EventTouch::EventCode::BEGAN && !points.empty()) _inputMode = from;
     _touchInput.handle(phase, points);
+}
+
+bool EventDispatcher::dispatchKey(EventKey::Device device, const std::string& name, bool pressed,
+                                  bool repeat) {
+    const char* phase = !pressed ? "release " : repeat ? "repeat " : "press ";
+    Trace::emit(EventKey::deviceName(device), phase + name);
+    EventKey event(device, name, pressed, repeat);
+    event.setFirstOfKeys(pressed && _inputMode != InputMode::KEYS);
+    if (pressed) _inputMode = InputMode::KEYS;
+    dispatchEvent(&event);
+    return event.isStopped();
+}
+
+void EventDispatcher::dispatchKeyEvent(EventKey* event) {
+    if (!_touchEnabled) return;
+    for (auto& l : sortedListeners(EventListenerKey::LISTENER_ID)) {
+        if (!isAvailable(l.get())) continue;
+        auto* key = static_cast<EventListenerKey*>(l.get());
+        event->_currentTarget = l->_node;
+        auto fn = event->isPressed() ? key->onKeyPressed : key->onKeyReleased;
+        if (fn) fn(event);
+        if (event->isStopped()) break;
+    }
+    event->_currentTarget = nullptr;
 }
 
 void EventDispatcher::dispatchTouchEvent(EventTouch* event) {

@@ -9,6 +9,10 @@
 // Touches: one-by-one listeners first, each touch on its own (claiming, swallowing), then
 // all-at-once listeners with the batch of touches nobody swallowed.
 //
+// Keys and pad buttons (EventKey) go to key listeners in the same order, until one stops the
+// event. Whichever came last, a touch or a key press, is the input mode: screens show where the
+// keys' focus is only while it is KEYS.
+//
 // Changes during a dispatch: a removed listener is not called again, even within the same
 // dispatch; a listener added during a dispatch takes part from the next dispatch on.
 //
@@ -20,6 +24,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/events/EventKey.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/EventTouch.h"
 #include "engine/events/TouchInput.h"
@@ -60,11 +65,22 @@ public:
     // Traces "event NAME", then runs the listeners of that name.
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
 
-    // Platform entry point for touches (see TouchInput).
-    void dispatchTouches(EventTouch::EventCode phase, const std::vector<TouchInput::Point>& points);
+    // The last input the player used: a touch (or click), or a key or pad button.
+    enum class InputMode { POINTER, KEYS };
+    InputMode getInputMode() const { return _inputMode; }
+    void setInputMode(InputMode mode) { _inputMode = mode; }
+
+    // Platform entry point for touches (see TouchInput). A touch that begins makes the input mode
+    // POINTER, unless it is made for a key (a key that taps what it points at: `from` KEYS).
+    void dispatchTouches(EventTouch::EventCode phase, const std::vector<TouchInput::Point>& points,
+                         InputMode from = InputMode::POINTER);
+    // Platform entry point for keys and pad buttons: traces "key press NAME", "pad release NAME"
+    // ("repeat" for a held key), makes the input mode KEYS on a press, then runs the key
+    // listeners (none while touches are off). True when a listener took the key.
+    bool dispatchKey(EventKey::Device device, const std::string& name, bool pressed, bool repeat = false);
     TouchInput& getTouchInput() { return _touchInput; }
 
-    // Off while a scene transition runs: touches are traced but reach no listener.
+    // Off while a scene transition runs: touches and keys are traced but reach no listener.
     void setTouchEnabled(bool enabled) { _touchEnabled = enabled; }
     bool isTouchEnabled() const { return _touchEnabled; }
 
@@ -81,6 +97,7 @@ private:
     bool isAvailable(const EventListener* listener) const;
     void dispatchTouchEvent(EventTouch* event);
     void dispatchCustom(EventCustom* event);
+    void dispatchKeyEvent(EventKey* event);
     void applyPending();
     void forEachInSubtree(Node* node, bool recursive, const std::function<void(EventListener*)>& fn);
 
@@ -89,6 +106,7 @@ private:
     std::vector<RefPtr<EventListener>> _toAdd;
     int _dispatching = 0;
     bool _touchEnabled = true;
+    InputMode _inputMode = InputMode::POINTER;
     unsigned long long _nextArrival = 1;
     TouchInput _touchInput;
 };

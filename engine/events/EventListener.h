@@ -12,7 +12,7 @@ class Node;
 
 class EventListener : public Ref {
 public:
-    enum class Type { TOUCH_ONE_BY_ONE, TOUCH_ALL_AT_ONCE, CUSTOM };
+    enum class Type { TOUCH_ONE_BY_ONE, TOUCH_ALL_AT_ONCE, CUSTOM, KEY };
 
     // A copy with the same callbacks and settings, not registered.
     virtual EventListener* clone() = 0;
@@ -23,7 +23,8 @@ public:
     bool isEnabled() const { return _enabled; }
 
     Type getType() const { return _type; }
-    // Custom listeners: the event name; touch listeners: "__touch_one_by_one" / "__touch_all_at_once".
+    // Custom listeners: the event name; touch listeners: "__touch_one_by_one" / "__touch_all_at_once";
+    // key listeners: "__key".
     const std::string& getListenerID() const { return _listenerID; }
 
     bool isRegistered() const { return _registered; }

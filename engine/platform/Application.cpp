@@ -16,6 +16,7 @@
 #include "engine/files/AssetRoot.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/GamePads.h"
 #include "engine/platform/PlatformBackend.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/ScriptHost.h"
@@ -70,6 +71,9 @@ public:
         StateDump::writeToFile(path, d->getTotalTime(), scene);
     }
     void quit() override { _app.requestQuit(); }
+    void key(EventKey::Device device, const std::string& name, bool pressed) override {
+        _app.keyInput(device, name, pressed);
+    }
 
     static void dispatch(EventTouch::EventCode phase, const TouchPoints& points) {
         if (points.empty()) return;
@@ -82,6 +86,7 @@ public:
     std::map<SDL_FingerID, int> fingerIds;
     bool mouseDown = false;
     std::unique_ptr<ScriptRunner> script;
+    std::unique_ptr<GamePads> pads;  // windowed runs
 
     void flushInput() {
         dispatch(EventTouch::EventCode::BEGAN, began);
@@ -266,6 +271,14 @@ void Application::goBack() {
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kBackEvent);
 }
 
+void Application::keyInput(EventKey::Device device, const std::string& name, bool pressed, bool repeat) {
+    if (_inBackground) return;
+    const bool taken =
+        Director::getInstance()->getEventDispatcher()->dispatchKey(device, name, pressed, repeat);
+    const EventKey::Nav nav = EventKey::navOf(device, name);
+    if (!taken && pressed && !repeat && (nav == EventKey::Nav::BACK || nav == EventKey::Nav::MENU)) goBack();
+}
+
 void Application::pollEvents() {
     Director* director = Director::getInstance();
     GLView* view = director->getOpenGLView();
@@ -295,14 +308,20 @@ void Application::pollEvents() {
                 }
                 break;
             case SDL_KEYDOWN:
-                if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) {
-                    goBack();
-                } else if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-                    SDL_Window* w = _renderer->getWindow();
-                    bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                    SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            case SDL_KEYUP: {
+                if (e.key.keysym.sym == SDLK_F11) {
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+                        SDL_Window* w = _renderer->getWindow();
+                        bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                        SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    }
+                    break;
                 }
+                const char* name = SDL_GetKeyName(e.key.keysym.sym);
+                if (name && *name)
+                    keyInput(EventKey::Device::KEYBOARD, name, e.type == SDL_KEYDOWN, e.key.repeat != 0);
                 break;
+            }
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || _inBackground) break;
                 _host->mouseDown = true;
@@ -336,7 +355,9 @@ void Application::pollEvents() {
                 }
                 break;
             }
-            default: break;
+            default:
+                if (_host->pads) _host->pads->handle(e);
+                break;
         }
     }
     _host->flushInput();
@@ -403,6 +424,12 @@ std::optional<int> Application::launch() {
         return 1;
     }
     _ran = true;
+    if (!_options.headless) {
+        _host->pads = std::make_unique<GamePads>([this](const std::string& button, bool pressed) {
+            keyInput(EventKey::Device::PAD, button, pressed);
+        });
+        if (!_host->pads->start()) _host->pads.reset();
+    }
     TextureCache::current();
 
     Director* director = Director::getInstance();
@@ -462,6 +489,7 @@ int Application::finish() {
 
 void Application::shutdown() {
     _host->script.reset();
+    _host->pads.reset();
     if (_ran) TextureCache::current()->waitForDecodes();
     if (_renderer || _ran) {
         _renderer.reset();

@@ -12,14 +12,19 @@
 // dispatcher as one batch. Minimising / hiding the window enters the background, restoring it
 // returns to the foreground; closing the window (or `quit`, or --seconds running out) makes the
 // same background call, so the game saves, and then ends the loop. SIGTERM, SIGINT and SIGHUP
-// do the same at the start of the next frame, headless or windowed (QuitSignals). Escape and the Android back key
-// dispatch the custom event kBackEvent (no user data): screens with a way back listen for it.
+// do the same at the start of the next frame, headless or windowed (QuitSignals).
+//
+// Keys and game-pad buttons (GamePads, hot-plugged) go to the dispatcher's key listeners by their
+// SDL names (EventKey), and so do a script's `key` and `pad` lines. A BACK or MENU key that no
+// listener takes (Escape, the Android back key, the pad's b, back and start) then dispatches the
+// custom event kBackEvent (no user data): screens with a way back listen for it.
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/base/Vec2.h"
+#include "engine/events/EventKey.h"
 #include "engine/platform/LaunchOptions.h"
 
 namespace rv {
@@ -83,6 +88,9 @@ public:
     static constexpr const char* kBackEvent = "BACK_PRESSED";
     // What Escape and the back key do: dispatches kBackEvent, unless in the background.
     void goBack();
+    // A key or pad button from the window or a script: to the key listeners, then goBack() for
+    // a BACK or MENU press none of them took. Ignored in the background.
+    void keyInput(EventKey::Device device, const std::string& name, bool pressed, bool repeat = false);
 
     // Draws the current frame and writes it as a PNG. False without a renderer or on failure.
     bool saveScreenshot(const std::string& path);

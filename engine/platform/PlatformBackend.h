@@ -12,4 +12,12 @@ namespace rv::PlatformBackend {
 // desktop shrinks it to fit a smaller display, keeping its shape; the page gives its viewport.
 void defaultWindowSize(int& width, int& height);
 
+// The system asks for less motion: the browser's prefers-reduced-motion: reduce; never on the
+// desktop, which has no such setting to read.
+bool prefersReducedMotion();
+// The device can buzz: the browser's navigator.vibrate exists; never on the desktop.
+bool canVibrate();
+// A buzz of `ms` milliseconds where the device can (nothing elsewhere).
+void vibrate(int ms);
+
 }  // namespace rv::PlatformBackend

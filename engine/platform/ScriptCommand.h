@@ -9,7 +9,9 @@
 namespace rv {
 
 struct ScriptCommand {
-    enum class Kind { Wait, At, Tap, Down, Move, Up, Cancel, TapCell, Background, Foreground, Screenshot, Dump, Quit };
+    enum class Kind {
+        Wait, At, Tap, Down, Move, Up, Cancel, TapCell, Key, Pad, Background, Foreground, Screenshot, Dump, Quit
+    };
 
     Kind kind = Kind::Quit;
     int line = 0;                // 1-based line in the script, for messages
@@ -18,6 +20,7 @@ struct ScriptCommand {
     std::vector<Vec2> points;    // Tap: one or more; Down / Move / Up: exactly one
     int col = 0, row = 0;        // TapCell
     std::string path;            // Screenshot / Dump
+    std::string name;            // Key: SDL's key name; Pad: SDL's game-controller button name
 };
 
 }  // namespace rv

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Vec2.h"
+#include "engine/events/EventKey.h"
 
 namespace rv {
 
@@ -23,6 +24,8 @@ public:
     virtual void touchesMoved(const TouchList& touches) = 0;
     virtual void touchesEnded(const TouchList& touches) = 0;
     virtual void touchesCancelled(const TouchList& touches) = 0;
+    // A key or pad button by its SDL name, pressed or released.
+    virtual void key(EventKey::Device device, const std::string& name, bool pressed) = 0;
     virtual void background() = 0;
     virtual void foreground() = 0;
     virtual void screenshot(const std::string& path) = 0;

@@ -1,5 +1,7 @@
 #include "engine/platform/ScriptParser.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -106,6 +108,30 @@ public:
             cmd.kind = K::TapCell;
             if (auto e = count(2); !e.empty()) return e;
             if (!toInt(_w[1], cmd.col) || !toInt(_w[2], cmd.row)) return "tap-cell needs whole-number COL ROW";
+            return {};
+        }
+        if (name == "key") {
+            cmd.kind = K::Key;
+            // The rest of the line: some of SDL's names have a space ("Keypad Enter").
+            const std::string keyName(trim(_rest.substr(name.size())));
+            const SDL_Keycode code = keyName.empty() ? SDLK_UNKNOWN : SDL_GetKeyFromName(keyName.c_str());
+            if (code == SDLK_UNKNOWN)
+                return "'" + shown(keyName) +
+                       "' is not an SDL key name (Return, Space, Up, Left, Escape, B, ...)";
+            cmd.name = SDL_GetKeyName(code);
+            return {};
+        }
+        if (name == "pad") {
+            cmd.kind = K::Pad;
+            if (auto e = count(1); !e.empty()) return e;
+            const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(_w[1].c_str());
+            const char* canonical = button == SDL_CONTROLLER_BUTTON_INVALID
+                                        ? nullptr
+                                        : SDL_GameControllerGetStringForButton(button);
+            if (!canonical)
+                return "'" + shown(_w[1]) +
+                       "' is not a game-controller button (a, b, x, y, back, start, dpup, ...)";
+            cmd.name = canonical;
             return {};
         }
         if (name == "background" || name == "foreground" || name == "quit") {

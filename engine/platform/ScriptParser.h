@@ -5,6 +5,8 @@
 //   tap X Y [X Y ...]                 one or more points, touched together
 //   down ID X Y | move ID X Y | up ID X Y | cancel ID
 //   tap-cell COL ROW
+//   key NAME                          an SDL key name (the rest of the line: "Keypad Enter")
+//   pad BUTTON                        an SDL game-controller button name
 //   background | foreground | quit
 //   screenshot FILE | dump FILE       FILE is the rest of the line
 // Any byte sequence is safe input; the first bad line stops the parse. Limits, each refused with

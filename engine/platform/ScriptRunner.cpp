@@ -21,7 +21,9 @@ ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, ScriptHost& host
         if (c.kind == K::Down || c.kind == K::Move || c.kind == K::Up || c.kind == K::Cancel) _scriptIds.insert(c.id);
 }
 
-bool ScriptRunner::isFinished() const { return _quit || (_next >= _commands.size() && _tapsToEnd.empty()); }
+bool ScriptRunner::isFinished() const {
+    return _quit || (_next >= _commands.size() && _tapsToEnd.empty() && _keysToRelease.empty());
+}
 
 void ScriptRunner::step(double clock) {
     if (!_started) {
@@ -34,6 +36,11 @@ void ScriptRunner::step(double clock) {
         ScriptHost::TouchList ending;
         ending.swap(_tapsToEnd);
         _host.touchesEnded(ending);
+    }
+    if (!_keysToRelease.empty()) {
+        std::vector<std::pair<EventKey::Device, std::string>> releasing;
+        releasing.swap(_keysToRelease);
+        for (const auto& [device, name] : releasing) _host.key(device, name, false);
     }
     using K = ScriptCommand::Kind;
     while (!_quit && _next < _commands.size()) {
@@ -68,6 +75,17 @@ void ScriptRunner::tap(const std::vector<Vec2>& points) {
     }
     _host.touchesBegan(batch);
     _tapsToEnd.insert(_tapsToEnd.end(), batch.begin(), batch.end());
+}
+
+void ScriptRunner::press(EventKey::Device device, const std::string& name) {
+    const std::pair<EventKey::Device, std::string> key(device, name);
+    auto held = std::find(_keysToRelease.begin(), _keysToRelease.end(), key);
+    if (held != _keysToRelease.end()) {
+        _keysToRelease.erase(held);
+        _host.key(device, name, false);
+    }
+    _host.key(device, name, true);
+    _keysToRelease.push_back(key);
 }
 
 void ScriptRunner::run(const ScriptCommand& cmd) {
@@ -116,6 +134,8 @@ void ScriptRunner::run(const ScriptCommand& cmd) {
                 _host.touchesCancelled({{cmd.id, last}});
             }
             break;
+        case K::Key: press(EventKey::Device::KEYBOARD, cmd.name); break;
+        case K::Pad: press(EventKey::Device::PAD, cmd.name); break;
         case K::Background: _host.background(); break;
         case K::Foreground: _host.foreground(); break;
         case K::Screenshot:

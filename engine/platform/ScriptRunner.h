@@ -15,6 +15,9 @@
 // position. tap-cell without a cell is logged and skipped. A screenshot or dump into the save
 // folder (FileUtils::isInWritableFolder) is logged and skipped.
 //
+// Keys: "key" and "pad" press now and release on the next step, as a tap ends; the same key
+// pressed again before that is released first, so the host always sees press, release, press.
+//
 // The host must outlive the runner. After "quit" nothing further runs.
 #include <cstddef>
 #include <map>
@@ -55,6 +58,8 @@ private:
     std::vector<int> _tapIds;
     size_t _tapPointsThisStep = 0;
     ScriptHost::TouchList _tapsToEnd;     // ended on the next step
+    std::vector<std::pair<EventKey::Device, std::string>> _keysToRelease;  // released on the next step
+    void press(EventKey::Device device, const std::string& name);
 };
 
 }  // namespace rv

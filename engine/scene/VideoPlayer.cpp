@@ -4,6 +4,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventKey.h"
+#include "engine/events/EventListenerKey.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Renderer.h"
@@ -27,6 +29,16 @@ VideoPlayer* VideoPlayer::create() {
         v->stop();
         return true;
     };
+    // A key that presses or goes back does what a touch does; the arrows are not for skipping.
+    v->_keyListener = EventListenerKey::create();
+    v->_keyListener->onKeyPressed = [v](EventKey* key) {
+        const EventKey::Nav nav = key->getNav();
+        if (key->isRepeat() || !v->isPlaying() || !v->isVisible()) return;
+        if (nav != EventKey::Nav::ACTIVATE && nav != EventKey::Nav::BACK && nav != EventKey::Nav::MENU)
+            return;
+        key->stopPropagation();
+        v->stop();
+    };
     v->autorelease();
     return v;
 }
@@ -41,12 +53,14 @@ void VideoPlayer::onEnter() {
     scheduleUpdate();
     SceneServices& services = SceneServices::get();
     services.eventDispatcher().addEventListenerWithSceneGraphPriority(_touchListener, this);
+    services.eventDispatcher().addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
     services.addLifecycleListener(this);
 }
 
 void VideoPlayer::onExit() {
     SceneServices& services = SceneServices::get();
     services.eventDispatcher().removeEventListener(_touchListener);
+    services.eventDispatcher().removeEventListener(_keyListener.get());
     services.removeLifecycleListener(this);
     Node::onExit();
 }

@@ -4,8 +4,9 @@
 // when asked; otherwise it fills its content size.
 //
 // Events go to the listener: PLAYING on play(), PAUSED on pause() or when the application enters
-// the background, STOPPED on stop() or a touch on the playing video, COMPLETED on the frame where
-// the engine clock passes the video's end. A file that cannot be played reports COMPLETED on the
+// the background, STOPPED on stop(), on a touch on the playing video or on a key that presses or
+// goes back (EventKey ACTIVATE, BACK, MENU), COMPLETED on the frame where the engine clock passes
+// the video's end. A file that cannot be played reports COMPLETED on the
 // next frame after play(), so whoever waits for the end is never stuck.
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 
 namespace rv {
 
+class EventListenerKey;
 class EventListenerTouchOneByOne;
 class Texture2D;
 class VideoDecoder;
@@ -71,6 +73,7 @@ private:
     bool _fullScreen = false;
     bool _keepAspect = false;
     EventListenerTouchOneByOne* _touchListener = nullptr;
+    RefPtr<EventListenerKey> _keyListener;
 };
 
 }  // namespace rv

@@ -31,7 +31,7 @@ RUNTIME_FRAMES = {"Monkey_Note.png"}
 # Calls whose string argument names a sprite frame (looked up in the frame cache).
 FRAME_CALL = re.compile(r"(SpriteFrameName|SpriteFrameByName|getSpriteFrame)\s*\(\s*$")
 # Files the game writes itself rather than reads from the assets.
-RUNTIME_FILES = {"playerdata.plist"}
+RUNTIME_FILES = {"playerdata.plist", "settings.plist"}
 MAX_SHEET_SIDE = 2048
 
 

@@ -10,6 +10,8 @@
 #include "GameLevel.h"
 #include "GameTile.h"
 #include "PlayerStats.h"
+#include "StrikeMarks.h"
+#include "TurnCue.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 
@@ -107,6 +109,41 @@ TEST_F(CatRescueTest, FirstGameOverResetsTheBoardSecondEndsThePlay) {
     at(5.0);
     EXPECT_EQ(child(GameLayer::kCatIdolTag), nullptr);
     EXPECT_NE(child(GameLayer::kGameOverMenuTag), nullptr);
+}
+
+// The rescue gives the board back whole: every strike mark, the Elephant's too, and the turn cue
+// that the game over took away.
+TEST_F(CatRescueTest, TheStrikeMarksAndTheCueComeBackWithTheBoard) {
+    own(kCat);
+    own(kElephant);
+    ASSERT_NE(startGame(), nullptr);
+    StrikeMarks* marks = layer->getStrikeMarks();
+    TurnCue* cue = layer->getTurnCue();
+    ASSERT_NE(marks, nullptr);
+    ASSERT_NE(cue, nullptr);
+    ASSERT_TRUE(untilPlayerTurn());
+    pressNode(tileNotInNode(pathIndex()));  // the Elephant's blow
+    frame();
+    EXPECT_TRUE(marks->guardHolding());
+    ASSERT_TRUE(strikeOut());
+    t0 = now();
+    EXPECT_EQ(marks->crackedMarks(), StrikeMarks::kMarks);
+    EXPECT_TRUE(marks->guardHolding());
+    EXPECT_FALSE(cue->isShown());
+
+    traceLines.clear();
+    at(4.0);
+    EXPECT_EQ(marks->crackedMarks(), 0);
+    EXPECT_TRUE(marks->showsGuard());
+    EXPECT_FALSE(marks->guardHolding());
+    EXPECT_TRUE(cue->isShown());
+    EXPECT_FALSE(cue->saysPlayerTurn());
+    ASSERT_EQ(traced("cue").size(), 1u);
+    EXPECT_NE(traced("cue")[0].find("cue watch"), std::string::npos);
+    runFor(0.5);  // the marks grow back in
+    for (int i = 0; i < StrikeMarks::kMarks; ++i)
+        EXPECT_FLOAT_EQ(marks->mark(i)->getScale(), StrikeMarks::kMarkScale);
+    EXPECT_EQ(marks->guardMark()->getColor(), rv::Color3B(255, 255, 255));
 }
 
 TEST_F(CatRescueTest, BatAndEagleSpentBeforeTheRescueAreBackAndLookSwitchedOn) {

@@ -2,6 +2,7 @@
 // the vine and the two buttons rising on their timeline, and Replay and Home.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "GameLayer.h"
 #include "MainMenu.h"
 #include "Pat.h"
+#include "PlayerSettings.h"
 #include "PlayerStats.h"
 #include "TutorialIdolPurchase.h"
 #include "engine/director/Director.h"
@@ -98,6 +100,9 @@ struct WayOutCase {
     const char* name;
     bool home;
     bool hippo;
+    // Keys instead of a touch on the button, a "pad:" prefix for the pad's buttons. The focus
+    // starts on Replay, and the first direction only shows it.
+    std::vector<const char*> keys = {};
 };
 
 class WayOutTest : public GameOverTest, public ::testing::WithParamInterface<WayOutCase> {};
@@ -115,7 +120,16 @@ TEST_P(WayOutTest, ReplayAndHomeStartOverWithThePlaysIdols) {
     ASSERT_GE(music, 0);
     traceLines.clear();
 
-    pressNode(button(c.home ? 1 : 0));
+    if (c.keys.empty()) {
+        pressNode(button(c.home ? 1 : 0));
+    } else {
+        for (const std::string k : c.keys) {
+            const bool pad = k.rfind("pad:", 0) == 0;
+            key(pad ? k.c_str() + 4 : k.c_str(), pad);
+        }
+        EXPECT_EQ(traced("touch").size(), 0u) << "keys alone";
+    }
+    const double pressedAt = now();
     EXPECT_EQ(traced(c.home ? "event HOME_PRESSED" : "event REPLAY_PRESSED").size(), 1u);
     EXPECT_EQ(stats()->levelsCompletedThisPlay(), 0);
     EXPECT_EQ(stats()->totalLevelsCompleted(), 9);
@@ -126,7 +140,7 @@ TEST_P(WayOutTest, ReplayAndHomeStartOverWithThePlaysIdols) {
     ASSERT_TRUE(runUntil([&] { return !traced("scene").empty(); }, 3.0));
     if (c.home) {
         EXPECT_NE(dynamic_cast<MainMenu*>(runningLayer()), nullptr);
-        EXPECT_LE(now() - t0 - 2.0, 2.5 * kFrame) << "home replaces the scene at once";
+        EXPECT_LE(now() - pressedAt, 1.5 * kFrame) << "home replaces the scene at once";
         EXPECT_FALSE(traced("stop " + std::to_string(music)).empty()) << "the game music stops";
     } else {
         GameLayer* next = dynamic_cast<GameLayer*>(runningLayer());
@@ -137,12 +151,14 @@ TEST_P(WayOutTest, ReplayAndHomeStartOverWithThePlaysIdols) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, WayOutTest,
-                         ::testing::Values(WayOutCase{"Replay", false, false},
-                                           WayOutCase{"ReplayWithHippo", false, true},
-                                           WayOutCase{"Home", true, false},
-                                           WayOutCase{"HomeWithHippo", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, WayOutTest,
+    ::testing::Values(WayOutCase{"Replay", false, false}, WayOutCase{"ReplayWithHippo", false, true},
+                      WayOutCase{"Home", true, false}, WayOutCase{"HomeWithHippo", true, true},
+                      WayOutCase{"ReplayByReturn", false, false, {"Return"}},
+                      WayOutCase{"HomeByKeys", true, false, {"Left", "Left", "Space"}},
+                      WayOutCase{"HomeByPad", true, true, {"pad:dpleft", "pad:dpleft", "pad:a"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The labels of the play's totals, top to bottom.
 std::vector<std::string> summaryLines(rv::Node* summary) {
@@ -176,8 +192,10 @@ TEST_F(GameOverTest, TheScreenSumsUpThePlayAndTheSaveKeepsItsKeys) {
     t0 = now();
     rv::Node* summary = child(GameLayer::kGameOverSummaryTag);
     ASSERT_NE(summary, nullptr);
+    // The first play of all: a best, and so a new one.
     EXPECT_EQ(summaryLines(summary),
-              (std::vector<std::string>{"Boards cleared: 1", "Gold earned: " + std::to_string(earned)}));
+              (std::vector<std::string>{"Boards cleared: 1", "Gold earned: " + std::to_string(earned),
+                                        "New best!", "Best: 1 board, " + std::to_string(earned) + " gold"}));
     // It arrives with the screen: unseen at first, in full once the vine has dropped.
     EXPECT_EQ(summary->getOpacity(), 0);
     at(1.6);
@@ -192,6 +210,52 @@ TEST_F(GameOverTest, TheScreenSumsUpThePlayAndTheSaveKeepsItsKeys) {
     pressNode(button(0));
     EXPECT_EQ(stats()->goldEarnedThisPlay(), 0);
     EXPECT_EQ(stats()->levelsCompletedThisPlay(), 0);
+}
+
+// The best run beside the totals: "New best!" when the play beat the best it began with (each
+// record on its own), the best as it now stands under the totals, kept in the settings file.
+TEST_F(GameOverTest, TheScreenSaysNewBestOnlyWhenThePlayBeatsTheBestItBeganWith) {
+    struct Case {
+        const char* name;
+        int bestBoards, bestGold;        // before the play
+        int boards, gold;                // the play's totals
+        std::vector<std::string> after;  // the summary's lines after the totals
+        int keptBoards, keptGold;
+    };
+    const Case cases[] = {
+        {"no play yet, nothing done", 0, 0, 0, 0, {}, 0, 0},
+        {"the first play", 0, 0, 2, 15, {"New best!", "Best: 2 boards, 15 gold"}, 2, 15},
+        {"more boards", 3, 90, 4, 20, {"New best!", "Best: 4 boards, 90 gold"}, 4, 90},
+        {"more gold", 3, 90, 1, 91, {"New best!", "Best: 3 boards, 91 gold"}, 3, 91},
+        {"equalled", 3, 90, 3, 90, {"Best: 3 boards, 90 gold"}, 3, 90},
+        {"short of it", 12, 340, 2, 15, {"Best: 12 boards, 340 gold"}, 12, 340},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetWorld();
+        std::filesystem::remove(stats()->settings().filePath());
+        stats()->newIdolWasShown(true);
+        stats()->settings().bestBoards(c.bestBoards);
+        stats()->settings().bestGold(c.bestGold);
+        ASSERT_NE(startGame(), nullptr);  // the play's first board: the best to beat is taken
+        stats()->levelsCompletedThisPlay(c.boards);
+        stats()->goldEarnedThisPlay(c.gold);
+        ASSERT_TRUE(strikeOut());
+        rv::Node* summary = child(GameLayer::kGameOverSummaryTag);
+        ASSERT_NE(summary, nullptr);
+        std::vector<std::string> expected = {"Boards cleared: " + std::to_string(c.boards),
+                                             "Gold earned: " + std::to_string(c.gold)};
+        expected.insert(expected.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(summaryLines(summary), expected);
+        // In the file only when a record was beaten.
+        PlayerSettings kept;
+        kept.load();
+        const bool beaten = c.keptBoards != c.bestBoards || c.keptGold != c.bestGold;
+        EXPECT_EQ(kept.bestBoards(), beaten ? c.keptBoards : 0);
+        EXPECT_EQ(kept.bestGold(), beaten ? c.keptGold : 0);
+        EXPECT_EQ(stats()->bestRun().boards(), c.keptBoards);
+        EXPECT_EQ(stats()->bestRun().gold(), c.keptGold);
+    }
 }
 
 TEST_F(GameOverTest, TheCatsRescueShowsNoSummary) {
@@ -225,6 +289,33 @@ TEST_F(GameOverTest, NewlyAffordableIdolIsAnnouncedBeforeTheScreen) {
     EXPECT_EQ(traced("sound tracked event:/SFX/HUD/RV_SFX_Game_Over").size(), 1u);
     EXPECT_TRUE(layer->isInputLocked());
     EXPECT_TRUE(layer->getPat()->isVisible()) << "back for the game-over screen";
+}
+
+// The notice's button by keys: the focus is on it once it is there, and Escape (or the pad's b)
+// closes the notice as the button does; before the button, nothing closes it.
+TEST_F(GameOverTest, TheNoticeClosesByKeysOnceItsButtonIsThere) {
+    struct Case {
+        const char* key;
+        bool pad;
+    };
+    for (const Case& c : {Case{"Return", false}, Case{"Escape", false}, Case{"a", true}, Case{"b", true}}) {
+        SCOPED_TRACE(c.key);
+        resetWorld();
+        stats()->numberOfCoinsCollected(15);
+        PlayerStats::resetLastReturnedIndexForTests();
+        for (PlayerStats::IDOL& idol : stats()->idols) idol.notified = false;
+        loseBoard();
+        ASSERT_NE(child(GameLayer::kNewIdolPopupTag), nullptr);
+        at(0.5);
+        key(c.key, c.pad);
+        EXPECT_TRUE(traced("event NEW_IDOL_GO").empty()) << "no button yet";
+        at(1.0);
+        EXPECT_EQ(traced("focus TutorialIdolPurchase Close").size(), 1u);
+        key(c.key, c.pad);
+        EXPECT_EQ(traced("event NEW_IDOL_GO").size(), 1u);
+        EXPECT_EQ(child(GameLayer::kNewIdolPopupTag), nullptr);
+        EXPECT_NE(child(GameLayer::kGameOverMenuTag), nullptr);
+    }
 }
 
 TEST_F(GameOverTest, WithTheCatAnAffordableIdolGetsNoNoticeAndTheRescueRuns) {

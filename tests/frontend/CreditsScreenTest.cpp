@@ -135,4 +135,19 @@ TEST_F(CreditsScreenTest, TheBackEventReturnsToTheMenuOnlyAfterTheFadeIn) {
     EXPECT_FALSE(events->hasEventListener(rv::Application::kBackEvent));
 }
 
+// Keys: the whole screen is the one button. ACTIVATE leaves as a touch does, and not during the
+// fade-in.
+TEST_F(CreditsScreenTest, ReturnLeavesForTheMenuOnlyAfterTheFadeIn) {
+    run(OptionsMenu::createScene());
+    tap({{384, 399}});  // Credits
+    ASSERT_TRUE(runUntil([] { return rv::Director::getInstance()->isInTransition(); }, 1.0));
+    while (rv::Director::getInstance()->isInTransition()) key("Return");
+    EXPECT_EQ(screenName(), "CreditsScreen");
+    runFor(0.2);
+    EXPECT_EQ(traced("focus CreditsScreen Menu").size(), 1u);
+    EXPECT_EQ(screenName(), "CreditsScreen");
+    key("a", true);
+    ASSERT_TRUE(runUntil([] { return screenName() == "MainMenu"; }, CreditsScreen::kFadeSeconds + 0.5));
+}
+
 }  // namespace

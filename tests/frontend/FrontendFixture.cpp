@@ -19,6 +19,7 @@
 #include "engine/render/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "support/KeyPress.h"
 #include "support/TraceLines.h"
 
 namespace {
@@ -61,6 +62,13 @@ void FrontendFixture::SetUp() {
     s->currentDifficultyLevel(0);
     s->newIdolWasShown(false);
     s->tutorialsActive(false);
+    s->settings().reducedMotion(false);
+    s->settings().pairWindowMs(750);
+    s->settings().vibration(false);
+    s->settings().bestBoards(0);
+    s->settings().bestGold(0);
+    s->bestRun().playBegins();
+    rv::Director::getInstance()->getEventDispatcher()->setInputMode(rv::EventDispatcher::InputMode::POINTER);
     s->showSingleClickTutorial(false);
     s->showDoubleClickTutorial(false);
     s->showCoinClickTutorial(false);
@@ -111,6 +119,10 @@ void FrontendFixture::runFor(double seconds) {
 void FrontendFixture::down(int id, rv::Vec2 p) { dispatch(rv::EventTouch::EventCode::BEGAN, id, p); }
 void FrontendFixture::move(int id, rv::Vec2 p) { dispatch(rv::EventTouch::EventCode::MOVED, id, p); }
 void FrontendFixture::up(int id, rv::Vec2 p) { dispatch(rv::EventTouch::EventCode::ENDED, id, p); }
+
+void FrontendFixture::key(const char* name, bool pad) {
+    rv::test::pressKey(name, pad, [this] { frame(); });
+}
 
 void FrontendFixture::tap(const std::vector<rv::Vec2>& points) {
     std::vector<rv::TouchInput::Point> batch;

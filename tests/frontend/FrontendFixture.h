@@ -50,6 +50,9 @@ protected:
     void up(int id, rv::Vec2 p);
     // All points begin together, a frame passes, all end where they began.
     void tap(const std::vector<rv::Vec2>& points);
+    // A key down and a frame later up, as the application hands it on (support/KeyPress.h); pad
+    // buttons with `pad` set.
+    void key(const char* name, bool pad = false);
 
     // Trace lines whose kind (and detail, if given: "scene MainMenu") start with `what`.
     std::vector<std::string> traced(const std::string& what) const;

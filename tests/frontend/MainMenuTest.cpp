@@ -1,16 +1,16 @@
-#include "MainMenu.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "FMODWrapper.h"
 #include "FrontendFixture.h"
+#include "MainMenu.h"
 #include "MenuScene.h"
 #include "PlayerStats.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/AnimationCache.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -114,6 +114,36 @@ TEST_F(MainMenuTest, IntroVideoEndsExactlyOnceHoweverItEnds) {
         EXPECT_FALSE(MainMenu::_introVideoHasPlayed);
         MainMenu::_introVideoHasPlayed = true;
         EXPECT_EQ(titleMusicStarts(), 1u);
+    }
+}
+
+// Keys: Return on the intro ends it as a touch does; the focus waits on Start, so the next Return
+// presses Start at once; the arrows reach the other buttons.
+TEST_F(MainMenuTest, ReturnSkipsTheIntroAndThenPressesStartAtOnce) {
+    struct Case {
+        std::vector<const char*> keys;  // after the intro
+        bool pad;
+        const char* next;
+    };
+    const Case cases[] = {
+        {{"Return"}, false, "GameLayer"},
+        {{"Down", "Return"}, false, "IdolRoom"},
+        {{"dpdown", "dpdown", "a"}, true, "OptionsMenu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next);
+        rv::Director::getInstance()->reset();
+        traceLines.clear();
+        MainMenu::_introVideoHasPlayed = false;
+        MainMenu* menu = enterMenu();
+        runFor(0.5);
+        key(c.pad ? "a" : "Return", c.pad);
+        EXPECT_TRUE(menu->hasContents()) << "the intro gave way to the key";
+        EXPECT_EQ(traced("focus MainMenu Start").size(), 1u);
+        for (const char* k : c.keys) key(k, c.pad);
+        EXPECT_FALSE(menu->getMenu()->isVisible()) << "a button was pressed";
+        ASSERT_TRUE(runUntil([&] { return screenName() == c.next; }, kDoorAndZoom + 0.5));
+        EXPECT_TRUE(traced("touch").empty());
     }
 }
 
@@ -329,6 +359,42 @@ TEST_F(MainMenuTest, EachPlantReplaysAtItsOwnRandomInterval) {
         }
         // Drawn anew each time: not one fixed interval.
         EXPECT_GT(*std::max_element(gaps.begin(), gaps.end()) - *std::min_element(gaps.begin(), gaps.end()), 1.0);
+    }
+}
+
+// The best run on the menu, carved on the door just over Start once there is one; it rises with
+// the door.
+TEST_F(MainMenuTest, TheBestRunStandsOverStartOnceThereIsOne) {
+    struct Case {
+        int boards, gold;
+        const char* line;  // "" for none
+    };
+    const Case cases[] = {{0, 0, ""}, {12, 0, "Best: 12 boards"}, {1, 340, "Best: 1 board, 340 gold"}};
+    MainMenu::_introVideoHasPlayed = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        stats()->settings().bestBoards(c.boards);
+        stats()->settings().bestGold(c.gold);
+        // A new menu each time, in place of the last one once the frame is over.
+        enterMenu();
+        frame();
+        auto* menu = dynamic_cast<MainMenu*>(screen());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->hasContents());
+        auto* line = dynamic_cast<rv::Label*>(menu->getDoor()->getChildByTag(MainMenu::kBestRunTag));
+        if (!*c.line) {
+            EXPECT_EQ(line, nullptr);
+            continue;
+        }
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->getString(), c.line);
+        const rv::Rect box = menu->getDoor()->getNodeToWorldTransform().applyToRect(line->getBoundingBox());
+        const rv::Rect start = menu->getMenu()->getChildren().front()->getBoundingBox();
+        EXPECT_GE(box.getMinY(), start.getMaxY()) << "over Start, not on it";
+        EXPECT_LT(box.getMinY(), start.getMaxY() + 20.f) << "right over it";
+        EXPECT_LT(std::abs(box.getMidX() - start.getMidX()), 1.f);
+        EXPECT_GT(box.getMinX(), 0.f);
+        EXPECT_LT(box.getMaxX(), rv::Director::getInstance()->getVisibleSize().width);
     }
 }
 

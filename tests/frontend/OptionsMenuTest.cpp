@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ComfortOptions.h"
 #include "FMODWrapper.h"
 #include "FrontendFixture.h"
 #include "MainMenu.h"
@@ -12,6 +13,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -21,6 +23,13 @@ const rv::Vec2 kBack(384, 78);
 const rv::Vec2 kReset(384, 268);
 constexpr float kMusicY = 798, kEffectsY = 544;
 constexpr const char* kSample = "sound oneshot event:/SFX/HUD/RV_SFX_HUD_POS";
+
+// The node lies wholly between the bottom and the top of the 1024-point screen.
+bool onScreen(rv::Node* node) {
+    const rv::Rect box =
+        node->getNodeToWorldTransform().applyToRect(rv::Rect(rv::Vec2::ZERO, node->getContentSize()));
+    return box.getMinY() >= 0.f && box.getMaxY() <= 1024.f;
+}
 
 class OptionsMenuTest : public FrontendFixture {
 protected:
@@ -209,6 +218,110 @@ TEST_F(OptionsMenuTest, TheBackEventLeavesLikeTheBackButton) {
         // The options stopped listening when they went; only the credits listen now.
         EXPECT_EQ(events->hasEventListener(rv::Application::kBackEvent), c.creditsFirst);
     }
+}
+
+// Keys: the focus starts on the music, LEFT / RIGHT move a knob five steps of the hundred (the
+// first key only shows where the focus is), and letting go of the effects knob plays the sample
+// as letting go of a drag does.
+TEST_F(OptionsMenuTest, KeysMoveTheSlidersAndTheEffectsSampleComesOnTheRelease) {
+    OptionsMenu* options = enterOptions();
+    runFor(OptionsMenu::kFadeSeconds);
+    EXPECT_EQ(traced("focus OptionsMenu Music").size(), 1u);
+    key("Right");
+    EXPECT_EQ(options->getMusicSlider()->getPercent(), 50);
+    key("Right");
+    key("D");
+    EXPECT_EQ(options->getMusicSlider()->getPercent(), 60);
+    EXPECT_EQ(stats()->musicVol(), 60);
+    EXPECT_TRUE(traced(kSample).empty()) << "the music has no sample";
+    key("Down");
+    key("Left");
+    key("dpleft", true);
+    EXPECT_EQ(options->getEffectsSlider()->getPercent(), 40);
+    EXPECT_EQ(stats()->sfxVol(), 40);
+    EXPECT_EQ(traced(kSample).size(), 2u) << "one sample for each knob let go";
+}
+
+// Below the back button, out of view as the screen opens: the comfort settings. The focus brings
+// them into view and back out; each press changes its setting and writes the settings file at
+// once, and the save file keeps its 41 keys.
+TEST_F(OptionsMenuTest, TheComfortSettingsScrollIntoViewAndAreSavedAtOnce) {
+    OptionsMenu* options = enterOptions();
+    runFor(OptionsMenu::kFadeSeconds);
+    ComfortOptions* comfort = options->getComfort();
+    ASSERT_NE(comfort, nullptr);
+    EXPECT_EQ(options->getScroll(), 0.f);
+    EXPECT_FALSE(onScreen(comfort->getReducedMotionButton()));
+    key("Down");  // shows the focus
+    for (const char* to : {"Effects", "Credits", "ResetTutorials", "Back", "ReducedMotion"}) {
+        key("Down");
+        EXPECT_EQ(traced(std::string("focus OptionsMenu ") + to).size(), 1u) << to;
+    }
+    runFor(0.5);
+    EXPECT_GT(options->getScroll(), 0.f);
+    EXPECT_TRUE(onScreen(comfort->getReducedMotionButton()));
+
+    key("Return");
+    EXPECT_TRUE(stats()->settings().reducedMotion());
+    EXPECT_EQ(ComfortOptions::wordsOf(comfort->getReducedMotionButton()), "Reduced motion: On");
+    EXPECT_EQ(traced(kSample).size(), 1u) << "the press is answered";
+    const std::string settingsFile = writablePath() + PlayerSettings::kFileName;
+    EXPECT_TRUE(rv::FileUtils::getInstance()->getValueMapFromFile(settingsFile).at("reducedMotion").asBool());
+
+    // The pair window steps up with RIGHT and stops at the top; a press goes round.
+    key("Down");
+    for (int expected : {1000, 1500, 1500}) {
+        key("Right");
+        EXPECT_EQ(stats()->settings().pairWindowMs(), expected);
+    }
+    EXPECT_EQ(ComfortOptions::wordsOf(comfort->getPairWindowButton()), "Pair window: 1500 ms");
+    key("Left");
+    EXPECT_EQ(stats()->settings().pairWindowMs(), 1000);
+    key("Return");
+    key("Return");
+    EXPECT_EQ(stats()->settings().pairWindowMs(), 750);
+    const rv::ValueMap written = rv::FileUtils::getInstance()->getValueMapFromFile(settingsFile);
+    EXPECT_EQ(written.at("pairWindowMs").asInt(), 750);
+
+    // Back up: as soon as the focus is on what the screen shows as it opens, the screen is as it
+    // opened (with less motion on, at once).
+    key("Up");
+    key("Up");
+    EXPECT_EQ(traced("focus OptionsMenu Back").size(), 2u);
+    EXPECT_EQ(options->getScroll(), 0.f);
+    EXPECT_FLOAT_EQ(options->getMusicSlider()->getParent()->getPositionY(), 0.f);
+    key("Escape");
+    ASSERT_TRUE(leaveTo("MainMenu"));
+    EXPECT_EQ(saved().size(), 41u);
+    EXPECT_FALSE(saved().count("reducedMotion"));
+}
+
+// Without keys: the round button in the corner scrolls down to the comfort settings and back,
+// and a drag that begins on the wall scrolls, while a drag on a knob only moves the knob.
+TEST_F(OptionsMenuTest, TheCornerButtonAndADragOnTheWallScroll) {
+    OptionsMenu* options = enterOptions();
+    runFor(OptionsMenu::kFadeSeconds);
+    rv::MenuItemImage* more = options->getMoreButton();
+    ASSERT_NE(more, nullptr);
+    tap({more->getPosition()});
+    EXPECT_EQ(options->getScroll(), options->getMaxScroll());
+    runFor(0.5);
+    EXPECT_TRUE(onScreen(options->getComfort()->getPairWindowButton()));
+    tap({more->getPosition()});
+    EXPECT_EQ(options->getScroll(), 0.f);
+    runFor(0.5);
+
+    drag(kMusicY, 384 + 105);
+    EXPECT_EQ(options->getMusicSlider()->getPercent(), 75);
+    EXPECT_EQ(options->getScroll(), 0.f) << "the knob's drag scrolls nothing";
+    down(6, {60, 300});
+    move(6, {60, 420});
+    up(6, {60, 420});
+    EXPECT_EQ(options->getScroll(), 120.f);
+    down(6, {60, 300});
+    move(6, {60, 2000});
+    up(6, {60, 2000});
+    EXPECT_EQ(options->getScroll(), options->getMaxScroll()) << "no further than the last setting";
 }
 
 }  // namespace

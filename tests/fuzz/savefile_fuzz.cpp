@@ -19,28 +19,9 @@
 #include "engine/files/FileUtils.h"
 #include "engine/files/PlistReader.h"
 #include "engine/files/PlistWriter.h"
+#include "support/FuzzScratch.h"
 
 namespace {
-
-// One folder for the whole run, on a memory file system when there is one: every load and save
-// goes through the real files, and the saves sync.
-const std::string& folder() {
-    static const std::string dir = [] {
-        std::string pattern = std::filesystem::exists("/dev/shm") ? "/dev/shm/ruvanta-savefuzz-XXXXXX"
-                                                                  : "/tmp/ruvanta-savefuzz-XXXXXX";
-        if (!mkdtemp(pattern.data())) std::abort();
-        return pattern;
-    }();
-    static const bool removedAtExit = [] {
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(folder(), ec);
-        });
-        return true;
-    }();
-    (void)removedAtExit;
-    return dir;
-}
 
 // The fields the save file carries, as the game reads them.
 std::string savedFields(const PlayerStats& s) {
@@ -56,33 +37,18 @@ std::string savedFields(const PlayerStats& s) {
     return out;
 }
 
-std::string readAll(const std::string& path) { return rv::FileUtils::getInstance()->getStringFromFile(path); }
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rv::setLogQuiet(true);
-    rv::FileUtils* files = rv::FileUtils::getInstance();
-    files->setWritablePath(folder() + "/");
-    const std::string path = folder() + "/" + PlayerStats::kSaveFileName;
-    const std::string bad = path + ".bad";
-    std::error_code ec;
-    std::filesystem::remove(bad, ec);
-    {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f) std::abort();
-        if (size && std::fwrite(data, 1, size, f) != size) std::abort();
-        std::fclose(f);
-    }
-    const std::optional<rv::Value> parsed =
-        rv::PlistReader::parse(reinterpret_cast<const char*>(data), size, "fuzz");
-    const bool isDictionary = parsed && parsed->getType() == rv::Value::Type::MAP;
+    const rv::test::FuzzInput in =
+        rv::test::placeFuzzInput("savefuzz", PlayerStats::kSaveFileName, data, size);
 
     PlayerStats stats;
     stats.setClock([] { return int64_t(1700000000); });
     stats.LoadPlayerData();
-    if (isDictionary == std::filesystem::exists(bad)) std::abort();
-    if (!isDictionary && readAll(bad) != std::string(reinterpret_cast<const char*>(data), size)) std::abort();
+    if (in.isDictionary == std::filesystem::exists(in.bad)) std::abort();
+    if (!in.isDictionary && rv::test::readFile(in.bad) != in.bytes) std::abort();
 
     // The round trip below depends only on the dictionary just loaded, and most mutations load
     // one already seen (every input that does not parse loads the defaults): each is checked
@@ -95,16 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Whatever was loaded survives a save and a load; a bad file was already replaced by a
     // valid one.
     stats.UpdatePlayerData();
-    const std::string saved = readAll(path);
+    const std::string saved = rv::test::readFile(in.path);
     const std::optional<rv::Value> again = rv::PlistReader::parse(saved.data(), saved.size(), "fuzz-saved");
     if (!again || again->getType() != rv::Value::Type::MAP) std::abort();
     PlayerStats reloaded;
     reloaded.setClock([] { return int64_t(1700000000); });
     reloaded.LoadPlayerData();
-    if (std::filesystem::exists(bad) != !isDictionary) std::abort();
+    if (std::filesystem::exists(in.bad) != !in.isDictionary) std::abort();
     if (savedFields(reloaded) != savedFields(stats)) std::abort();
     // And saving what was loaded changes nothing: the file is a fixed point.
     reloaded.UpdatePlayerData();
-    if (readAll(path) != saved) std::abort();
+    if (rv::test::readFile(in.path) != saved) std::abort();
     return 0;
 }

@@ -1,6 +1,6 @@
-// Runs the script or save-file fuzz target without libFuzzer (the build compiles this file once
-// per target): the seed corpus, then seeded mutations of it, so every sanitizer test run feeds
-// the reader hostile input and a failure reproduces from the mutation number.
+// Runs the script, save-file or settings-file fuzz target without libFuzzer (the build compiles this file
+// once per target): the seed corpus, then seeded mutations of it, so every sanitizer test run feeds the
+// reader hostile input and a failure reproduces from the mutation number.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -56,6 +56,8 @@ const char* const kTokens[] = {"\n",
                                "idol3",
                                "monkeyTimestamp",
                                "numberOfCoinsCollected",
+                               "reducedMotion",
+                               "pairWindowMs",
                                "\xff\xfe"};
 
 TEST(FuzzDriver, SeedsAndMutationsPassTheTarget) {

@@ -16,6 +16,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/render/GLView.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "support/KeyPress.h"
 #include "support/TraceLines.h"
 
 namespace {
@@ -60,6 +61,7 @@ void GameFixture::SetUp() {
 
 void GameFixture::resetWorld() {
     rv::Director::getInstance()->reset();
+    rv::Director::getInstance()->getEventDispatcher()->setInputMode(rv::EventDispatcher::InputMode::POINTER);
     setVisibleWidth(768.f);
     layer = nullptr;
     srand48(12345);
@@ -74,6 +76,12 @@ void GameFixture::resetWorld() {
     stats->maxGoldEarned(0);
     stats->newIdolWasShown(false);
     for (PlayerStats::IDOL& idol : stats->idols) idol = PlayerStats::IDOL{};
+    stats->settings().reducedMotion(false);
+    stats->settings().pairWindowMs(750);
+    stats->settings().vibration(false);
+    stats->settings().bestBoards(0);
+    stats->settings().bestGold(0);
+    stats->bestRun().playBegins();
     useLevel(TestLevel{});
     traceLines.clear();
 }
@@ -124,6 +132,10 @@ void GameFixture::touchEnd() {
     if (!batch.empty())
         rv::Director::getInstance()->getEventDispatcher()->dispatchTouches(rv::EventTouch::EventCode::ENDED,
                                                                            batch);
+}
+
+void GameFixture::key(const char* name, bool pad) {
+    rv::test::pressKey(name, pad, [this] { frame(); });
 }
 
 void GameFixture::tap(const std::vector<rv::Vec2>& points) {

@@ -72,6 +72,10 @@ class GameFixture : public ::testing::Test {
         touchEnd();
     }
 
+    // A key down and a frame later up, as the application hands it on: a BACK or MENU key that
+    // nothing takes becomes the back event. Pad buttons with `pad` set.
+    void key(const char* name, bool pad = false);
+
     // World centre of a tile, where a finger lands on it.
     static rv::Vec2 centreOf(RV_Tile* tile);
     // The tiles of path node `index` (second null for a single node).

@@ -6,6 +6,7 @@
 #include "GameLevel.h"
 #include "GameTile.h"
 #include "PlayerStats.h"
+#include "TurnCue.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
@@ -95,6 +96,44 @@ TEST_F(GameLayerIdolTest, EagleClickWorksOnceAndOnlyInThePlayersTurn) {
     EXPECT_FALSE(layer->isInputLocked());
 }
 
+// The idols on the pedestals hint that they can be tapped: a slow glint, only while a tap on
+// them would use their power.
+TEST_F(GameLayerIdolTest, APedestalIdolGlintsOnlyWhileItsPowerCanBeUsed) {
+    arm(1);
+    arm(4);
+    ASSERT_NE(startGame(), nullptr);
+    auto glint = [this](int tag) {
+        return layer->getChildByTag(tag)->getChildByTag(GameLayer::kIdolGlintTag);
+    };
+    ASSERT_NE(glint(GameLayer::kBatIdolTag), nullptr);
+    ASSERT_NE(glint(GameLayer::kEagleIdolTag), nullptr);
+    runFor(3.1);  // the game shows the path
+    EXPECT_FALSE(glint(GameLayer::kBatIdolTag)->isVisible());
+    EXPECT_FALSE(glint(GameLayer::kEagleIdolTag)->isVisible());
+
+    ASSERT_TRUE(untilPlayerTurn());
+    EXPECT_TRUE(glint(GameLayer::kBatIdolTag)->isVisible());
+    EXPECT_TRUE(glint(GameLayer::kEagleIdolTag)->isVisible());
+    // It glints, and not all the time: a slow twinkle.
+    int lit = 0, frames = 0;
+    for (; frames < 4 * 60; ++frames) {
+        frame();
+        if (glint(GameLayer::kBatIdolTag)->getOpacity() > 128) ++lit;
+    }
+    EXPECT_GT(lit, 0);
+    EXPECT_LT(lit, frames / 3);
+
+    click(GameLayer::kBatIdolTag);  // used up for this board
+    EXPECT_FALSE(glint(GameLayer::kBatIdolTag)->isVisible());
+    EXPECT_TRUE(glint(GameLayer::kEagleIdolTag)->isVisible());
+    press(tileNotInNode(pathIndex()));  // a wrong tap: the game's turn
+    frame();
+    EXPECT_FALSE(glint(GameLayer::kEagleIdolTag)->isVisible());
+    ASSERT_TRUE(untilPlayerTurn());
+    EXPECT_TRUE(glint(GameLayer::kEagleIdolTag)->isVisible());
+    EXPECT_FALSE(glint(GameLayer::kBatIdolTag)->isVisible());
+}
+
 TEST_F(GameLayerIdolTest, BatPowerLightsTheCurrentNodeWithoutMovingOn) {
     ASSERT_NE(startGame(), nullptr);
     ASSERT_TRUE(untilPlayerTurn());
@@ -115,8 +154,16 @@ TEST_F(GameLayerIdolTest, EaglePowerLocksTapsUntilTheReplayFromTheCurrentNodeIsD
     EXPECT_TRUE(layer->isInputLocked());
     press(nodeTile(0));
     EXPECT_TRUE(layer->getClickQueue().empty());
+    // The player watches the replay, in the player's own turn.
+    EXPECT_TRUE(stats()->isPlayerTurn());
+    EXPECT_FALSE(layer->getTurnCue()->saysPlayerTurn());
+    ASSERT_EQ(traced("cue").size(), 1u);
+    EXPECT_NE(traced("cue")[0].find("cue watch"), std::string::npos);
     ASSERT_TRUE(runUntil([&] { return !traced("event EAGLE_IDOL_DONE").empty(); }, 2.0));
     EXPECT_FALSE(layer->isInputLocked());
+    EXPECT_TRUE(layer->getTurnCue()->saysPlayerTurn());
+    EXPECT_EQ(traced("cue").size(), 2u);
+    EXPECT_NE(traced("cue").back().find("cue turn"), std::string::npos);
     EXPECT_EQ(traced("glow").size(), 1u);
     press(nodeTile(0));
     EXPECT_EQ(layer->getClickQueue().size(), 1u);

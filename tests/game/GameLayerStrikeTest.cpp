@@ -8,7 +8,9 @@
 #include "GameTile.h"
 #include "Pat.h"
 #include "PlayerStats.h"
+#include "StrikeMarks.h"
 #include "engine/scene/ParticleSystemQuad.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace {
 
@@ -163,6 +165,67 @@ TEST_F(GameLayerStrikeTest, ElephantAbsorbsOneStrikeAndTheReplayStartsAtTheFaile
         }
     }
     EXPECT_EQ(traced("event GAME_OVER").size(), 1u);
+}
+
+// The strikes left, beside the counters: one mark cracks on the frame of each counted strike,
+// from the right; the Elephant's mark stands at the right end and holds its blow.
+TEST_F(GameLayerStrikeTest, TheMarksCrackOneByOneAndTheElephantsHolds) {
+    TestLevel four;
+    four.interactive = 4;
+    four.rows = {"0,0,0,0,0,0,0", "0,1,0,1,0,1,0", "0,0,0,1,0,0,0", "0,0,0,0,0,0,0",
+                 "0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,0,0", "0,0,0,0,0,0,0"};
+    rv::SpriteFrameCache* frames = rv::SpriteFrameCache::getInstance();
+    rv::SpriteFrame* whole = frames->getSpriteFrameByName("strikeMark.png");
+    rv::SpriteFrame* cracked = frames->getSpriteFrameByName("strikeMark_cracked.png");
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(cracked, nullptr);
+    for (bool elephant : {false, true}) {
+        SCOPED_TRACE(elephant ? "with the Elephant" : "without the Elephant");
+        resetWorld();
+        useLevel(four);
+        stats()->idols[5].activeAtPlayStart = elephant;
+        ASSERT_NE(startGame(), nullptr);
+        StrikeMarks* marks = layer->getStrikeMarks();
+        ASSERT_NE(marks, nullptr);
+        auto expectCracked = [&](int n) {
+            EXPECT_EQ(marks->crackedMarks(), n);
+            for (int i = 0; i < StrikeMarks::kMarks; ++i)
+                EXPECT_EQ(marks->mark(i)->getSpriteFrame(), i >= StrikeMarks::kMarks - n ? cracked : whole)
+                    << "mark " << i << " at " << n << " strikes";
+        };
+        expectCracked(0);
+        EXPECT_EQ(marks->showsGuard(), elephant);
+        EXPECT_FALSE(marks->guardHolding());
+        if (elephant) {
+            // The Elephant's mark is the one at the right end, where the marks are anchored.
+            ASSERT_NE(marks->guardMark(), nullptr);
+            EXPECT_TRUE(marks->guardMark()->isVisible());
+            EXPECT_EQ(marks->guardMark()->getPositionX(), 0.f);
+            EXPECT_LT(marks->mark(StrikeMarks::kMarks - 1)->getPositionX(), 0.f);
+        }
+        revealUpTo(2);
+        if (elephant) {
+            fail();
+            EXPECT_EQ(board()->getCrackLevel(), 0);
+            EXPECT_TRUE(marks->guardHolding());
+            expectCracked(0);
+            runFor(1.0);  // its flash is over: the grey of a spent idol
+            EXPECT_EQ(marks->guardMark()->getColor(),
+                      rv::Color3B(StrikeMarks::kHeldGrey, StrikeMarks::kHeldGrey, StrikeMarks::kHeldGrey));
+            EXPECT_EQ(marks->guardMark()->getSpriteFrame(),
+                      frames->getSpriteFrameByName("strikeMark_guard.png"));
+            ASSERT_TRUE(untilPlayerTurn());
+        }
+        for (int strike = 1; strike <= 3; ++strike) {
+            fail();
+            expectCracked(strike);
+            EXPECT_EQ(marks->guardHolding(), elephant);
+            if (strike < 3) {
+                ASSERT_TRUE(untilPlayerTurn());
+            }
+        }
+        EXPECT_EQ(traced("event GAME_OVER").size(), 1u);
+    }
 }
 
 TEST_F(GameLayerStrikeTest, ElephantIsReArmedFromThePlayStartFlagOnEveryEntry) {

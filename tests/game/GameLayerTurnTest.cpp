@@ -9,8 +9,10 @@
 #include "GameTile.h"
 #include "Pat.h"
 #include "PlayerStats.h"
+#include "TurnCue.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/scene/Label.h"
 
 namespace {
 
@@ -49,6 +51,69 @@ TEST_F(GameLayerTurnTest, PathStartsThreeSecondsAfterEntryAndReplaysAfterTheHand
     EXPECT_NEAR(stamp(glows[0]) - tapped, 1.1, kSlack);
     EXPECT_NEAR(stamp(glows[1]) - tapped, 1.6, kSlack);
     EXPECT_NEAR(now() - tapped, 2.1, kSlack);
+}
+
+// A play of a board with pairs, a wrong tap and a late second tap, frame by frame: after every
+// frame the cue says whose turn it is, and it is traced on exactly the frames the turn passed.
+TEST_F(GameLayerTurnTest, TheCueChangesOnTheFrameTheTurnChanges) {
+    TestLevel level = twoPairs();
+    level.interactive = 6;  // two pairs and two single nodes
+    level.rows[2] = "0,1,0,1,0,1,0";
+    useLevel(level);
+    ASSERT_NE(startGame(), nullptr);
+    TurnCue* cue = layer->getTurnCue();
+    ASSERT_NE(cue, nullptr);
+    EXPECT_EQ(traced("cue"), std::vector<std::string>{"0.000 cue watch"});  // in view from the start
+    EXPECT_TRUE(cue->isShown());
+
+    // The player's moves, by tap of the turn: right, right, a wrong tile, right, a pair's second
+    // tile left out, then right to the end.
+    int turnTaps = 0, turns = 0, flips = 0;
+    double turnSince = now();
+    bool secondDue = false;
+    while (traced("event PATH_COMPLETE").empty()) {
+        ASSERT_LT(now(), 120.0) << "the board was never completed";
+        const bool before = stats()->isPlayerTurn();
+        const size_t cueLines = traced("cue").size();
+        const int state = layer->getGameState();
+        const bool waiting = state == GameLayer::AWAIT_TAP || state == GameLayer::AWAIT_FIRST_OF_PAIR;
+        if (before && waiting && now() - turnSince > 0.3) {
+            ++turnTaps;
+            const bool wrong = turns == 1 && turnTaps == 1;
+            press(wrong ? tileNotInNode(pathIndex()) : nodeTile(pathIndex()));
+            if (!wrong && state == GameLayer::AWAIT_FIRST_OF_PAIR) secondDue = turns != 3;
+            turnSince = now();
+        } else if (secondDue && state == GameLayer::AWAIT_SECOND_OF_PAIR && now() - turnSince > 0.1) {
+            press(nodeTile(pathIndex(), true));
+            secondDue = false;
+        }
+        frame();
+        const bool after = stats()->isPlayerTurn();
+        if (after != before) {
+            ++flips;
+            turnSince = now();
+            if (!after) {
+                ++turns;
+                turnTaps = 0;
+            }
+        }
+        if (!cue->isShown()) continue;
+        ASSERT_EQ(cue->saysPlayerTurn(), after) << "at " << now();
+        EXPECT_EQ(cue->getWord()->getString(), after ? TurnCue::kTurnWord : TurnCue::kWatchWord);
+        ASSERT_EQ(traced("cue").size() - cueLines, after != before ? 1u : 0u) << "at " << now();
+        if (after != before) {
+            const std::string line = traced("cue").back();
+            EXPECT_EQ(line.substr(line.find(' ') + 1), after ? "cue turn" : "cue watch");
+        }
+    }
+    EXPECT_GE(flips, 10);
+    EXPECT_EQ(layer->getBoard()->getCrackLevel(), 2);  // the wrong tile and the pair left half done
+    // The play on the board is over: the cue goes, and says nothing more.
+    EXPECT_FALSE(cue->isShown());
+    EXPECT_FALSE(cue->isVisible());
+    const size_t cueLines = traced("cue").size();
+    runFor(5.0);
+    EXPECT_EQ(traced("cue").size(), cueLines);
 }
 
 TEST_F(GameLayerTurnTest, StateChangesAreTraced) {

@@ -17,6 +17,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/ParticleSystemQuad.h"
+#include "support/KeyPress.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -406,6 +407,35 @@ TEST_F(IdolRoomTest, BackButtonOnlyWhileBrowsing) {
     EXPECT_FALSE(Idol::_windowIsVisible);
     EXPECT_FALSE(rv::Director::getInstance()->getEventDispatcher()->hasEventListener("IDOL_CLICKED"))
         << "the room's listener leaves with it";
+}
+
+// Keys: the focus goes over the wall's idols; ACTIVATE on one is its tap, and Escape closes an
+// open panel as the idol's own tap would, then leaves the room as the home button does.
+TEST_F(IdolRoomTest, KeysOpenAnIdolAndEscapeClosesItThenLeaves) {
+    stats().idols[4].available = true;
+    rv::Director::getInstance()->getEventDispatcher()->setInputMode(rv::EventDispatcher::InputMode::POINTER);
+    IdolRoom* room = openRoom();
+    ASSERT_NE(room, nullptr);
+    runFor(1.3);  // the fade in from the menu
+    EXPECT_EQ(traced("focus IdolRoom Monkey").size(), 1u);
+    // The first key only shows the focus; then the middle column, the Bat, the Eagle below it.
+    for (const char* k : {"Right", "Right", "Right", "Down"})
+        rv::test::pressKey(k, false, [this] { frame(); });
+    for (const char* idol : {"Hippo", "Bat", "Eagle"})
+        EXPECT_EQ(traced(std::string("focus IdolRoom ") + idol).size(), 1u) << idol;
+    rv::test::pressKey("Return", false, [this] { frame(); });
+    EXPECT_EQ(room->getSelectedIdol(), 4);
+    EXPECT_TRUE(stats().idols[4].active) << "opening an owned idol's panel switches it on";
+    runFor(1.5);
+    ASSERT_TRUE(room->isPanelOpen());
+    rv::test::pressKey("Escape", false, [this] { frame(); });
+    runFor(1.5);
+    EXPECT_FALSE(room->isPanelOpen());
+    EXPECT_EQ(room->getSelectedIdol(), -1);
+    EXPECT_EQ(rv::Director::getInstance()->getRunningScene()->getChildren().front(), room);
+    rv::test::pressKey("b", true, [this] { frame(); });
+    runFor(1.3);
+    EXPECT_EQ(traced("scene MainMenu").size(), 1u);
 }
 
 TEST(IdolRoomStream, AngleAimsDownwardsFromTheCounter) {

@@ -85,6 +85,41 @@ TEST(ScriptParser, ScriptsAtTheSizeLimitsAreRead) {
     EXPECT_EQ(big.commands.size(), ScriptParser::kMaxScriptBytes / 7);
 }
 
+// Keys and buttons by SDL's own names, in any case, written back as SDL spells them.
+TEST(ScriptParser, KeysAndPadButtonsTakeSdlsNames) {
+    struct Case {
+        const char* line;
+        K kind;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"key Return", K::Key, "Return"},
+        {"key return", K::Key, "Return"},
+        {"key b", K::Key, "B"},
+        {"key Up  # the arrow", K::Key, "Up"},
+        {"key Keypad Enter", K::Key, "Keypad Enter"},
+        {"key Escape", K::Key, "Escape"},
+        {"key space", K::Key, "Space"},
+        {"pad a", K::Pad, "a"},
+        {"pad start", K::Pad, "start"},
+        {"pad dpleft", K::Pad, "dpleft"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto r = ScriptParser::parse(c.line);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.commands.at(0).kind, c.kind);
+        EXPECT_EQ(r.commands.at(0).name, c.name);
+    }
+    for (const char* bad : {"key", "key Enterr", "key \xff", "pad", "pad z", "pad a b", "pad Return"}) {
+        SCOPED_TRACE(bad);
+        auto r = ScriptParser::parse(bad);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error.rfind("line 1: ", 0), 0u) << r.error;
+        EXPECT_EQ(r.error.find('\xff'), std::string::npos) << r.error;
+    }
+}
+
 TEST(ScriptParser, FileNamesKeepInnerSpacesAndHashes) {
     auto r = ScriptParser::parse("dump  my dump#2.json  \n");
     ASSERT_TRUE(r.ok()) << r.error;

@@ -29,6 +29,9 @@ public:
     void screenshot(const std::string& path) override { record("screenshot " + path); }
     void dump(const std::string& path) override { record("dump " + path); }
     void quit() override { record("quit"); }
+    void key(EventKey::Device device, const std::string& name, bool pressed) override {
+        record(std::string(EventKey::deviceName(device)) + (pressed ? " press " : " release ") + name);
+    }
     std::optional<Vec2> cellCenter(int col, int row) override {
         if (!hasBoard || col < 0 || col > 6 || row < 0 || row > 7) return std::nullopt;
         return Vec2(100.f * float(col), 50.f * float(row));
@@ -89,6 +92,17 @@ TEST_F(ScriptRunnerTest, NotFinishedWhileWaiting) {
 TEST_F(ScriptRunnerTest, TapBeginsOneBatchAndEndsItOneFrameLater) {
     run("wait 0.1\ntap 10 20 30 40\n", 10);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"6 began 0@10,20 1@30,40", "7 ended 0@10,20 1@30,40"}));
+    EXPECT_TRUE(finished);
+}
+
+// A key goes down and comes up a frame later, as a tap does; pressed again before that, it comes
+// up first, so the host never sees a key pressed twice.
+TEST_F(ScriptRunnerTest, KeysArePressedAndReleasedOnTheNextFrame) {
+    run("wait 0.1\nkey Return\npad a\nwait 0.05\nkey Down\nkey Down\n", 12);
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"6 key press Return", "6 pad press a", "7 key release Return",
+                                        "7 pad release a", "9 key press Down", "9 key release Down",
+                                        "9 key press Down", "10 key release Down"}));
     EXPECT_TRUE(finished);
 }
 
@@ -176,6 +190,7 @@ TEST(ScriptHostLocator, DefaultCellCentreAsksTheRegisteredLocator) {
         void screenshot(const std::string&) override {}
         void dump(const std::string&) override {}
         void quit() override {}
+        void key(EventKey::Device, const std::string&, bool) override {}
     } host;
     EXPECT_FALSE(host.cellCenter(1, 1));
     ScriptHost::setCellLocator([](int c, int r) { return std::optional<Vec2>(Vec2(float(c), float(r))); });

@@ -17,6 +17,9 @@ PANEL_Y = 400  # the idol room's panel centre, design points
 PANEL_SIZE = (660, 320)  # "dialogWindow.png"
 BAT_NICHE = (530, 1024 - 184)  # design point of the Bat on its ledge, at 768 points across (x0 = 0)
 PAUSE_BUTTON = (36, 36)  # the board's pause button, bottom-left
+# The Monkey waits in the chest of the first board today (the day of --now 1700000000).
+MONKEY_TODAY = ('<key>monkeyTimestamp</key><string>1699920000</string>'
+                '<key>monkeyLevel</key><integer>1</integer>')
 
 
 NARROWEST, WIDEST = 576, 768  # the visible widths the screens are laid out for
@@ -232,6 +235,36 @@ class Runner:
             s.reference = shots["board_crack0"]
         return shots
 
+    def monkey_notice(self, centres):
+        """The new-idol notice of the Monkey found in the first board's chest, once its sign hangs
+        in view. The board is played right by taps: each run adds the taps of the next turn of the
+        player's, which begins at the next "cue turn"; a double node's two tiles are tapped
+        together."""
+        save = LESSONS_OFF + MONKEY_TODAY
+        dump_path = os.path.join(self.work, "monkey_board.json")
+        self.run("monkey_probe", "at 1.0\ndump %s\n" % dump_path, 1.2, scene="game", save=save)
+        with open(dump_path) as f:
+            path = [[tuple(n["tile"])] + ([tuple(n["second"])] if n["second"] else [])
+                    for n in json.load(f)["board"]["path"]]
+        taps = []
+        for turn in range(1, len(path) + 1):
+            script = "".join("at %.3f\n%s\n" % e for e in taps)
+            trace, _ = self.run("monkey_turns", script, 60, scene="game", save=save)
+            starts = [t for t, rest in trace if rest == "cue turn"]
+            if len(starts) < turn:
+                raise RuntimeError("turn %d of the Monkey's board never came" % turn)
+            for i, node in enumerate(path[:turn]):
+                points = " ".join("%.1f %.1f" % centres[cell] for cell in node)
+                taps.append((starts[turn - 1] + 0.4 * (i + 1), "tap " + points))
+        script = "".join("at %.3f\n%s\n" % e for e in taps)
+        trace, _ = self.run("monkey_chest", script, 60, scene="game", save=save)
+        if not any(rest == "treasure monkey 0" for _, rest in trace):
+            raise RuntimeError("the Monkey was not found in the chest")
+        # The notice's swipe sounds when its sign is made above the screen; the sign drops 0.5 s
+        # later and hangs from the top 0.5 s after that.
+        swipe = next(t for t, rest in trace if rest.endswith("RV_SFX_Generic_Swipe"))
+        return self.shoot("popup_monkey", [(swipe + 1.0, "popup_monkey")], scene="game", save=save, then=taps)
+
     def chest(self):
         save = LESSONS_OFF + '<key>newIdolShown</key><true/>'
         trace, _ = self.run("chest_probe", "", 120, scene="game", save=save,
@@ -266,6 +299,7 @@ class Runner:
         lessons, missing = self.lessons()
         shots.update(lessons)
         shots.update(self.board(gold_save))
+        shots.update(self.monkey_notice(self.cell_centres()))
         shots.update(self.chest())
         shots.update(self.idol_room(gold_save))
         shots.update(self.pause())

@@ -11,7 +11,9 @@ them (9:21 and 9:19.5 phones, 4:3, 16:9 and 21:9 windows), which the game letter
   clear space between lines, across the top, middle and end of the scroll;
 - the idol room's panel: its text stays inside the panel;
 - the board at crack levels 0, 1 and 2: every cell clear of the vines' foliage, and the path
-  symbols still readable through the cracks.
+  symbols still readable through the cracks;
+- the new-idol notice in both its kinds (an idol newly affordable, at a game over; the Monkey
+  found in a chest): its sign in view, with its three lines of words whole.
 
 usage: screens_test.py RUVANTA_BINARY RESOURCES_SD   (SCREENS_KEEP=DIR keeps the screenshots there)
 """
@@ -125,6 +127,39 @@ def check_panel_text(fail, shot, panel_box):
     fail.expect(outside < 10, "%s: %d letter pixels on or beyond the panel's frame" % (shot.name, outside))
 
 
+def check_notice_sign(fail, shot):
+    """The new-idol notice's sign hangs in view with its message whole. The sign hangs from the
+    top edge, 495 x 288 design points: a stone frame, a gold rim 232 points either side of its
+    middle, a dark face inside. Its gold letters must form the message's three lines on the face,
+    and none may reach the stone outside the rim. (The Monkey's longest line, at the size the
+    notice writes it, runs onto the rim.)"""
+    img = shot.image
+    view = shot.view
+    cx = view.left + view.visible_width / 2.0 * view.scale
+
+    def cols(half):
+        return max(int(cx - half * view.scale), 0), min(int(cx + half * view.scale), img.width)
+
+    gold = lambda r, g, b: r >= 200 and g >= 150 and b <= 140 and r - b >= 100  # noqa: E731
+    # The rows between the rim's corner studs.
+    rows = range(int(view.top + 36 * view.scale), int(view.top + 222 * view.scale))
+    fx0, fx1 = cols(226)
+    counts = [img.count_row(y, fx0, fx1, gold) for y in rows]
+    fail.expect(sum(counts) > 400, "%s: %d letter pixels on the sign" % (shot.name, sum(counts)))
+    lines, inside = 0, False
+    for n in counts + [0]:
+        if n >= 3 and not inside:
+            lines += 1
+        inside = n >= 3
+    fail.expect(lines == 3, "%s: %d lines of words on the sign, not 3" % (shot.name, lines))
+    sx0, sx1 = cols(247)
+    rx0, rx1 = cols(236)
+    pic = view.picture()
+    fail.expect(sx0 > pic[0] and sx1 < pic[2], "%s: the sign is cut by the picture's sides" % shot.name)
+    beyond = sum(img.count_row(y, sx0, rx0, gold) + img.count_row(y, rx1, sx1, gold) for y in rows)
+    fail.expect(beyond == 0, "%s: %d letter pixels beyond the sign's rim" % (shot.name, beyond))
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__)
@@ -160,6 +195,8 @@ def main():
             check_credits(fail, [by_name[n] for n in ("credits_top", "credits_middle", "credits_end")], lines, size)
             panel = by_name["idols_panel"]
             check_panel_text(fail, panel, panel.panel_box)
+            for notice in ("popup", "popup_monkey"):
+                check_notice_sign(fail, by_name[notice])
             for level in range(3):
                 board = by_name["board_crack%d" % level]
                 for problem in screen_image.board_problems(board):

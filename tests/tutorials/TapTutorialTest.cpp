@@ -2,6 +2,7 @@
 // in view when, the faces, the hands, the demonstration board and the sounds of each lesson.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "TapTutorial.h"
 #include "TutorialDoubleClick.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -317,6 +319,78 @@ TEST_F(LessonFixture, ConvertHexCoordToSSIsTheBoardsConversionMovedTowardsTheBoa
             if (width == 760.f) {
                 EXPECT_FLOAT_EQ(p.x, c.x);
                 EXPECT_FLOAT_EQ(p.y, c.y);
+            }
+        }
+    }
+}
+
+// The shapes screens come in, and the visible width each gives the fixed-height view: the width
+// as it falls, and the width the view keeps to when it letterboxes narrower and wider shapes
+// (576 to 768 points).
+struct ScreenShape {
+    const char* name;
+    float across, down;
+};
+constexpr ScreenShape kScreenShapes[] = {{"9:21", 9, 21}, {"9:19.5", 9, 19.5f}, {"9:16", 9, 16},
+                                         {"3:4", 3, 4},   {"4:3", 4, 3},        {"16:9", 16, 9},
+                                         {"21:9", 21, 9}};
+constexpr float kNarrowestLaidOut = 576.f, kWidestLaidOut = 768.f;
+
+rv::Rect worldBox(rv::Node* node) {
+    return node->getParent()->getNodeToWorldTransform().applyToRect(node->getBoundingBox());
+}
+
+// The hexagon a tile shows, whatever its turn: a regular hexagon turned by a multiple of 60
+// degrees covers the same ground, which its rotated bounding box overstates.
+rv::Rect hexBox(rv::Node* tile) {
+    const rv::Vec2 centre = worldCentre(tile);
+    const rv::Vec2 a = tile->convertToWorldSpace({0.f, 0.f});
+    const rv::Vec2 b = tile->convertToWorldSpace({1.f, 0.f});
+    const float scale = std::hypot(b.x - a.x, b.y - a.y);
+    const float w = 2.f * GameTile::kTileCentreX * scale, h = 2.f * GameTile::kTileCentreY * scale;
+    return rv::Rect(centre.x - w / 2.f, centre.y - h / 2.f, w, h);
+}
+
+bool inside(const rv::Rect& inner, const rv::Rect& outer) {
+    return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() &&
+           inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
+}
+
+TEST_F(LessonFixture, EachLessonsLineFitsOnItsPanelAtEveryScreenShape) {
+    for (const LessonCase& kind : kAllLessons) {
+        for (const ScreenShape& shape : kScreenShapes) {
+            const float falls = 1024.f * shape.across / shape.down;
+            for (float width : {falls, std::clamp(falls, kNarrowestLaidOut, kWidestLaidOut)}) {
+                SCOPED_TRACE(std::string(kind.name) + " at " + shape.name + ", " +
+                             std::to_string(int(width)) + " points wide");
+                restart();
+                setVisibleWidth(width);
+                ASSERT_NE(enter(kind.kind), nullptr);
+                rv::Label* line = lesson->line();
+                ASSERT_NE(line, nullptr);
+                EXPECT_EQ(lesson->getChildByTag(TapTutorial::kLineTag), line);
+                EXPECT_EQ(line->getString(), lesson->getLesson().line);
+                ASSERT_GT(line->getContentSize().width, 100.f);  // the font drew the words
+
+                runToLessonTime(3.0);  // in place, with the board and the faces
+                const rv::Director* director = rv::Director::getInstance();
+                const rv::Rect screen(director->getVisibleOrigin(), director->getVisibleSize());
+                const rv::Rect box = worldBox(line);
+                EXPECT_TRUE(inside(box, screen));
+                EXPECT_GE(box.getMinX() - screen.getMinX(), TapTutorial::kLineSideRoom - 0.5f);
+                rv::Node* dialog = nullptr;
+                for (rv::Node* child : lesson->getChildren())
+                    if (child->getLocalZOrder() == TapTutorial::kDialogZ) dialog = child;
+                ASSERT_NE(dialog, nullptr);
+                EXPECT_TRUE(inside(box, worldBox(dialog)));
+                if (width < kNarrowestLaidOut || width > kWidestLaidOut) continue;
+                // Within the widths the screens are laid out for: at full size, clear of the
+                // demonstration and the faces (which grow with the view's width beyond them).
+                EXPECT_FLOAT_EQ(line->getScale(), 1.f);
+                for (rv::Node* tile : lesson->getBoard()->getChildren())
+                    EXPECT_FALSE(hexBox(tile).intersectsRect(box)) << "a demonstration tile";
+                for (int face : {TapTutorial::kWorriedTag, TapTutorial::kHappyTag})
+                    EXPECT_FALSE(worldBox(lesson->getChildByTag(face)).intersectsRect(box)) << "a face";
             }
         }
     }

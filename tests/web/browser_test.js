@@ -287,16 +287,4 @@ const CASES = [['phone tap', phoneTap], ['turn at start', turnAtStart], ['autopl
                ['corrupt save and script', corruptSaveAndScript], ['shapes', shapes]];
 
 const [name, webDir, shotDir] = process.argv.slice(2);
-engines.run({ name, webDir, shotDir }, async (env) => {
-  for (const [caseName, run] of CASES.filter(([n]) => !process.env.ONLY || n === process.env.ONLY)) {
-    const started = Date.now();
-    try {
-      await run(env);
-    } catch (e) {
-      env.checks.check(false, caseName + ': ' + (e.stack || e.message));
-    } finally {
-      await env.engine.closePages();
-    }
-    console.log('      ' + caseName + ': ' + ((Date.now() - started) / 1000).toFixed(0) + ' s');
-  }
-});
+engines.run({ name, webDir, shotDir }, (env) => engines.runCases(env, CASES));

@@ -288,6 +288,14 @@ class PuppeteerPage {
     return { top: 0, bottom: 0, left: 0, right: 0, ...insets };
   }
 
+  // The page's media features (prefers-reduced-motion: reduce, ...) as a browser set so would
+  // answer them. Chromium only (over its DevTools protocol); false where it cannot.
+  async emulateMediaFeatures(features) {
+    if (this.engine !== 'chromium') return false;
+    await this.page.emulateMediaFeatures(features);
+    return true;
+  }
+
   async close() {
     this.owner.pages.delete(this);
     await this.context.close();
@@ -426,6 +434,9 @@ class WebDriverPage {
 
   setOffline() { throw new Error('WebKit\'s driver cannot take the page offline'); }
 
+  // The driver has no media emulation.
+  async emulateMediaFeatures() { return false; }
+
   async close() {
     await this.driver.request('DELETE', '/session/' + this.session).catch(() => {});
     this.driver.session = null;
@@ -559,4 +570,21 @@ function run({ name, webDir, shotDir, label = 'browser test', deadlineSeconds = 
   });
 }
 
-module.exports = { run, launch, missing, serve, isTrace, sleep, LineLog };
+// A test of named cases ([name, async (env) => ...] pairs) for run(): each in turn, a case that
+// throws fails alone, the pages it left open are closed, and how long it took is printed.
+// ONLY=NAME in the environment runs that case alone.
+async function runCases(env, cases) {
+  for (const [caseName, test] of cases.filter(([n]) => !process.env.ONLY || n === process.env.ONLY)) {
+    const started = Date.now();
+    try {
+      await test(env);
+    } catch (e) {
+      env.checks.check(false, caseName + ': ' + (e.stack || e.message));
+    } finally {
+      await env.engine.closePages();
+    }
+    console.log('      ' + caseName + ': ' + ((Date.now() - started) / 1000).toFixed(0) + ' s');
+  }
+}
+
+module.exports = { run, runCases, launch, missing, serve, isTrace, sleep, LineLog };

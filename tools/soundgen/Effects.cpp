@@ -153,4 +153,16 @@ Buffer swipe() {
     return finish(std::move(b), 0.6f);
 }
 
+Buffer buttonPress() {
+    // Short and low so that a run of taps through the menus never tires: every game action has
+    // its own louder, longer sound above it.
+    Buffer b(0.09);
+    Random rng(31);
+    addMallet(b, 0.0, noteHz(64), 0.9f, 55.0);
+    addMallet(b, 0.0, noteHz(76), 0.3f, 80.0);
+    addNoiseHit(b, rng, 0.0, 0.25f, 260.0, 0.6f);
+    lowPass(b, 3500);
+    return finish(std::move(b), 0.45f);
+}
+
 }  // namespace soundgen

@@ -22,5 +22,7 @@ Buffer hudNegative();
 Buffer coinCount();
 Buffer relicActivate();
 Buffer swipe();
+// A menu or HUD button pressed: a short, soft knock of stone on stone under a faint click.
+Buffer buttonPress();
 
 }  // namespace soundgen

@@ -53,6 +53,8 @@ std::function<Buffer()> synthFor(SoundEvent event) {
             const int n = int(event) - int(SoundEvent::Symbol1) + 1;
             return [n] { return symbolChime(n); };
         }
+        case SoundEvent::ButtonPress:
+            return buttonPress;
     }
     return {};
 }

@@ -89,6 +89,21 @@ void optionsBackground(cairo_t* cr, int, int) {
     for (int i = 0; i < 5; ++i) moss(cr, rng, rng.range(40, W - 40), rng.range(600, 1000), 30, 7);
 }
 
+// The wall below the options, where the screen scrolls to the comfort settings: the same bricks
+// and shadow as Options_Background.png, carried on from its bottom edge (the same seed draws the
+// same blocks, so the row cut by that edge continues here), with nothing on them but moss.
+void optionsComfortBackground(cairo_t* cr, int, int h) {
+    Rng rng(1300);
+    cairo_save(cr);
+    cairo_translate(cr, 0, -H);
+    blocks(cr, rng, 0, 0, W, H + h, 96, 50, hex(0x7A6048));
+    vignette(cr, 0.6);
+    cairo_restore(cr);
+    Rng mossRng(1303);
+    for (int i = 0; i < 4; ++i)
+        moss(cr, mossRng, mossRng.range(40, W - 40), mossRng.range(60, h - 40), 30, 7);
+}
+
 void creditsBackground(cairo_t* cr, int, int) {
     Rng rng(1301);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, H);
@@ -346,6 +361,7 @@ void monkeyNote(cairo_t* cr, int, int) {
 
 void registerScreenArt(ArtRegistry& r) {
     r.add("Options_Background.png", optionsBackground);
+    r.add("Options_Comfort.png", optionsComfortBackground);
     r.add("credits_SD.png", creditsBackground);
     r.add("creditsStone.PNG", creditsStone);
     r.add("Idol_room.png", idolRoom);

@@ -430,9 +430,36 @@ void gem(cairo_t* cr, int w, int h) {
     sparkle(cr, cx - hw * 0.45, top + 8, 14, {1, 1, 1}, 0.95);
 }
 
+// The keys' cursor on the board: a gold ring around a hexagon the size of a tile, with a soft
+// halo outside it, so it reads over a lit symbol, a coin and bare dirt alike. Centred in its
+// picture as the tile is in its own, the ring hugs any tile it is put on.
+void cursorRing(cairo_t* cr, int w, int h) {
+    const double cx = w / 2.0, cy = h / 2.0;
+    const double rx = kRx + 2, ry = kRy + 2;
+    for (int i = 4; i >= 1; --i) {
+        hexPath(cr, cx, cy, rx + i * 1.5, ry + i * 1.5);
+        set(cr, kGoldLight, 0.10);
+        cairo_set_line_width(cr, 3.0 * i);
+        cairo_stroke(cr);
+    }
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    hexPath(cr, cx, cy, rx, ry);
+    set(cr, kInk, 0.9);
+    cairo_set_line_width(cr, 10);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* g = goldPattern(cx - rx, cy - ry, 2 * rx, 2 * ry);
+    cairo_set_source(cr, g);
+    cairo_set_line_width(cr, 5.5);
+    cairo_stroke(cr);
+    cairo_pattern_destroy(g);
+    sparkle(cr, cx - rx * 0.5, cy - ry, 9, kGoldLight, 0.95);
+    sparkle(cr, cx + rx, cy, 7, kGoldLight, 0.8);
+}
+
 }  // namespace
 
 void registerTileArt(ArtRegistry& r) {
+    r.add("cursor_ring.png", cursorRing);
     for (int v = 0; v < 4; ++v)
         r.add("tile_" + std::to_string(v) + ".png", [v](cairo_t* cr, int, int) { stoneTile(cr, v); });
     for (int v = 0; v < 5; ++v)

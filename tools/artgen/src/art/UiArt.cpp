@@ -1,5 +1,6 @@
 // Buttons, captions, panels and counters: carved stone plaques with gold lettering in the display
 // font, so every screen speaks the same material as the temple.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -386,6 +387,251 @@ void sliderKnob(cairo_t* cr, int w, int h) {
     sparkle(cr, 30, 18, 10, {1, 1, 1}, 0.9);
 }
 
+// The turn cue under the chest: a small plaque with room at the right for the word the game
+// writes on it ("Watch" / "Your turn", TurnCue in the game). Watching, it is dark stone with a
+// dull rim and a carved eye; the player's turn lights it: a warm face, a bright rim and a finger
+// tapping, so the two read apart at a glance and without the word.
+void turnCue(cairo_t* cr, int w, int h, bool playersTurn) {
+    const double r = (h - 10) / 2.0;
+    cairo_new_path(cr);
+    roundRect(cr, 4, 7, w - 8, h - 10, r);
+    set(cr, {0, 0, 0}, 0.45);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    roundRect(cr, 2, 2, w - 8, h - 10, r);
+    if (playersTurn) {
+        cairo_pattern_t* g = goldPattern(2, 2, w - 8, h - 10);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+    } else {
+        set(cr, kGoldDark);
+        cairo_fill(cr);
+    }
+    cairo_new_path(cr);
+    roundRect(cr, 7, 7, w - 18, h - 20, r - 5);
+    cairo_pattern_t* face = cairo_pattern_create_linear(0, 7, 0, h - 13);
+    if (playersTurn) {
+        cairo_pattern_add_color_stop_rgb(face, 0, 0.42, 0.28, 0.12);
+        cairo_pattern_add_color_stop_rgb(face, 1, 0.24, 0.15, 0.07);
+    } else {
+        cairo_pattern_add_color_stop_rgb(face, 0, 0.2, 0.16, 0.13);
+        cairo_pattern_add_color_stop_rgb(face, 1, 0.1, 0.08, 0.07);
+    }
+    cairo_set_source(cr, face);
+    cairo_fill(cr);
+    cairo_pattern_destroy(face);
+    if (playersTurn) glow(cr, w * 0.55, h / 2.0 - 3, w * 0.42, kGold, 0.35);
+
+    const double ix = h / 2.0 + 6, iy = h / 2.0 - 4;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    if (!playersTurn) {
+        // An eye: almond, iris, pupil.
+        cairo_new_path(cr);
+        cairo_move_to(cr, ix - 20, iy);
+        cairo_curve_to(cr, ix - 8, iy - 14, ix + 8, iy - 14, ix + 20, iy);
+        cairo_curve_to(cr, ix + 8, iy + 14, ix - 8, iy + 14, ix - 20, iy);
+        cairo_close_path(cr);
+        set(cr, kStoneLight, 0.9);
+        cairo_fill_preserve(cr);
+        set(cr, kGold);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        cairo_new_path(cr);
+        cairo_arc(cr, ix, iy, 7.5, 0, 2 * M_PI);
+        set(cr, kGoldDark);
+        cairo_fill(cr);
+        cairo_new_path(cr);
+        cairo_arc(cr, ix, iy, 3.5, 0, 2 * M_PI);
+        set(cr, kInk);
+        cairo_fill(cr);
+    } else {
+        // A finger coming down on a stone, with the rings of the tap.
+        for (int ring = 0; ring < 2; ++ring) {
+            cairo_new_path(cr);
+            cairo_save(cr);
+            cairo_translate(cr, ix, iy + 11);
+            cairo_scale(cr, 1.0, 0.42);
+            cairo_arc(cr, 0, 0, 10 + 8 * ring, 0, 2 * M_PI);
+            cairo_restore(cr);
+            set(cr, kGoldLight, 0.9 - 0.35 * ring);
+            cairo_set_line_width(cr, 2.2);
+            cairo_stroke(cr);
+        }
+        cairo_new_path(cr);
+        cairo_move_to(cr, ix - 4, iy + 9);
+        cairo_line_to(cr, ix - 4, iy - 14);
+        cairo_arc(cr, ix, iy - 14, 4, M_PI, 0);
+        cairo_line_to(cr, ix + 4, iy - 3);
+        cairo_curve_to(cr, ix + 14, iy - 6, ix + 16, iy, ix + 13, iy + 9);
+        cairo_close_path(cr);
+        set(cr, kInk);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke_preserve(cr);
+        set(cr, kGoldLight);
+        cairo_fill(cr);
+    }
+}
+
+// One of the strikes left beside the counters: a little hexagonal stone like the board's, in a
+// gold rim, with a lit amber core, a life still held. Cracked, the same stone is broken through
+// and darkened, its core gone out and a chip knocked off. The guard is the Elephant's extra
+// strike: the stone with a gold elephant's head for its core, the mark that holds when the
+// Elephant takes a blow (the game dims it then, as a spent idol).
+enum class StrikeMarkLook { Whole, Cracked, Guard };
+
+void elephantHead(cairo_t* cr, double hx, double hy, double s) {
+    for (int side : {-1, 1}) {
+        cairo_new_path(cr);
+        cairo_save(cr);
+        cairo_translate(cr, hx + side * 8 * s, hy - 1 * s);
+        cairo_scale(cr, 1.0, 1.25);
+        cairo_arc(cr, 0, 0, 7.5 * s, 0, 2 * M_PI);
+        cairo_restore(cr);
+        set(cr, kInk);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke_preserve(cr);
+        set(cr, kGoldDark);
+        cairo_fill(cr);
+    }
+    cairo_new_path(cr);
+    cairo_arc(cr, hx, hy - 3 * s, 7.5 * s, 0, 2 * M_PI);
+    set(cr, kInk);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* g = goldPattern(hx - 8 * s, hy - 11 * s, 16 * s, 16 * s);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_new_path(cr);
+    cairo_move_to(cr, hx, hy + 2 * s);
+    cairo_curve_to(cr, hx, hy + 10 * s, hx + 1 * s, hy + 14 * s, hx + 6 * s, hy + 13 * s);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    set(cr, kInk);
+    cairo_set_line_width(cr, 6.5 * s);
+    cairo_stroke_preserve(cr);
+    set(cr, kGold);
+    cairo_set_line_width(cr, 4 * s);
+    cairo_stroke(cr);
+    for (int side : {-1, 1}) {
+        cairo_new_path(cr);
+        cairo_arc(cr, hx + side * 3.5 * s, hy - 4 * s, 1.4 * s, 0, 2 * M_PI);
+        set(cr, kInk);
+        cairo_fill(cr);
+    }
+}
+
+void strikeMark(cairo_t* cr, int w, int h, StrikeMarkLook look) {
+    Rng rng(look == StrikeMarkLook::Cracked ? 1021 : 1020);
+    const double cx = w / 2.0, cy = h / 2.0 - 2, rx = w / 2.0 - 4, ry = rx * 0.866;
+    cairo_new_path(cr);
+    hexPath(cr, cx + 2, cy + 4, rx, ry);
+    set(cr, {0, 0, 0}, 0.5);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    hexPath(cr, cx, cy, rx, ry);
+    if (look == StrikeMarkLook::Cracked) {
+        set(cr, kGoldDark);
+    } else {
+        cairo_pattern_t* rim = goldPattern(cx - rx, cy - ry, 2 * rx, 2 * ry);
+        cairo_set_source(cr, rim);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(rim);
+        set(cr, kInk);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke_preserve(cr);
+    }
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    hexPath(cr, cx, cy, rx - 5, ry - 4.5);
+    const RGB stone = look == StrikeMarkLook::Cracked ? shade(kStone, 0.45) : shade(kStone, 0.8);
+    stoneFill(cr, rng, cx - rx, cy - ry, 2 * rx, 2 * ry, stone);
+    bevel(cr, 2, cx - rx, cy - ry, 2 * rx, 2 * ry);
+    cairo_new_path(cr);
+    const double core = rx * 0.42;
+    if (look == StrikeMarkLook::Whole) {
+        glow(cr, cx, cy, core * 2.1, kGold, 0.7);
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, core, 0, 2 * M_PI);
+        cairo_pattern_t* lit = cairo_pattern_create_radial(cx - core * 0.3, cy - core * 0.3, 0, cx, cy, core);
+        cairo_pattern_add_color_stop_rgb(lit, 0, 1, 0.97, 0.8);
+        cairo_pattern_add_color_stop_rgb(lit, 0.6, 0.98, 0.72, 0.25);
+        cairo_pattern_add_color_stop_rgb(lit, 1, 0.75, 0.38, 0.08);
+        cairo_set_source(cr, lit);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(lit);
+        set(cr, kInk);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    } else if (look == StrikeMarkLook::Cracked) {
+        // The core's socket, dark, and the stone broken through from rim to rim.
+        cairo_arc(cr, cx, cy, core, 0, 2 * M_PI);
+        set(cr, kInk, 0.8);
+        cairo_fill(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx - rx * 0.55, cy - ry * 0.85);
+        cairo_line_to(cr, cx - rx * 0.12, cy - ry * 0.25);
+        cairo_line_to(cr, cx - rx * 0.32, cy + ry * 0.2);
+        cairo_line_to(cr, cx + rx * 0.12, cy + ry * 0.9);
+        cairo_move_to(cr, cx - rx * 0.12, cy - ry * 0.25);
+        cairo_line_to(cr, cx + rx * 0.55, cy - ry * 0.05);
+        cairo_line_to(cr, cx + rx * 0.85, cy + ry * 0.35);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        set(cr, kInk);
+        cairo_set_line_width(cr, 3.5);
+        cairo_stroke(cr);
+        // A chip gone from the top right, down to the rim.
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx + rx * 0.2, cy - ry - 1);
+        cairo_line_to(cr, cx + rx * 0.52, cy - ry - 1);
+        cairo_line_to(cr, cx + rx * 0.85, cy - ry * 0.4);
+        cairo_line_to(cr, cx + rx * 0.42, cy - ry * 0.48);
+        cairo_close_path(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    } else {
+        elephantHead(cr, cx, cy, rx / 22.0);
+    }
+}
+
+// The options' "more below" button: a round stone button with a gold chevron pointing down (the
+// game turns it over once the screen has scrolled down).
+void moreIcon(cairo_t* cr, int w, int h) {
+    roundButton(cr, w, h, 1016, hex(0x8E7458));
+    const double cx = w / 2.0, cy = h / 2.0 + 6;
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - 34, cy - 20);
+    cairo_line_to(cr, cx, cy + 14);
+    cairo_line_to(cr, cx + 34, cy - 20);
+    iconStroke(cr);
+}
+
+// One corner of the keys' focus frame: a gold bracket whose corner lies 10 pixels inside the
+// picture's top-left corner (FocusRing::kArtInset). The game turns four of them about the focused button.
+void focusCorner(cairo_t* cr, int w, int h) {
+    const double inset = 10, arm = std::min(w, h) - 18.0;
+    cairo_new_path(cr);
+    cairo_move_to(cr, inset + arm, inset);
+    cairo_line_to(cr, inset, inset);
+    cairo_line_to(cr, inset, inset + arm);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    set(cr, kInk, 0.9);
+    cairo_set_line_width(cr, 15);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* g = goldPattern(0, 0, w, h);
+    cairo_set_source(cr, g);
+    cairo_set_line_width(cr, 8.5);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_destroy(g);
+    set(cr, kGoldLight, 0.9);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    sparkle(cr, inset + 1, inset + 1, 11, kGoldLight, 1.0);
+}
+
 }  // namespace
 
 void registerUiArt(ArtRegistry& r) {
@@ -411,6 +657,18 @@ void registerUiArt(ArtRegistry& r) {
     r.add("resumeButton.png", resumeIcon);
     r.add("Slider bar_528.png", sliderBar);
     r.add("Slider_528.png", sliderKnob);
+    r.add("turnCue_watch.png", [](cairo_t* cr, int w, int h) { turnCue(cr, w, h, false); });
+    r.add("turnCue_turn.png", [](cairo_t* cr, int w, int h) { turnCue(cr, w, h, true); });
+    r.add("strikeMark.png", [](cairo_t* cr, int w, int h) { strikeMark(cr, w, h, StrikeMarkLook::Whole); });
+    r.add("strikeMark_cracked.png",
+          [](cairo_t* cr, int w, int h) { strikeMark(cr, w, h, StrikeMarkLook::Cracked); });
+    r.add("strikeMark_guard.png",
+          [](cairo_t* cr, int w, int h) { strikeMark(cr, w, h, StrikeMarkLook::Guard); });
+    r.add("focus_corner.png", focusCorner);
+    r.add("moreButton.png", moreIcon);
+    r.add("Comfort.png", [](cairo_t* cr, int w, int h) { caption(cr, w, h, "Comfort"); });
+    // A word button without its word: the game writes a setting and its value on it.
+    r.add("option_plaque.png", [](cairo_t* cr, int w, int h) { plaque(cr, 2, 2, w - 2, h - 2, 1015); });
 }
 
 }  // namespace artgen
