@@ -17,11 +17,11 @@
 #include "TalveskLogoPage.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/GLView.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/PlatformBackend.h"
 #include "engine/platform/StateDump.h"
+#include "engine/render/GLView.h"
 
 #ifndef RUVANTA_VERSION
 #define RUVANTA_VERSION "0"

@@ -7,7 +7,7 @@
 // start, so the node ends wherever the later shake found it.
 //
 // Offsets are in the target's parent space (design points). Shakes cannot be reversed or copied.
-#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ActionInterval.h"
 
 // A uniform random value from min to max, both included, drawn from lrand48(). The draw is
 // converted to float before scaling, so the largest draws round up to exactly max.

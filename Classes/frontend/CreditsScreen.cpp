@@ -5,7 +5,6 @@
 #include "ReducedMotion.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/director/Director.h"
-#include "engine/director/TransitionFade.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Animate.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
 
 CreditsScreen* CreditsScreen::create() {
     auto* screen = new CreditsScreen();

@@ -6,8 +6,8 @@
 #include "PlayerStats.h"
 #include "TalveskLogoPage.h"
 #include "engine/director/Director.h"
-#include "engine/director/GLView.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/GLView.h"
 
 void GameSetup::useAssets(const std::string& assetRoot) {
     rv::FileUtils* files = rv::FileUtils::getInstance();

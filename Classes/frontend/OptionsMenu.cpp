@@ -13,7 +13,6 @@
 #include "SliderBar.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
-#include "engine/director/TransitionFade.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/LayerColor.h"
@@ -23,6 +22,7 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
 
 const std::vector<std::string>& OptionsMenu::images() {
     static const std::vector<std::string> names = {"Options_Background.png", "Options_Comfort.png",

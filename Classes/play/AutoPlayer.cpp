@@ -5,20 +5,20 @@
 #include <vector>
 
 #include "CreditsScreen.h"
-#include "GameOptions.h"
 #include "GameLayer.h"
 #include "GameLevel.h"
+#include "GameOptions.h"
 #include "GameTile.h"
 #include "PausePanel.h"
 #include "PlayerStats.h"
 #include "engine/director/Director.h"
-#include "engine/director/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 

@@ -10,11 +10,11 @@
 #include "GameLayer.h"
 #include "GameLevel.h"
 #include "PausePanel.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 

@@ -10,8 +10,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
-#include "engine/director/Scheduler.h"
 #include "engine/files/FileUtils.h"
+#include "engine/scene/Scheduler.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "BankWriter.h"
 #include "FMODWrapper.h"
 #include "GameLayer.h"
 #include "PlayerStats.h"
 #include "SoundEvents.h"
 #include "audio/BankReader.h"
-#include "audio/BankWriter.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 

@@ -15,9 +15,9 @@
 #include "PlayerStats.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/GLView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/GLView.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 

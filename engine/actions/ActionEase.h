@@ -1,7 +1,7 @@
 #pragma once
 // Wraps an interval action and reshapes its progress curve: the inner action sees ease(t)
 // instead of t, as an exact local time so composite inner actions (a sequence) stay exact too.
-#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ActionInterval.h"
 
 namespace rv {
 

@@ -3,7 +3,7 @@
 // the scene: the action manager keeps the action and its target alive until the call returns.
 #include <functional>
 
-#include "engine/actions/ActionInstant.h"
+#include "engine/scene/ActionInstant.h"
 
 namespace rv {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Does nothing for a duration: the wait in a sequence.
-#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ActionInterval.h"
 
 namespace rv {
 

@@ -3,7 +3,7 @@
 // the target cascades its opacity.
 #include <cstdint>
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ActionInterval.h"
 
 namespace rv {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Moves the target by a vector (design points) over a duration, from where it is at the start.
-#include "engine/actions/ActionInterval.h"
 #include "engine/base/Vec2.h"
+#include "engine/scene/ActionInterval.h"
 
 namespace rv {
 

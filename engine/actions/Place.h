@@ -1,7 +1,7 @@
 #pragma once
 // At once, puts the target at a position (parent space).
-#include "engine/actions/ActionInstant.h"
 #include "engine/base/Vec2.h"
+#include "engine/scene/ActionInstant.h"
 
 namespace rv {
 

@@ -1,6 +1,6 @@
 #pragma once
 // At once, removes the target from its parent, with clean-up of its actions and schedules.
-#include "engine/actions/ActionInstant.h"
+#include "engine/scene/ActionInstant.h"
 
 namespace rv {
 

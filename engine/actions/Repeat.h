@@ -1,7 +1,7 @@
 #pragma once
 // Runs an action a given number of times back to back (each run restarts it on the target, so a
 // MoveBy repeated three times moves three times as far). Overshoot carries into the next run.
-#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ActionInterval.h"
 
 namespace rv {
 

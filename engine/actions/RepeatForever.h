@@ -1,7 +1,7 @@
 #pragma once
 // Runs an action again and again until stopped; never done. An inner action of zero duration
 // runs once per frame (not endlessly within one frame).
-#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ActionInterval.h"
 
 namespace rv {
 

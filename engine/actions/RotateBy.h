@@ -1,6 +1,6 @@
 #pragma once
 // Turns the target by an angle in degrees (clockwise positive) over a duration.
-#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ActionInterval.h"
 
 namespace rv {
 

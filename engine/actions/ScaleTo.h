@@ -1,6 +1,6 @@
 #pragma once
 // Scales the target to absolute x / y factors over a duration.
-#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ActionInterval.h"
 
 namespace rv {
 

@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ActionInterval.h"
 
 namespace rv {
 

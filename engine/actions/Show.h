@@ -1,6 +1,6 @@
 #pragma once
 // At once, makes the target visible.
-#include "engine/actions/ActionInstant.h"
+#include "engine/scene/ActionInstant.h"
 
 namespace rv {
 

@@ -2,7 +2,7 @@
 // Runs actions side by side, all starting together; it lasts as long as the longest.
 #include <vector>
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ActionInterval.h"
 
 namespace rv {
 

@@ -2,8 +2,8 @@
 // Changes the target's own colour to (r, g, b) over a duration.
 #include <cstdint>
 
-#include "engine/actions/ActionInterval.h"
 #include "engine/base/Color.h"
+#include "engine/scene/ActionInterval.h"
 
 namespace rv {
 

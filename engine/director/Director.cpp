@@ -1,14 +1,13 @@
 #include "engine/director/Director.h"
 
-#include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
-#include "engine/director/GLView.h"
-#include "engine/director/Scheduler.h"
-#include "engine/director/TransitionScene.h"
-#include "engine/events/EventDispatcher.h"
+#include "engine/render/GLView.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneServices.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/scene/TransitionScene.h"
 
 namespace rv {
 
@@ -18,14 +17,16 @@ Director* Director::getInstance() {
     return instance;
 }
 
-Director::Director()
-    : _scheduler(std::make_unique<Scheduler>()),
-      _actionManager(std::make_unique<ActionManager>()),
-      _eventDispatcher(std::make_unique<EventDispatcher>()) {
-    ActionManager* actions = _actionManager.get();
-    _scheduler->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, false, [actions](float dt) { actions->update(dt); });
+Director::Director() {
     Trace::setClock([this] { return _totalTime; });
 }
+
+namespace {
+// A transition shows the change from the scene running when it is asked for.
+void handOutScene(Scene* next, Scene* running) {
+    if (next->isTransition()) static_cast<TransitionScene*>(next)->setOutScene(running);
+}
+}  // namespace
 
 // --- scenes ---------------------------------------------------------------------------------
 
@@ -39,6 +40,7 @@ void Director::runWithScene(Scene* scene) {
         replaceScene(scene);
         return;
     }
+    handOutScene(scene, nullptr);
     _nextScene = scene;
     setNextScene();
 }
@@ -52,6 +54,7 @@ void Director::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
+    handOutScene(scene, _runningScene.get());
     _nextScene = scene;
 }
 
@@ -61,8 +64,12 @@ void Director::pushScene(Scene* scene) {
         return;
     }
     if (_runningScene) _sceneStack.push_back(_runningScene);
-    if (!_runningScene) runWithScene(scene);
-    else _nextScene = scene;
+    if (!_runningScene) {
+        runWithScene(scene);
+    } else {
+        handOutScene(scene, _runningScene.get());
+        _nextScene = scene;
+    }
 }
 
 void Director::popScene() {
@@ -92,7 +99,7 @@ void Director::traceScene(Scene* scene) { Trace::emit("scene", sceneName(scene))
 void Director::finishTransitionNow() {
     auto* t = static_cast<TransitionScene*>(_runningScene.get());
     RefPtr<Scene> requested = _nextScene;
-    t->finishNow();  // sets _nextScene to the in scene
+    if (t->finishNow()) replaceScene(t->getInScene());
     setNextScene();
     _nextScene = requested;
 }
@@ -132,13 +139,15 @@ void Director::setNextScene() {
 
 // --- view -----------------------------------------------------------------------------------
 
-void Director::setOpenGLView(GLView* view) { _view = view; }
+GLView* Director::getOpenGLView() const { return SceneServices::get().getView(); }
 
-Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : Size(768.f, 1024.f); }
+void Director::setOpenGLView(GLView* view) { SceneServices::get().setView(view); }
 
-Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2::ZERO; }
+Size Director::getVisibleSize() const { return SceneServices::get().getVisibleSize(); }
 
-Size Director::getWinSize() const { return _view ? _view->getDesignResolutionSize() : Size(768.f, 1024.f); }
+Vec2 Director::getVisibleOrigin() const { return SceneServices::get().getVisibleOrigin(); }
+
+Size Director::getWinSize() const { return SceneServices::get().getDesignSize(); }
 
 Size Director::getWinSizeInPixels() const { return getWinSize() * _contentScaleFactor; }
 
@@ -166,10 +175,11 @@ void Director::mainLoop(double dt) {
     _totalTime += dt;
     ++_totalFrames;
     if (_animating) {
-        _scheduler->update(float(dt));
+        SceneServices::get().scheduler().update(float(dt));
         if (_runningScene && _runningScene->isTransition()) {
             RefPtr<Scene> keep = _runningScene;
-            static_cast<TransitionScene*>(keep.get())->advance(float(dt));
+            auto* t = static_cast<TransitionScene*>(keep.get());
+            if (t->advance(float(dt))) replaceScene(t->getInScene());
         }
     }
     if (_nextScene) setNextScene();
@@ -184,7 +194,8 @@ void Director::drawScene(Renderer& renderer) {
 
 void Director::reset() {
     if (_runningScene && _runningScene->isTransition()) {
-        static_cast<TransitionScene*>(_runningScene.get())->finishNow();
+        auto* t = static_cast<TransitionScene*>(_runningScene.get());
+        if (t->finishNow()) replaceScene(t->getInScene());
         setNextScene();
     }
     _nextScene.reset();
@@ -198,11 +209,7 @@ void Director::reset() {
     for (auto& s : _sceneStack) s->cleanup();
     _sceneStack.clear();
     _popRequested = false;
-    _actionManager->removeAllActions();
-    _scheduler->unscheduleAll();
-    _eventDispatcher->removeAllEventListeners();
-    _eventDispatcher->setTouchEnabled(true);
-    _eventDispatcher->getTouchInput().forgetAll();
+    SceneServices::get().reset();
     AutoreleasePool::getInstance().drain();
     AutoreleasePool::getInstance().drain();
     _totalTime = 0.0;
@@ -211,9 +218,17 @@ void Director::reset() {
     _endRequested = false;
     _contentScaleFactor = 1.f;
     _animationInterval = 1.0 / 60.0;
-    _view.reset();
+    SceneServices::get().setView(nullptr);
     // Decodes the scenes started run on worker threads: none may outlive the world they were for.
-    if (_textureCache) _textureCache->waitForDecodes();
+    TextureCache::current()->waitForDecodes();
 }
+
+Scheduler* Director::getScheduler() const { return &SceneServices::get().scheduler(); }
+
+ActionManager* Director::getActionManager() const { return &SceneServices::get().actionManager(); }
+
+EventDispatcher* Director::getEventDispatcher() const { return &SceneServices::get().eventDispatcher(); }
+
+TextureCache* Director::getTextureCache() const { return TextureCache::current(); }
 
 }  // namespace rv

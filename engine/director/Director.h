@@ -1,6 +1,7 @@
 #pragma once
-// The engine's one loop owner: the running scene, the clock, the scheduler, action manager and
-// event dispatcher, and the view.
+// The engine's one loop owner: the running scene and its changes, the clock, and the frame. The
+// scheduler, action manager, event dispatcher and view it hands out are the scene graph's own
+// (SceneServices); the Director drives them.
 //
 // A frame, split so the platform loop can drive it:
 //   mainLoop(dt): advances the engine clock by dt; unless animation is stopped, runs the
@@ -21,7 +22,7 @@
 //
 // The clock (getTotalTime) is the trace's clock.
 #include <cstdint>
-#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -55,8 +56,8 @@ public:
     void end() { _endRequested = true; }
     bool isEndRequested() const { return _endRequested; }
 
-    // --- view ---
-    GLView* getOpenGLView() const { return _view.get(); }
+    // --- view (SceneServices keeps it) ---
+    GLView* getOpenGLView() const;
     void setOpenGLView(GLView* view);
     // From the view; without one, the 768 x 1024 design size with origin (0, 0).
     Size getVisibleSize() const;
@@ -78,13 +79,11 @@ public:
     double getTotalTime() const { return _totalTime; }
     uint64_t getTotalFrames() const { return _totalFrames; }
 
-    // --- services ---
-    Scheduler* getScheduler() const { return _scheduler.get(); }
-    ActionManager* getActionManager() const { return _actionManager.get(); }
-    EventDispatcher* getEventDispatcher() const { return _eventDispatcher.get(); }
-    // Installed by the render module (not owned); null until then.
-    TextureCache* getTextureCache() const { return _textureCache; }
-    void setTextureCache(TextureCache* cache) { _textureCache = cache; }
+    // --- services (those of SceneServices, and the current texture cache) ---
+    Scheduler* getScheduler() const;
+    ActionManager* getActionManager() const;
+    EventDispatcher* getEventDispatcher() const;
+    TextureCache* getTextureCache() const;
 
     // --- the frame ---
     void mainLoop(double dt);
@@ -108,11 +107,6 @@ private:
     RefPtr<Scene> _nextScene;
     std::vector<RefPtr<Scene>> _sceneStack;  // pushed scenes below the running one
     bool _popRequested = false;
-    RefPtr<GLView> _view;
-    std::unique_ptr<Scheduler> _scheduler;
-    std::unique_ptr<ActionManager> _actionManager;
-    std::unique_ptr<EventDispatcher> _eventDispatcher;
-    TextureCache* _textureCache = nullptr;
     float _contentScaleFactor = 1.f;
     double _animationInterval = 1.0 / 60.0;
     bool _animating = true;

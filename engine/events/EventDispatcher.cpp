@@ -11,27 +11,12 @@
 #include "engine/events/EventListenerTouchAllAtOnce.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/EventTouch.h"
+#include "engine/events/SceneGraphView.h"
 #include "engine/events/Touch.h"
-#include "engine/scene/Node.h"
 
 namespace rv {
-namespace {
-// Visit order of every node under `root`: later means drawn later, that is, more in front.
-void numberInDrawOrder(Node* node, std::unordered_map<const Node*, long>& order, long& next) {
-    const auto& children = node->getChildren();  // sorted by z, then arrival
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i], order, next);
-    order[node] = next++;
-    for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
-}
 
-Node* rootOf(Node* n) {
-    while (n->getParent()) n = n->getParent();
-    return n;
-}
-}  // namespace
-
-EventDispatcher::EventDispatcher() : _touchInput(*this) {}
+EventDispatcher::EventDispatcher(const SceneGraphView& graph) : _graph(graph), _touchInput(*this) {}
 
 EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
@@ -52,7 +37,7 @@ void EventDispatcher::addListener(EventListener* listener, Node* node, int fixed
     }
     listener->_node = node;
     listener->_fixedPriority = fixedPriority;
-    listener->_paused = node && !node->isRunning();
+    listener->_paused = node && !_graph.isRunning(node);
     listener->_registered = true;
     listener->_orderOfArrival = _nextArrival++;
     if (_dispatching) _toAdd.emplace_back(listener);
@@ -101,8 +86,7 @@ void EventDispatcher::forEachInSubtree(Node* node, bool recursive, const std::fu
         for (auto& l : *list)
             if (l->_registered && l->_node == node) matches.push_back(l.get());
     for (EventListener* l : matches) fn(l);
-    if (recursive)
-        for (Node* c : node->getChildren()) forEachInSubtree(c, true, fn);
+    if (recursive) _graph.forEachChild(node, [&](Node* c) { forEachInSubtree(c, true, fn); });
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
@@ -165,7 +149,7 @@ bool EventDispatcher::hasEventListener(const std::string& listenerID) const {
 
 bool EventDispatcher::isAvailable(const EventListener* l) const {
     if (!l->_registered || !l->_enabled || l->_paused) return false;
-    if (l->_node && !l->_node->isRunning()) return false;
+    if (l->_node && !_graph.isRunning(l->_node)) return false;
     return true;
 }
 
@@ -179,14 +163,10 @@ std::vector<RefPtr<EventListener>> EventDispatcher::sortedListeners(const std::s
         }
     std::unordered_map<const Node*, long> drawOrder;
     if (anySceneGraph) {
-        long next = 0;
-        std::vector<Node*> roots;
+        std::vector<Node*> nodes;
         for (const auto& l : result)
-            if (l->_node) {
-                Node* r = rootOf(l->_node);
-                if (std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
-            }
-        for (Node* r : roots) numberInDrawOrder(r, drawOrder, next);
+            if (l->_node) nodes.push_back(l->_node);
+        _graph.numberInDrawOrder(nodes, drawOrder);
     }
     // Band: fixed < 0 first, the scene graph (priority 0) in the middle, fixed > 0 last.
     std::stable_sort(result.begin(), result.end(), [&](const auto& a, const auto& b) {

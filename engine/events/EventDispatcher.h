@@ -16,7 +16,8 @@
 // Changes during a dispatch: a removed listener is not called again, even within the same
 // dispatch; a listener added during a dispatch takes part from the next dispatch on.
 //
-// Owned by the Director. Listeners are retained while registered.
+// Owned by SceneServices, which gives it its view of the scene graph. Listeners are retained
+// while registered.
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,10 +35,12 @@ class Event;
 class EventCustom;
 class EventListenerCustom;
 class Node;
+class SceneGraphView;
 
 class EventDispatcher {
 public:
-    EventDispatcher();
+    // `graph` outlives the dispatcher.
+    explicit EventDispatcher(const SceneGraphView& graph);
     ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
@@ -98,6 +101,7 @@ private:
     void applyPending();
     void forEachInSubtree(Node* node, bool recursive, const std::function<void(EventListener*)>& fn);
 
+    const SceneGraphView& _graph;
     std::vector<RefPtr<EventListener>> _listeners;
     std::vector<RefPtr<EventListener>> _toAdd;
     int _dispatching = 0;

@@ -12,7 +12,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
-#include "engine/director/GLView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/AssetRoot.h"
 #include "engine/files/FileUtils.h"
@@ -24,12 +23,13 @@
 #include "engine/platform/ScriptParser.h"
 #include "engine/platform/ScriptRunner.h"
 #include "engine/platform/StateDump.h"
+#include "engine/render/GLView.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/LayerColor.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/ParticleSystemQuad.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneServices.h"
 
 namespace rv {
 namespace {
@@ -126,17 +126,6 @@ Application::~Application() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-int Application::addLifecycleObserver(std::function<void(bool)> observer) {
-    int id = _nextObserverId++;
-    _observers.emplace_back(id, std::move(observer));
-    return id;
-}
-
-void Application::removeLifecycleObserver(int id) {
-    _observers.erase(std::remove_if(_observers.begin(), _observers.end(), [id](auto& o) { return o.first == id; }),
-                     _observers.end());
-}
-
 void Application::enterBackground() {
     if (_inBackground) return;
     _inBackground = true;
@@ -144,8 +133,7 @@ void Application::enterBackground() {
     Director::getInstance()->getEventDispatcher()->getTouchInput().cancelAll();
     _host->fingerIds.clear();
     _host->mouseDown = false;
-    auto observers = _observers;  // an observer may remove itself
-    for (auto& o : observers) o.second(true);
+    SceneServices::get().applicationDidEnterBackground();
     applicationDidEnterBackground();
 }
 
@@ -154,8 +142,7 @@ void Application::enterForeground() {
     _inBackground = false;
     Trace::emit("lifecycle", "foreground");
     applicationWillEnterForeground();
-    auto observers = _observers;
-    for (auto& o : observers) o.second(false);
+    SceneServices::get().applicationWillEnterForeground();
 }
 
 bool Application::openOutput() {
@@ -445,9 +432,6 @@ std::optional<int> Application::launch() {
         if (!_host->pads->start()) _host->pads.reset();
     }
     TextureCache::current();
-    LayerColor::setQuadDrawer([](Renderer& r, const AffineTransform& world, const Size& size, const Color4B& c) {
-        r.drawSolidRect(world, Rect(Vec2(), size), c);
-    });
 
     Director* director = Director::getInstance();
     if (!director->getOpenGLView()) {

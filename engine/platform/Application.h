@@ -19,11 +19,9 @@
 // listener takes (Escape, the Android back key, the pad's b, back and start) then dispatches the
 // custom event kBackEvent (no user data): screens with a way back listen for it.
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/base/Vec2.h"
 #include "engine/events/EventKey.h"
@@ -94,16 +92,10 @@ public:
     // a BACK or MENU press none of them took. Ignored in the background.
     void keyInput(EventKey::Device device, const std::string& name, bool pressed, bool repeat = false);
 
-    // Observers of the life cycle (video players pause on background). Returns an id for removal.
-    int addLifecycleObserver(std::function<void(bool enteringBackground)> observer);
-    void removeLifecycleObserver(int id);
-
     // Draws the current frame and writes it as a PNG. False without a renderer or on failure.
     bool saveScreenshot(const std::string& path);
     // Null until run() has opened the output.
     Renderer* getRenderer() const { return _renderer.get(); }
-    // Seconds of the host clock: the sum of every frame's dt, also while the animation is stopped.
-    double getHostTime() const { return _hostTime; }
 
 private:
     class Host;
@@ -126,10 +118,7 @@ private:
     bool _quitRequested = false;
     int _quitSignal = 0;  // the signal that asked the run to end, if any
     bool _ran = false;  // launch() got past opening its output
-    double _hostTime = 0.0;
     std::chrono::steady_clock::time_point _frameStart;
-    int _nextObserverId = 1;
-    std::vector<std::pair<int, std::function<void(bool)>>> _observers;
 };
 
 // Defined by the application, called by main() before the command line is parsed: names the

@@ -1,6 +1,10 @@
 #pragma once
-// What differs between the desktop and the browser below the Application, one function each,
-// defined in engine/platform/desktop or engine/platform/web (the build compiles one of them).
+// What a platform backend provides: everything that differs between the desktop and the browser
+// below the Application. A backend is one folder of engine/platform/ (desktop/, web/) defining
+//   - int Application::run(): calls launch(), then stepFrame() until it returns false (in a loop,
+//     or once per frame from the platform's own loop), then finish(); see Application.h;
+//   - the functions declared below.
+// The build compiles the one backend the platform choice of the top CMakeLists.txt names.
 
 namespace rv::PlatformBackend {
 

@@ -1,8 +1,14 @@
 #pragma once
-// Draws the scene through SDL2's renderer. Nodes hand it quads in design points; consecutive quads
-// of the same texture and blend function are collected and go out as one SDL_RenderGeometry call,
-// so a board of one sheet costs one draw call. Any change of texture or blend, a screenshot or the
-// end of the frame flushes the run.
+// Draws the scene through SDL2's renderer. Nodes hand it quads in design points; the work is
+// split by job:
+//   QuadBatcher      quads of the same texture and blend into one draw call (a board of one sheet
+//                    costs one call); any change of texture or blend, a read-back or the end of the
+//                    frame flushes the run;
+//   FrameCompositor  the frame's calls to the screen, at once or (deferred, in a window) kept
+//                    and drawn only where they differ from the frame shown, with its present
+//                    strategy;
+//   DeviceTextures   the device copies of the textures drawn;
+//   ReadBack         the output's pixels, for screenshots and tests.
 //
 // One Renderer at a time owns SDL's video subsystem, the window (a real one, or one on the
 // `offscreen` driver when headless) and the device copies of the textures it has drawn; those
@@ -22,13 +28,13 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Vertex;
 
 namespace rv {
 
+class DeviceTextures;
+class FrameCompositor;
+class QuadBatcher;
 class Texture2D;
-class PartialPresent;
 struct AffineTransform;
 
 class Renderer {
@@ -64,27 +70,23 @@ public:
     // Deferred: draw calls are kept until present(), which draws over the frame shown only the
     // rectangles where the two differ (a quad moved, changed, came or went) and leaves out a frame
     // equal to it, so a still screen costs no drawing and a small animation little. Reading
-    // pixels, a new upload or a released texture draw the kept frame. Off by default (tests and
-    // benchmarks time the drawing itself).
+    // pixels draws the kept frame. Off by default (tests and benchmarks time the drawing itself).
     void setDeferred(bool deferred);
     // The next present() shows its frame even if unchanged and draws it whole (the window was
     // exposed or resized).
-    void invalidate() {
-        _mustPresent = true;
-        _mustRedraw = true;
-    }
+    void invalidate();
     // Deferred: the rectangles of output pixels the last composed frame drew again (the whole
     // output when it was drawn whole; none when nothing changed).
-    const std::vector<PixelRect>& getRedrawnRects() const { return _changed; }
+    const std::vector<PixelRect>& getRedrawnRects() const;
     // Deferred: whether frames are kept in the window's back buffer (shown a rectangle at a time)
     // rather than in a canvas; known after the first frame.
-    bool keepsFramesInBackBuffer() const { return _keep == Keep::BackBuffer; }
+    bool keepsFramesInBackBuffer() const;
 
     // Draw calls and quads since beginFrame (tests and the benchmark read them).
-    int getDrawCallCount() const { return _drawCalls; }
-    int getQuadCount() const { return _quads; }
+    int getDrawCallCount() const;
+    int getQuadCount() const;
     // Textures uploaded to the device since the renderer opened.
-    int getUploadCount() const { return _uploads; }
+    int getUploadCount() const;
 
     // Writes what has been drawn so far this frame as a PNG. False (and a log line) on failure.
     bool saveScreenshot(const std::string& path);
@@ -96,25 +98,10 @@ public:
     SDL_Window* getWindow() const { return _window; }
     SDL_Renderer* getSDLRenderer() const { return _renderer; }
 
-    // Called by Texture2D's destructor.
-    void releaseDeviceTexture(Texture2D* texture);
-
 private:
     Renderer() = default;
     bool open(const RendererConfig& config);
     void setWindowIcon(const std::string& path);
-    // False when the texture has nothing to upload.
-    bool bindTexture(Texture2D* texture);
-    void issueClear(const Color4B& color);
-    void issueCall(SDL_Texture* texture, int blendMode, const SDL_Vertex* vertices, int vertexCount,
-                   const int* indices, int indexCount);
-    struct Frame;
-    bool compose();
-    void issueWhole(const Frame& frame);
-    bool ensureCanvas();
-    void applyClip(const PixelRect& clip);
-    bool drawContentOnly(Texture2D* texture, const BlendFunc& blend, const Vertex (&quad)[4]);
-    void emitQuad(Texture2D* texture, const BlendFunc& blend, const Vertex (&quad)[4]);
 
     RendererConfig _config;
     SDL_Window* _window = nullptr;
@@ -122,33 +109,10 @@ private:
     std::string _driverName;
     Vec2 _origin;
     float _scale = 1.f;
-    float _outputHeight = 0.f;
 
-    struct Batch;
-    std::unique_ptr<Batch> _batch;
-    std::unique_ptr<Frame> _frame;  // being drawn
-    // Frames shown, the latest first.
-    std::vector<std::unique_ptr<Frame>> _history;
-    // Where the last frame's pixels are kept for the next one to draw over: the window's back
-    // buffer, shown a rectangle at a time (CPU rasterisers), the window itself when the platform
-    // keeps its pixels (RendererConfig::keepsPixels), else a canvas copied to the window.
-    enum class Keep { Unknown, BackBuffer, Window, Canvas };
-    Keep _keep = Keep::Unknown;
-    std::unique_ptr<PartialPresent> _partial;
-    std::vector<PixelRect> _changed;  // by the frame composed last
-    PixelRect _composedSize;          // of the output it was composed for
-    int _partialRefusals = 0;
-    bool _deferred = false;
-    bool _mustPresent = true;
-    // The canvas does not hold the frame shown (new, resized, or a texture under it changed).
-    bool _mustRedraw = true;
-    SDL_Texture* _canvas = nullptr;
-    bool _canvasFailed = false;
-    PixelRect _clip;  // empty: none
-    std::vector<Texture2D*> _uploaded;
-    int _drawCalls = 0;
-    int _quads = 0;
-    int _uploads = 0;
+    std::unique_ptr<DeviceTextures> _textures;
+    std::unique_ptr<FrameCompositor> _frames;
+    std::unique_ptr<QuadBatcher> _batcher;
 };
 
 }  // namespace rv

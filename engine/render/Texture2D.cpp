@@ -9,7 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/WholeFile.h"
 #include "engine/render/DecodeBatch.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/DeviceTextures.h"
 
 namespace rv {
 namespace {
@@ -248,7 +248,7 @@ Texture2D* Texture2D::getPlaceholder() {
 }
 
 Texture2D::~Texture2D() {
-    if (_device) _device->releaseDeviceTexture(this);
+    if (_device) _device->release(this);
 }
 
 // --- pixels ---------------------------------------------------------------------------------
@@ -325,7 +325,7 @@ const PixelBuffer& Texture2D::getPixels() {
 
 void Texture2D::evict() {
     if (!_fileBacked) return;
-    if (_device) _device->releaseDeviceTexture(this);
+    if (_device) _device->release(this);
     _pixels = PixelBuffer();
     _pending.reset();
     _dirty = true;

@@ -1,6 +1,6 @@
 #pragma once
 // An image: RGBA8 pixels, straight (not premultiplied) alpha, rows top to bottom, and the device
-// copy (an SDL texture) the Renderer makes the first time the texture is drawn.
+// copy (an SDL texture) the renderer's DeviceTextures makes the first time the texture is drawn.
 //
 // A decoded image keeps only its stored rectangle: the box outside which every alpha is 0, grown
 // by one pixel on each side where the image has one. The rest is transparent and needs no bytes;
@@ -27,8 +27,8 @@ struct SDL_Texture;
 
 namespace rv {
 
-class Renderer;
 class DecodeBatch;
+class DeviceTextures;
 
 class Texture2D : public Ref {
 public:
@@ -121,7 +121,7 @@ public:
     void evict();
 
 private:
-    friend class Renderer;
+    friend class DeviceTextures;
     Texture2D() = default;
     // Makes the pixels or the device copy available: takes a pending decode or decodes the file.
     // False (logged once) when the file no longer decodes.
@@ -140,9 +140,9 @@ private:
     std::shared_ptr<DecodeBatch> _pending;
     size_t _pendingIndex = 0;
 
-    // Owned by `_device`: created, refreshed and destroyed only through the Renderer.
+    // Owned by `_device`: created, refreshed and given up only through it.
     SDL_Texture* _deviceTexture = nullptr;
-    Renderer* _device = nullptr;
+    DeviceTextures* _device = nullptr;
     bool _dirty = true;
     bool _opaque = false;
     int _contentX0 = 0, _contentY0 = 0, _contentX1 = 0, _contentY1 = 0;

@@ -3,22 +3,27 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/DecodeBatch.h"
 #include "engine/render/Texture2D.h"
 
 namespace rv {
 
-TextureCache* TextureCache::current() {
-    Director* director = Director::getInstance();
-    if (!director->getTextureCache()) {
-        // Never destroyed: textures may be released from static destructors of caches holding them.
-        static TextureCache* processCache = new TextureCache();
-        director->setTextureCache(processCache);
-    }
-    return director->getTextureCache();
+namespace {
+TextureCache*& currentSlot() {
+    static TextureCache* current = nullptr;
+    return current;
 }
+}  // namespace
+
+TextureCache* TextureCache::current() {
+    if (TextureCache* c = currentSlot()) return c;
+    // Never destroyed: textures may be released from static destructors of caches holding them.
+    static TextureCache* processCache = new TextureCache();
+    return processCache;
+}
+
+void TextureCache::setCurrent(TextureCache* cache) { currentSlot() = cache; }
 
 TextureCache::~TextureCache() = default;
 

@@ -1,6 +1,6 @@
 #pragma once
-// Images by file name. The Director owns the one cache the game reaches through
-// Director::getInstance()->getTextureCache(); tests may make their own.
+// Images by file name. The game reaches one process-wide cache through current() (the Director
+// hands out the same one); tests may make their own and make it current.
 //
 // A name is resolved through FileUtils' search paths. The cache retains every texture it hands out
 // until removeAllTextures() / removeUnusedTextures(); callers that keep one past that retain it.
@@ -30,9 +30,10 @@ class Texture2D;
 
 class TextureCache {
 public:
-    // The cache the Director hands out; when none is installed yet, the engine's own process-wide
-    // cache is installed into the Director and returned, so it is never null.
+    // The cache made current, else the engine's own process-wide one; never null.
     static TextureCache* current();
+    // Makes `cache` (not owned) the current one; null returns to the process-wide cache.
+    static void setCurrent(TextureCache* cache);
 
     TextureCache() = default;
     ~TextureCache();

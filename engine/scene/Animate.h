@@ -3,8 +3,8 @@
 // frames' delays) until the next frame's; the last frame stays after the end unless the animation
 // restores the original frame. Duration = one play x loops. On another kind of node it does
 // nothing but take its time.
-#include "engine/actions/ActionInterval.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/ActionInterval.h"
 
 namespace rv {
 

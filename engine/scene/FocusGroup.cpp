@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "engine/base/Trace.h"
-#include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventKey.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
+#include "engine/scene/SceneServices.h"
 
 namespace rv {
 namespace {
@@ -91,8 +91,8 @@ bool FocusGroup::isUsable(const Item& item) const {
     const Rect box = worldBox(item);
     if (box.size.width < 1.f || box.size.height < 1.f) return false;
     if (!item.offScreen) {
-        const Director* director = Director::getInstance();
-        const Rect screen(director->getVisibleOrigin(), director->getVisibleSize());
+        const SceneServices& services = SceneServices::get();
+        const Rect screen(services.getVisibleOrigin(), services.getVisibleSize());
         const bool overlaps = box.getMaxX() > screen.getMinX() && box.getMinX() < screen.getMaxX() &&
                               box.getMaxY() > screen.getMinY() && box.getMinY() < screen.getMaxY();
         if (!overlaps) return false;
@@ -210,13 +210,12 @@ void FocusGroup::onKey(EventKey* event, bool pressed) {
 
 void FocusGroup::onEnter() {
     Node::onEnter();
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(),
-                                                                                          this);
+    SceneServices::get().eventDispatcher().addEventListenerWithSceneGraphPriority(_listener.get(), this);
     scheduleUpdate();
 }
 
 void FocusGroup::onExit() {
-    Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
+    SceneServices::get().eventDispatcher().removeEventListener(_listener.get());
     unscheduleUpdate();
     _pressed = _adjusted = -1;
     Node::onExit();
@@ -229,8 +228,7 @@ void FocusGroup::update(float dt) {
 }
 
 void FocusGroup::refreshHighlight() {
-    const bool keys =
-        Director::getInstance()->getEventDispatcher()->getInputMode() == EventDispatcher::InputMode::KEYS;
+    const bool keys = SceneServices::get().eventDispatcher().getInputMode() == EventDispatcher::InputMode::KEYS;
     const Item* item =
         _focused >= 0 && isUsable(_items[size_t(_focused)]) ? &_items[size_t(_focused)] : nullptr;
     if (item) {

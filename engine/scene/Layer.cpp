@@ -1,6 +1,6 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/director/Director.h"
+#include "engine/scene/SceneServices.h"
 
 namespace rv {
 
@@ -15,7 +15,7 @@ Layer* Layer::create() {
 }
 
 bool Layer::init() {
-    setContentSize(Director::getInstance()->getVisibleSize());
+    setContentSize(SceneServices::get().getVisibleSize());
     return true;
 }
 

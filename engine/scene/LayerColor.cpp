@@ -1,14 +1,9 @@
 #include "engine/scene/LayerColor.h"
 
-#include "engine/director/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneServices.h"
 
 namespace rv {
-namespace {
-LayerColor::QuadDrawer& drawerSlot() {
-    static LayerColor::QuadDrawer drawer;
-    return drawer;
-}
-}  // namespace
 
 LayerColor* LayerColor::create() {
     auto* l = new LayerColor();
@@ -43,7 +38,7 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
 bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
 
 bool LayerColor::initWithColor(const Color4B& color) {
-    Size s = Director::getInstance()->getVisibleSize();
+    Size s = SceneServices::get().getVisibleSize();
     return initWithColor(color, s.width, s.height);
 }
 
@@ -60,12 +55,7 @@ Color4B LayerColor::quadColor(const DrawState& state) const {
 }
 
 void LayerColor::draw(Renderer& renderer, const AffineTransform& world, const DrawState& state) {
-    const QuadDrawer& drawer = drawerSlot();
-    if (drawer && state.opacity > 0) drawer(renderer, world, getContentSize(), quadColor(state));
+    if (state.opacity > 0) renderer.drawSolidRect(world, Rect(Vec2(), getContentSize()), quadColor(state));
 }
-
-void LayerColor::setQuadDrawer(QuadDrawer drawer) { drawerSlot() = std::move(drawer); }
-
-const LayerColor::QuadDrawer& LayerColor::getQuadDrawer() { return drawerSlot(); }
 
 }  // namespace rv

@@ -1,10 +1,10 @@
 #include "engine/scene/Menu.h"
 
-#include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/MenuItemImage.h"
+#include "engine/scene/SceneServices.h"
 
 namespace rv {
 
@@ -70,11 +70,11 @@ void Menu::addItem(MenuItemImage* item, int localZOrder, int tag) {
 
 void Menu::onEnter() {
     Layer::onEnter();
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
+    SceneServices::get().eventDispatcher().addEventListenerWithSceneGraphPriority(_listener, this);
 }
 
 void Menu::onExit() {
-    Director::getInstance()->getEventDispatcher()->removeEventListener(_listener);
+    SceneServices::get().eventDispatcher().removeEventListener(_listener);
     _selected = nullptr;
     Layer::onExit();
 }

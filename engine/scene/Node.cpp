@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
-#include "engine/director/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
+#include "engine/scene/Action.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/SceneServices.h"
+#include "engine/scene/Scheduler.h"
 
 namespace rv {
 namespace {
@@ -21,7 +21,7 @@ uint64_t nextOrderOfArrival() {
     return ++counter;
 }
 
-Director& director() { return *Director::getInstance(); }
+SceneServices& services() { return SceneServices::get(); }
 }  // namespace
 
 Node::Node() = default;
@@ -39,10 +39,10 @@ Node* Node::create() {
 bool Node::init() { return true; }
 
 Node::~Node() {
-    Director& d = director();
-    d.getActionManager()->removeAllActionsFromTarget(this);
-    d.getScheduler()->unscheduleAllForTarget(this);
-    d.getEventDispatcher()->removeEventListenersForTarget(this);
+    SceneServices& s = services();
+    s.actionManager().removeAllActionsFromTarget(this);
+    s.scheduler().unscheduleAllForTarget(this);
+    s.eventDispatcher().removeEventListenersForTarget(this);
     for (Node* child : _children) {
         child->_parent = nullptr;
         child->release();
@@ -246,20 +246,20 @@ Action* Node::runAction(Action* action) {
         logE("node", "runAction with a null action");
         return nullptr;
     }
-    director().getActionManager()->addAction(action, this, !_running);
+    services().actionManager().addAction(action, this, !_running);
     return action;
 }
 
-void Node::stopAllActions() { director().getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() { services().actionManager().removeAllActionsFromTarget(this); }
 
-void Node::stopAction(Action* action) { director().getActionManager()->removeAction(action); }
+void Node::stopAction(Action* action) { services().actionManager().removeAction(action); }
 
-void Node::stopActionByTag(int tag) { director().getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) { services().actionManager().removeActionByTag(tag, this); }
 
-Action* Node::getActionByTag(int tag) const { return director().getActionManager()->getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return services().actionManager().getActionByTag(tag, this); }
 
 size_t Node::getNumberOfRunningActions() const {
-    return director().getActionManager()->getNumberOfRunningActionsInTarget(this);
+    return services().actionManager().getNumberOfRunningActionsInTarget(this);
 }
 
 // --- schedules ------------------------------------------------------------------------------
@@ -267,10 +267,10 @@ size_t Node::getNumberOfRunningActions() const {
 void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    director().getScheduler()->scheduleUpdate(this, priority, !_running);
+    services().scheduler().scheduleUpdate(this, priority, !_running);
 }
 
-void Node::unscheduleUpdate() { director().getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() { services().scheduler().unscheduleUpdate(this); }
 
 void Node::update(float) {}
 
@@ -280,18 +280,18 @@ void Node::schedule(std::function<void(float)> fn, float interval, const std::st
 
 void Node::schedule(std::function<void(float)> fn, float interval, unsigned repeat, float delay,
                     const std::string& key) {
-    director().getScheduler()->schedule(std::move(fn), this, interval, repeat, delay, !_running, key);
+    services().scheduler().schedule(std::move(fn), this, interval, repeat, delay, !_running, key);
 }
 
 void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key) {
     schedule(std::move(fn), 0.f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { director().getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) { services().scheduler().unschedule(key, this); }
 
-bool Node::isScheduled(const std::string& key) const { return director().getScheduler()->isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const { return services().scheduler().isScheduled(key, this); }
 
-void Node::unscheduleAllCallbacks() { director().getScheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() { services().scheduler().unscheduleAllForTarget(this); }
 
 // --- life cycle -----------------------------------------------------------------------------
 
@@ -328,17 +328,17 @@ void Node::onExit() {
 }
 
 void Node::pause() {
-    Director& d = director();
-    d.getScheduler()->pauseTarget(this);
-    d.getActionManager()->pauseTarget(this);
-    d.getEventDispatcher()->pauseEventListenersForTarget(this);
+    SceneServices& s = services();
+    s.scheduler().pauseTarget(this);
+    s.actionManager().pauseTarget(this);
+    s.eventDispatcher().pauseEventListenersForTarget(this);
 }
 
 void Node::resume() {
-    Director& d = director();
-    d.getScheduler()->resumeTarget(this);
-    d.getActionManager()->resumeTarget(this);
-    d.getEventDispatcher()->resumeEventListenersForTarget(this);
+    SceneServices& s = services();
+    s.scheduler().resumeTarget(this);
+    s.actionManager().resumeTarget(this);
+    s.eventDispatcher().resumeEventListenersForTarget(this);
 }
 
 void Node::cleanup() {

@@ -1,6 +1,6 @@
 #pragma once
 // The scene-graph node: a transform, a colour, children ordered by z-order then insertion, and the
-// hooks that tie a node to the Director's scheduler, action manager and event dispatcher.
+// hooks that tie a node to the scheduler, action manager and event dispatcher of SceneServices.
 //
 // Ownership: a parent retains its children; create() returns an autoreleased node. Actions run on a
 // node are retained by the ActionManager until they finish or are stopped. A node's destructor
@@ -119,7 +119,7 @@ public:
     void setCascadeColorEnabled(bool on) { _cascadeColor = on; }
     bool isCascadeColorEnabled() const { return _cascadeColor; }
 
-    // --- actions (run by the Director's ActionManager) ---
+    // --- actions (run by the ActionManager of SceneServices) ---
     Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
@@ -127,7 +127,7 @@ public:
     Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
 
-    // --- schedules (the Director's Scheduler, keyed by this node) ---
+    // --- schedules (the Scheduler of SceneServices, keyed by this node) ---
     void scheduleUpdate();
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();

@@ -1,7 +1,7 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/director/Director.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/SceneServices.h"
 
 namespace rv {
 
@@ -16,7 +16,7 @@ Scene* Scene::create() {
 }
 
 bool Scene::init() {
-    setContentSize(Director::getInstance()->getVisibleSize());
+    setContentSize(SceneServices::get().getVisibleSize());
     return true;
 }
 

@@ -3,16 +3,15 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventKey.h"
 #include "engine/events/EventListenerKey.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/files/FileUtils.h"
-#include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/VideoDecoder.h"
+#include "engine/scene/SceneServices.h"
 
 namespace rv {
 
@@ -46,32 +45,28 @@ VideoPlayer* VideoPlayer::create() {
 
 VideoPlayer::~VideoPlayer() {
     if (_touchListener) _touchListener->release();
-    if (_lifecycleObserver && Application::getInstance()) {
-        Application::getInstance()->removeLifecycleObserver(_lifecycleObserver);
-    }
+    SceneServices::get().removeLifecycleListener(this);
 }
 
 void VideoPlayer::onEnter() {
     Node::onEnter();
     scheduleUpdate();
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener, this);
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_keyListener.get(),
-                                                                                          this);
-    if (Application* app = Application::getInstance(); app && !_lifecycleObserver) {
-        _lifecycleObserver = app->addLifecycleObserver([this](bool background) {
-            if (background && isPlaying()) pause();
-        });
-    }
+    SceneServices& services = SceneServices::get();
+    services.eventDispatcher().addEventListenerWithSceneGraphPriority(_touchListener, this);
+    services.eventDispatcher().addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
+    services.addLifecycleListener(this);
 }
 
 void VideoPlayer::onExit() {
-    Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
-    Director::getInstance()->getEventDispatcher()->removeEventListener(_keyListener.get());
-    if (_lifecycleObserver && Application::getInstance()) {
-        Application::getInstance()->removeLifecycleObserver(_lifecycleObserver);
-    }
-    _lifecycleObserver = 0;
+    SceneServices& services = SceneServices::get();
+    services.eventDispatcher().removeEventListener(_touchListener);
+    services.eventDispatcher().removeEventListener(_keyListener.get());
+    services.removeLifecycleListener(this);
     Node::onExit();
+}
+
+void VideoPlayer::applicationDidEnterBackground() {
+    if (isPlaying()) pause();
 }
 
 void VideoPlayer::emit(EventType event) {
@@ -145,10 +140,10 @@ void VideoPlayer::update(float dt) {
 
 void VideoPlayer::draw(Renderer& renderer, const AffineTransform& world, const DrawState& state) {
     if (_state != State::PLAYING && _state != State::PAUSED) return;
-    Director* director = Director::getInstance();
+    const SceneServices& services = SceneServices::get();
     // Full screen ignores the node's own transform: the picture covers the visible area.
     AffineTransform xf = _fullScreen ? AffineTransform::IDENTITY : world;
-    Rect box = _fullScreen ? Rect(director->getVisibleOrigin(), director->getVisibleSize())
+    Rect box = _fullScreen ? Rect(services.getVisibleOrigin(), services.getVisibleSize())
                            : Rect(Vec2(), getContentSize());
     uint8_t a = state.opacity;
     if (_fullScreen) renderer.drawSolidRect(xf, box, Color4B(0, 0, 0, a));

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/scene/LifecycleListener.h"
 #include "engine/scene/Node.h"
 
 namespace rv {
@@ -22,7 +23,7 @@ class EventListenerTouchOneByOne;
 class Texture2D;
 class VideoDecoder;
 
-class VideoPlayer : public Node {
+class VideoPlayer : public Node, public LifecycleListener {
 public:
     enum class EventType { PLAYING, PAUSED, STOPPED, COMPLETED };
     using Listener = std::function<void(Ref* sender, EventType event)>;
@@ -50,6 +51,8 @@ public:
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
+    // A playing video pauses while the application is in the background.
+    void applicationDidEnterBackground() override;
     void draw(Renderer& renderer, const AffineTransform& world, const DrawState& state) override;
 
 protected:
@@ -69,7 +72,6 @@ private:
     bool _failedToOpen = false;
     bool _fullScreen = false;
     bool _keepAspect = false;
-    int _lifecycleObserver = 0;
     EventListenerTouchOneByOne* _touchListener = nullptr;
     RefPtr<EventListenerKey> _keyListener;
 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/BankWriter.h"
+#include "BankWriter.h"
 #include "audio/Crc32.h"
 
 namespace audiotest {
@@ -17,6 +17,12 @@ struct FixtureEvent {
     double seconds;
     bool loop = false;
     uint32_t rate = 32000;
+};
+
+// A looping music event and a short effect at another rate: the two kinds of event a bank holds.
+inline const std::vector<FixtureEvent> kLoopAndEffect = {
+    {"event:/MX/Level", 0.01, true},
+    {"event:/SFX/HUD/RV_SFX_HUD_POS", 0.005, false, 16000},
 };
 
 inline std::shared_ptr<rvaudio::Sound> squareSound(double seconds, bool loop, uint32_t rate, int16_t amp = 8000) {

@@ -13,11 +13,6 @@ using namespace audiotest;
 
 namespace {
 
-const std::vector<FixtureEvent> kEvents = {
-    {"event:/MX/Level", 0.01, true},
-    {"event:/SFX/HUD/RV_SFX_HUD_POS", 0.005, false, 16000},
-};
-
 void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
@@ -41,26 +36,6 @@ TEST(BankChecksum, MatchesTheStandardCrc32) {
         std::copy(c.text.begin(), c.text.end(), bytes.begin() + 1);
         EXPECT_EQ(rvaudio::crc32(bytes.data() + 1, c.text.size()), c.crc);
     }
-}
-
-TEST(BankReader, ReadsBackWhatTheWriterWrote) {
-    const auto master = masterBank(kEvents);
-    BankReader::Result r = BankReader::read(master.data(), master.size());
-    ASSERT_TRUE(r.contents) << r.error;
-    ASSERT_EQ(r.contents->events.size(), 2u);
-    EXPECT_EQ(r.contents->kind, rvaudio::bank::Kind::Master);
-    EXPECT_EQ(r.contents->events[0].id, rvaudio::BankWriter::guidForPath("event:/MX/Level"));
-    EXPECT_TRUE(r.contents->events[0].sound->loop);
-    EXPECT_FALSE(r.contents->events[1].sound->loop);
-    EXPECT_EQ(r.contents->events[1].sound->sampleRate, 16000u);
-    EXPECT_EQ(r.contents->events[0].sound->samples, squareSound(0.01, true, 32000)->samples);
-
-    const auto strings = stringsBank(kEvents);
-    r = BankReader::read(strings.data(), strings.size());
-    ASSERT_TRUE(r.contents) << r.error;
-    ASSERT_EQ(r.contents->strings.size(), 2u);
-    EXPECT_EQ(r.contents->strings[1].path, "event:/SFX/HUD/RV_SFX_HUD_POS");
-    EXPECT_EQ(r.contents->strings[1].id, rvaudio::BankWriter::guidForPath("event:/SFX/HUD/RV_SFX_HUD_POS"));
 }
 
 // A master bank may leave an event's data to its sample bank: the entry keeps the event's shape
@@ -143,7 +118,7 @@ const Corruption kCorruptions[] = {
 TEST(BankReader, RejectsEveryCorruptionWithOneClearError) {
     for (const Corruption& c : kCorruptions) {
         SCOPED_TRACE(c.name);
-        std::vector<uint8_t> b = c.strings ? stringsBank(kEvents) : masterBank(kEvents);
+        std::vector<uint8_t> b = c.strings ? stringsBank(kLoopAndEffect) : masterBank(kLoopAndEffect);
         c.edit(b);
         if (c.fixCrc && b.size() >= 24) refreshCrc(b);
         const BankReader::Result r = BankReader::read(b.data(), b.size());
@@ -164,7 +139,7 @@ TEST(BankReader, DuplicatePathInStringsBankIsRejected) {
 }
 
 TEST(BankReader, EveryPrefixOfAValidBankIsRejected) {
-    const auto b = masterBank(kEvents);
+    const auto b = masterBank(kLoopAndEffect);
     for (size_t n = 0; n < b.size(); ++n) {
         const BankReader::Result r = BankReader::read(b.data(), n, false);
         ASSERT_FALSE(r.contents) << "prefix of " << n << " bytes accepted";

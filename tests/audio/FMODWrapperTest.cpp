@@ -9,9 +9,9 @@
 #include "PlayerStats.h"
 #include "audio/Studio.h"
 #include "engine/director/Director.h"
-#include "engine/director/TransitionFade.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
 
 using namespace audiotest;
 

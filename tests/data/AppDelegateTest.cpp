@@ -13,8 +13,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
-#include "engine/director/GLView.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/GLView.h"
 #include "engine/scene/Scene.h"
 
 namespace {

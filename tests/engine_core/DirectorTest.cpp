@@ -5,11 +5,11 @@
 
 #include "EngineFixture.h"
 #include "engine/actions/Actions.h"
-#include "engine/director/Scheduler.h"
-#include "engine/director/TransitionFade.h"
-#include "engine/director/TransitionSlideInT.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchAllAtOnce.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/scene/TransitionSlideInT.h"
 
 using namespace rv;
 using rvtest::EngineTest;

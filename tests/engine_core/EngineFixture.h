@@ -8,7 +8,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
-#include "engine/director/GLView.h"
+#include "engine/render/GLView.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 

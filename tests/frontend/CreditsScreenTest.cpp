@@ -7,11 +7,11 @@
 #include "FrontendFixture.h"
 #include "OptionsMenu.h"
 #include "engine/director/Director.h"
-#include "engine/director/TransitionScene.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionScene.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "BankWriter.h"
 #include "audio/BankReader.h"
-#include "audio/BankWriter.h"
 
 namespace {
 

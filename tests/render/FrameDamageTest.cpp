@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -240,6 +241,59 @@ TEST_F(DamagedFramesTest, EveryFrameDrawnOverTheLastEqualsItDrawnWhole) {
     if (std::getenv("RV_EXPECT_BACK_BUFFER")) {
         EXPECT_TRUE(renderer->keepsFramesInBackBuffer());
     }
+}
+
+// A texture may go while the frame that draws it is kept back: the frame still shows it (its
+// device copy outlives it until the frame is shown), a texture made afterwards in its place,
+// perhaps at the same addresses, is drawn rather than taken for the one that went, and after one
+// goes between frames the next frame is whole, the quads that stayed where they were included.
+TEST_F(DamagedFramesTest, ATextureThatGoesWhileItsFrameIsKeptStillShowsAndItsSuccessorIsDrawn) {
+    auto solid = [](uint8_t r, uint8_t g, uint8_t b) {
+        RefPtr<Texture2D> t(RenderFixture::makeTexture(8, 8, [=](int, int) { return Pixel{r, g, b, 255}; }));
+        AutoreleasePool::getInstance().drain();  // the RefPtr holds the only reference
+        return t;
+    };
+    auto drawAt = [&](Texture2D* t, float x, float y) {
+        const Vertex v[4] = {{{x, y}, Color4B::WHITE, {0, 1}}, {{x + 8, y}, Color4B::WHITE, {1, 1}},
+                             {{x, y + 8}, Color4B::WHITE, {0, 0}}, {{x + 8, y + 8}, Color4B::WHITE, {1, 0}}};
+        renderer->drawQuad(t, BlendFunc::ALPHA_NON_PREMULTIPLIED, v);
+    };
+    // The pixel covering design point (x, y), y up from the bottom.
+    auto rgbAt = [&](const std::vector<uint8_t>& px, int x, int y) {
+        const uint8_t* p = &px[(size_t(kH - 1 - y) * kW + size_t(x)) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    using RGB = std::array<int, 3>;
+    RefPtr<Texture2D> white = solid(255, 255, 255), red = solid(255, 0, 0);
+    renderer->beginFrame(Color4B::BLACK);
+    drawAt(white.get(), 280, 200);
+    drawAt(red.get(), 16, 16);
+    renderer->present();
+    // Moved, so the kept frame has to draw it again, after it is gone.
+    renderer->beginFrame(Color4B::BLACK);
+    drawAt(white.get(), 280, 200);
+    drawAt(red.get(), 32, 32);
+    renderer->flush();
+    red.reset();
+    EXPECT_EQ(rgbAt(pixels(), 36, 36), (RGB{255, 0, 0})) << "the frame lost the quad of a texture that went";
+    renderer->present();
+
+    RefPtr<Texture2D> green = solid(0, 255, 0);
+    renderer->beginFrame(Color4B::BLACK);
+    drawAt(white.get(), 280, 200);
+    drawAt(green.get(), 32, 32);
+    renderer->flush();
+    EXPECT_EQ(rgbAt(pixels(), 36, 36), (RGB{0, 255, 0})) << "the new texture was taken for the one that went";
+    renderer->present();
+
+    green.reset();  // between frames, as a screen frees its images
+    renderer->beginFrame(Color4B::BLACK);
+    drawAt(white.get(), 280, 200);
+    renderer->flush();
+    const std::vector<uint8_t> px = pixels();
+    EXPECT_EQ(rgbAt(px, 284, 204), (RGB{255, 255, 255})) << "a quad that stayed was lost";
+    EXPECT_EQ(rgbAt(px, 36, 36), (RGB{0, 0, 0}));
+    renderer->present();
 }
 
 TEST_F(DamagedFramesTest, AChangedClearColourOrClipDrawsTheFrameWhole) {

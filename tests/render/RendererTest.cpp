@@ -3,7 +3,8 @@
 #include <functional>
 
 #include "RenderFixture.h"
-#include "engine/director/GLView.h"
+#include "engine/render/GLView.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 
@@ -236,6 +237,19 @@ TEST_F(DeferredFrameTest, AFrameEqualToTheOneShownIsLeftOutAndAnyChangeIsDrawn) 
     frame = renderer->readPixels(&fw, &fh);
     EXPECT_TRUE(near(at(21, 20), 255, 0, 0));
     EXPECT_TRUE(near(at(40, 40), 0, 0, 0));
+}
+
+// A colour layer draws through the renderer it is visited with; nothing has to be installed first.
+class ColourLayerTest : public RenderFixture {};
+
+TEST_F(ColourLayerTest, FillsItsRectangle) {
+    RefPtr<LayerColor> layer(LayerColor::create(Color4B(0, 0, 255, 255), 20, 10));
+    layer->setPosition(8, 8);
+    drawRoot(layer.get());
+    EXPECT_TRUE(near(at(10, 10), 0, 0, 255));
+    EXPECT_TRUE(near(at(27, 17), 0, 0, 255));
+    EXPECT_TRUE(near(at(30, 10), 0, 0, 0));
+    EXPECT_TRUE(near(at(10, 20), 0, 0, 0));
 }
 
 }  // namespace

@@ -58,9 +58,9 @@ TEST_F(TextureFileTest, ImagesBeyondTheLimitAreRefusedFromTheirHeaderWithOneLine
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines[0].find("larger than 8192 x 8192"), std::string::npos) << log.lines[0];
         // Asked again (a sprite of it): no second line, and the placeholder in its place.
-        Director::getInstance()->setTextureCache(&cache);
+        TextureCache::setCurrent(&cache);
         Sprite* s = Sprite::create(path);
-        Director::getInstance()->setTextureCache(nullptr);
+        TextureCache::setCurrent(nullptr);
         ASSERT_NE(s, nullptr);
         EXPECT_TRUE(s->getTexture()->isPlaceholder());
         EXPECT_EQ(log.lines.size(), 1u);

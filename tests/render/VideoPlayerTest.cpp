@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "engine/render/GLView.h"
+#include "engine/render/VideoDecoder.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneServices.h"
+#include "engine/scene/VideoPlayer.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "engine/director/GLView.h"
-#include "engine/render/VideoDecoder.h"
-#include "engine/scene/VideoPlayer.h"
 
 namespace rv::test {
 namespace {
@@ -89,6 +91,40 @@ TEST_F(VideoPlayerTest, PauseStopAndAMissingFile) {
     missing->play();
     missing->update(kFrame);
     EXPECT_EQ(events, (std::vector<E>{E::PLAYING, E::COMPLETED}));
+}
+
+// The host's background call pauses a video that plays in the running scene (the main menu then
+// removes it, from inside the call); a video no longer in a running scene is not told.
+TEST_F(VideoPlayerTest, PausesWhenTheApplicationGoesToTheBackgroundWhileItRuns) {
+    using E = VideoPlayer::EventType;
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    VideoPlayer* v = VideoPlayer::create();
+    std::vector<E> events;
+    v->addEventListener([&](Ref*, E e) {
+        events.push_back(e);
+        if (e == E::PAUSED) v->removeFromParent();  // the last reference goes
+    });
+    scene->addChild(v);
+    AutoreleasePool::getInstance().drain();  // the scene holds the only reference
+    v->setFileName(clip);
+    v->play();
+    SceneServices::get().applicationWillEnterForeground();
+    EXPECT_EQ(events, (std::vector<E>{E::PLAYING}));
+    SceneServices::get().applicationDidEnterBackground();
+    EXPECT_EQ(events, (std::vector<E>{E::PLAYING, E::PAUSED}));
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+
+    VideoPlayer* gone = VideoPlayer::create();
+    RefPtr<VideoPlayer> keep(gone);
+    scene->addChild(gone);
+    gone->removeFromParent();
+    events.clear();
+    gone->addEventListener([&](Ref*, E e) { events.push_back(e); });
+    gone->setFileName(clip);
+    gone->play();
+    SceneServices::get().applicationDidEnterBackground();
+    EXPECT_EQ(events, (std::vector<E>{E::PLAYING}));
 }
 
 TEST_F(VideoPlayerTest, FullScreenKeepsTheAspectRatioOverBlack) {

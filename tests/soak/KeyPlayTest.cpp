@@ -34,10 +34,10 @@
 #include "TutorialIdolPurchase.h"
 #include "engine/base/Trace.h"
 #include "engine/director/Director.h"
-#include "engine/director/Scheduler.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/FocusGroup.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
 #include "support/TempDir.h"
 
 namespace rv::test {

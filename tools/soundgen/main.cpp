@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "BankWriter.h"
 #include "EventTable.h"
 #include "VorbisEncoder.h"
-#include "audio/BankWriter.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 #pragma once
 // A scene that shows the change from the running scene (out) to a new one (in) over a duration.
-// The Director runs it like a scene and advances it once per frame; the two scenes are held, not
-// children, and the transition forwards their life-cycle calls in the order Director.h states.
-// When its time is up it asks the Director to make the in scene the running one.
+// The Director runs it like a scene: it hands it the out scene when asked to show it, advances it
+// once per frame, and makes the in scene the running one once it has finished. The two scenes are
+// held, not children, and the transition forwards their life-cycle calls in the order Director.h
+// states.
 #include "engine/scene/Scene.h"
 
 namespace rv {
@@ -17,10 +18,15 @@ public:
     double getElapsed() const { return _elapsed; }
     bool isFinished() const { return _finished; }
 
-    // Called by the Director once per frame while this is the running scene.
-    void advance(float dt);
-    // Jumps to the end (a scene change requested while this transition still runs).
-    void finishNow();
+    // The scene shown at the start: the one running when the Director was asked to show this
+    // transition (none for the first scene). Set before the transition runs.
+    void setOutScene(Scene* scene);
+    // Called by the Director once per frame while this is the running scene; true when the
+    // transition finished in this step.
+    bool advance(float dt);
+    // Jumps to the end (a scene change requested while this transition still runs); true when it
+    // had not finished before.
+    bool finishNow();
     // Before it runs: begins `seconds` in, as if that much had passed (a fade held at its colour
     // while the next scene's files arrived goes on from there).
     void startAt(double seconds);
@@ -33,7 +39,6 @@ public:
 
 protected:
     TransitionScene() = default;
-    // Takes the Director's running scene (possibly none) as the out scene.
     bool initWithDuration(float duration, Scene* inScene);
     // Progress 0..1 of the transition; subclasses place the scenes.
     virtual void onProgress(float t) = 0;

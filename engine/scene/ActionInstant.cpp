@@ -1,4 +1,4 @@
-#include "engine/actions/ActionInstant.h"
+#include "engine/scene/ActionInstant.h"
 
 namespace rv {
 

@@ -1,8 +1,8 @@
-#include "engine/director/TransitionSlideInT.h"
+#include "engine/scene/TransitionSlideInT.h"
 
 #include <cmath>
 
-#include "engine/director/Director.h"
+#include "engine/scene/SceneServices.h"
 
 namespace rv {
 
@@ -17,7 +17,7 @@ TransitionSlideInT* TransitionSlideInT::create(float duration, Scene* scene) {
 }
 
 void TransitionSlideInT::onProgress(float t) {
-    const float height = Director::getInstance()->getWinSize().height;
+    const float height = SceneServices::get().getDesignSize().height;
     const float eased = t >= 1.f ? 1.f : std::pow(t, 1.f / 2.f);  // ease-out, rate 2
     const float travelled = height * eased;
     _inScene->setPosition(0.f, height - travelled);

@@ -1,6 +1,6 @@
 #pragma once
 // An action with a known duration in seconds: everything but RepeatForever.
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 
 namespace rv {
 

@@ -1,10 +1,10 @@
-#include "engine/director/TransitionScene.h"
+#include "engine/scene/TransitionScene.h"
 
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/scene/SceneServices.h"
 
 namespace rv {
 
@@ -16,27 +16,25 @@ bool TransitionScene::initWithDuration(float duration, Scene* inScene) {
     if (!Scene::init()) return false;
     _duration = duration > 0.f ? duration : 0.f;
     _inScene = inScene;
-    _outScene = Director::getInstance()->getRunningScene();
-    if (_outScene == _inScene) _outScene.reset();
     return true;
 }
 
-void TransitionScene::advance(float dt) {
-    if (_finished) return;
+void TransitionScene::setOutScene(Scene* scene) { _outScene = scene == _inScene ? nullptr : scene; }
+
+bool TransitionScene::advance(float dt) {
+    if (_finished) return false;
     _elapsed += dt;
-    if (_elapsed >= double(_duration) - 1e-6) {
-        finishNow();
-        return;
-    }
+    if (_elapsed >= double(_duration) - 1e-6) return finishNow();
     onProgress(float(_elapsed / _duration));
+    return false;
 }
 
-void TransitionScene::finishNow() {
-    if (_finished) return;
+bool TransitionScene::finishNow() {
+    if (_finished) return false;
     _finished = true;
     _elapsed = _duration;
     onProgress(1.f);
-    Director::getInstance()->replaceScene(_inScene.get());
+    return true;
 }
 
 void TransitionScene::startAt(double seconds) {
@@ -46,7 +44,7 @@ void TransitionScene::startAt(double seconds) {
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
-    Director::getInstance()->getEventDispatcher()->setTouchEnabled(false);
+    SceneServices::get().eventDispatcher().setTouchEnabled(false);
     onProgress(_duration > 0.f ? float(_elapsed / _duration) : 0.f);
     if (_outScene) _outScene->onExitTransitionDidStart();
     _inScene->onEnter();
@@ -56,7 +54,7 @@ void TransitionScene::onEnterTransitionDidFinish() { Scene::onEnterTransitionDid
 
 void TransitionScene::onExit() {
     Scene::onExit();
-    Director::getInstance()->getEventDispatcher()->setTouchEnabled(true);
+    SceneServices::get().eventDispatcher().setTouchEnabled(true);
     // The old scene is gone for good before the new one hears that it has fully arrived.
     if (_outScene) {
         RefPtr<Scene> out = std::move(_outScene);

@@ -1,7 +1,7 @@
 #pragma once
 // The in scene slides down from above the screen while the out scene slides out at the bottom,
 // both eased out (rate 2), the in scene ending exactly at (0, 0).
-#include "engine/director/TransitionScene.h"
+#include "engine/scene/TransitionScene.h"
 
 namespace rv {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Per-frame callbacks on the engine clock: update callbacks ordered by priority (lower first, the
-// action manager runs first of all), then interval timers in order of scheduling. Owned by the
-// Director; update(dt) runs once per frame from Director::mainLoop.
+// action manager runs first of all), then interval timers in order of scheduling. Owned by
+// SceneServices; update(dt) runs once per frame from Director::mainLoop.
 //
 // Targets are plain identities (usually a Node); the scheduler never dereferences or retains
 // them. A node's destructor unschedules everything of its own. Schedules added during update()

@@ -1,4 +1,4 @@
-#include "engine/director/GLView.h"
+#include "engine/render/GLView.h"
 
 #include <algorithm>
 #include <cmath>

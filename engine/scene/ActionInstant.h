@@ -1,7 +1,7 @@
 #pragma once
 // An action that happens at once: its update(1) runs on the first step after it starts (or, in a
 // sequence, the moment the sequence reaches it).
-#include "engine/actions/FiniteTimeAction.h"
+#include "engine/scene/FiniteTimeAction.h"
 
 namespace rv {
 

@@ -1,10 +1,10 @@
-#include "engine/director/TransitionFade.h"
+#include "engine/scene/TransitionFade.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/director/Director.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/SceneServices.h"
 
 namespace rv {
 
@@ -19,7 +19,7 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color
         return nullptr;
     }
     t->_overlay = LayerColor::create(Color4B(color, 0));
-    t->_overlay->setPosition(Director::getInstance()->getVisibleOrigin());
+    t->_overlay->setPosition(SceneServices::get().getVisibleOrigin());
     t->autorelease();
     return t;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Builds bank files in memory, in the layout BankReader reads. Used by the sound tool at build
-// time and by tests for fixtures; depends on nothing but the standard library, so the tool can
-// compile it on its own.
+// Builds bank files in memory, in the layout the runtime's BankReader reads: a build tool's job
+// (the sound tool writes the game's banks with it, tests and benchmarks their fixtures), so it
+// lives with the tools and not in the runtime library. It needs only the bank format's headers.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "audio/BankWriter.h"
+#include "BankWriter.h"
 
 #include "audio/Crc32.h"
 

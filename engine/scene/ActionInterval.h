@@ -1,7 +1,7 @@
 #pragma once
 // An action spread over a duration. Game actions (a shake) derive from it and override update(t)
 // and, to capture a start state, startWithTarget (calling the base first).
-#include "engine/actions/FiniteTimeAction.h"
+#include "engine/scene/FiniteTimeAction.h"
 
 namespace rv {
 

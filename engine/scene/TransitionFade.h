@@ -2,7 +2,7 @@
 // Fades the out scene to a colour (black by default) over the first half, then the in scene up
 // from it over the second half. Only one of the scenes shows at a time, under the colour.
 #include "engine/base/Color.h"
-#include "engine/director/TransitionScene.h"
+#include "engine/scene/TransitionScene.h"
 
 namespace rv {
 

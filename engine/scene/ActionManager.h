@@ -1,6 +1,6 @@
 #pragma once
-// Runs every node's actions once per frame (the Director calls update(dt) from the scheduler,
-// before node updates). Owned by the Director.
+// Runs every node's actions once per frame (update(dt) is the scheduler's first update, before
+// node updates). Owned by SceneServices.
 //
 // The manager retains each action until it is done or removed; it does not retain targets: a
 // node's destructor removes its actions. During update() the target being stepped is retained, so

@@ -1,4 +1,4 @@
-#include "engine/director/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 
 #include <algorithm>
 
