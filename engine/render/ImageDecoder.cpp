@@ -244,15 +244,18 @@ ImageDecoder::Image ImageDecoder::decodeWebp(const uint8_t* bytes, size_t count)
 
 ImageDecoder::Image ImageDecoder::decodeOther(const uint8_t* bytes, size_t count) {
     Image out;
-    // Only the formats the game's files can hold reach SDL_image: its other loaders (SVG, XCF,
-    // XPM ...) are never needed and one of them leaks on damaged input.
-    const char* type = isJpeg(bytes, count) ? "JPG" : isTiff(bytes, count) ? "TIF" : nullptr;
-    if (!type) {
+    // Only the formats the game's files can hold reach SDL_image, each straight to its own loader:
+    // its other loaders (SVG, XCF, XPM ...) are never needed and one of them leaks on damaged
+    // input, and a typed load still tries every loader whose signature the bytes hold (a JPEG
+    // start followed by "<svg" went to the SVG one).
+    const bool jpeg = isJpeg(bytes, count);
+    if (!jpeg && !isTiff(bytes, count)) {
         out.error = "cannot decode image: not a PNG, WebP, JPEG or TIFF file";
         return out;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(count));
-    SDL_Surface* decoded = rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr;
+    SDL_Surface* decoded = rw ? (jpeg ? IMG_LoadJPG_RW(rw) : IMG_LoadTIF_RW(rw)) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!decoded) {
         out.error = std::string("cannot decode image: ") + IMG_GetError();
         return out;
