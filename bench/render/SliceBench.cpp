@@ -1,6 +1,6 @@
 // The first screens' images decoded at once and in slices, as the page's cover decodes them while
-// it waits for the tap: per image, the whole decode's time, and in slices of the texture cache's
-// size, their number and the longest one (the task the page could be held up by, before the
+// it waits for the tap: per image, the whole decode's time, and in steps of the texture cache's
+// size, their number and the longest one (what the page could be held up by, before the
 // browser's own slowdown). Over the generated assets (RUVANTA_RESOURCES_DIR/SD).
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,7 @@ namespace {
 const char* const kImages[] = {"Talvesk.png",  "mainMenuPlantLeft.png", "mainMenuPlantRight_Vine.png", "menuRays_0.png",
                                "door.png",     "menu_collapsed_BG.png", "title_MG_00.png",             "rv_font.png",
                                "gameSheet.png"};
-constexpr size_t kSliceBytes = 4096;
+constexpr size_t kSlicePixels = 32 * 1024;
 
 rv::PixelBuffer fileOf(const std::string& name) {
     std::string error;
@@ -48,7 +48,7 @@ void BM_DecodeInSlices(benchmark::State& state) {
         slices = 0;
         for (bool done = false; !done;) {
             const Clock::time_point t0 = Clock::now();
-            done = d.step(kSliceBytes);
+            done = d.step(kSlicePixels);
             rv::Texture2D::Decoded out;
             if (done) out = rv::Texture2D::fromImage(d.finish());
             longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());

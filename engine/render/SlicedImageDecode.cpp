@@ -62,17 +62,35 @@ void SlicedImageDecode::begin() {
     _webp = std::move(webpState);
 }
 
-bool SlicedImageDecode::step(size_t bytes) {
+bool SlicedImageDecode::step(size_t pixels) {
     if (_done) return true;
     if (!_begun) {
         begin();
-        if (_done) return true;
+        if (_done) {
+            _rows = _image.height;
+            return true;
+        }
     }
-    _fed = std::min(_file.size(), _fed + std::max<size_t>(bytes, 1));
+    const size_t rows = std::max<size_t>(1, pixels / size_t(_image.width));
+    // Until a row shows what rows cost here (a header, a long row), the file's average.
+    const double perRow = _bytesPerRow > 0.0 ? _bytesPerRow : double(_file.size()) / double(_image.height);
+    size_t bytes = size_t(perRow * double(rows));
+    bytes = std::clamp(bytes, kFewestBytes, kMostBytes);
+    _fed = std::min(_file.size(), _fed + bytes);
     // The file is all in memory: the decoder reads the part handed so far in place, no copy.
     const VP8StatusCode status = WebPIUpdate(_webp->decoder, _file.data(), _fed);
+    int lastRow = 0;
+    WebPIDecGetRGB(_webp->decoder, &lastRow, nullptr, nullptr, nullptr);
+    if (lastRow > _rows) {
+        _bytesPerRow = double(_fed - _fedAtRows) / double(lastRow - _rows);
+        _rows = lastRow;
+        _fedAtRows = _fed;
+    } else {
+        _bytesPerRow = 0.0;
+    }
     if (status == VP8_STATUS_OK) {
         _webp.reset();
+        _rows = _image.height;
         _done = true;
     } else if (status != VP8_STATUS_SUSPENDED) {
         fail("cannot decode image: WebP data is corrupt");
@@ -83,7 +101,7 @@ bool SlicedImageDecode::step(size_t bytes) {
 }
 
 ImageDecoder::Image SlicedImageDecode::finish() {
-    while (!step(_file.size())) {
+    while (!step(size_t(1) << 30)) {
     }
     _file = PixelBuffer();
     return std::move(_image);

@@ -153,7 +153,7 @@ bool TextureCache::decodeSlice(double seconds) {
             }
             s.decode = std::make_unique<SlicedImageDecode>(std::move(file));
         } else {
-            s.decode->step(kSliceBytes);
+            s.decode->step(kSlicePixels);
         }
         worked = true;
     } while (Clock::now() < until);

@@ -89,8 +89,9 @@ private:
     std::unordered_set<std::string> _failed;
     std::unordered_map<const void*, std::vector<RefPtr<Texture2D>>> _users;
     std::vector<std::weak_ptr<DecodeBatch>> _batches;
-    // The file a slice hands the decoder: a few milliseconds of decoding in the browser.
-    static constexpr size_t kSliceBytes = 2048;
+    // The pixels a slice's step decodes: a fraction of a millisecond on a desktop, a few on a
+    // slow phone's browser.
+    static constexpr size_t kSlicePixels = 32 * 1024;
     struct Sliced {
         RefPtr<Texture2D> texture;
         std::unique_ptr<SlicedImageDecode> decode;  // once begun

@@ -1,12 +1,13 @@
 // Images decoded a slice at a time, as the page's cover decodes the first screens between its
 // tasks: the same pixels as a decode at once for every format the game ships (lossless WebP with
-// alpha, lossy WebP with and without alpha, PNG), truly in parts (a slice hands over only a
-// few kilobytes), damaged files refused with one reason; and through the texture cache, images
-// whose slices are all done are in memory, and a screen that wants an image before its turn
-// takes it whole, the slices so far kept.
+// alpha, lossy WebP with and without alpha, PNG), truly in parts (a step decodes about the pixels
+// it is asked for, over a transparent stretch as over a busy one), damaged files refused with one
+// reason; and through the texture cache, images whose slices are all done are in memory, and a
+// screen that wants an image before its turn takes it whole, the slices so far kept.
 #include <gtest/gtest.h>
 #include <webp/encode.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ namespace {
 
 constexpr int kW = 301, kH = 217;
 
-// A picture with something of everything: gradients, hard edges, a soft and a clear margin.
+// A picture with something of everything: gradients, hard edges, a soft and a clear margin, and
+// (with alpha) a clear band across the middle, a few bytes a row.
 std::vector<uint8_t> picture(bool alpha) {
     std::vector<uint8_t> px(size_t(kW) * kH * 4);
     uint32_t noise = 12345;
@@ -36,7 +38,7 @@ std::vector<uint8_t> picture(bool alpha) {
             p[0] = uint8_t(x * 255 / kW);
             p[1] = uint8_t((x / 16 + y / 16) % 2 ? 200 : 40);
             p[2] = uint8_t(y * 255 / kH ^ (noise >> 28));
-            p[3] = !alpha ? 255 : x < 20 ? 0 : x < 60 ? uint8_t((x - 20) * 6) : 255;
+            p[3] = !alpha ? 255 : x < 20 || (y > 80 && y < 140) ? 0 : x < 60 ? uint8_t((x - 20) * 6) : 255;
         }
     return px;
 }
@@ -83,13 +85,21 @@ TEST(SlicedImageDecode, EverySliceSizeGivesThePixelsOfADecodeAtOnce) {
         const ImageDecoder::Image whole = ImageDecoder::decode(s.bytes.data(), s.bytes.size());
         ASSERT_EQ(whole.error, "");
         const bool isWebp = std::string(s.name) != "png";
-        for (size_t slice : {size_t(97), size_t(1024), s.bytes.size()}) {
-            SCOPED_TRACE(slice);
+        for (size_t rows : {size_t(4), size_t(40), size_t(100000)}) {
+            SCOPED_TRACE(rows);
             SlicedImageDecode d(copyOf(s.bytes));
-            int steps = 1;
-            while (!d.step(slice)) ++steps;
-            // A WebP is handed over a slice at a time; anything else decodes in its first step.
-            EXPECT_EQ(steps, isWebp ? int((s.bytes.size() + slice - 1) / slice) : 1);
+            int steps = 1, most = 0;
+            for (int before = 0; !d.step(rows * kW); ++steps, before = d.rowsDecoded())
+                most = std::max(most, d.rowsDecoded() - before);
+            // A WebP comes a few rows a step, about as many as asked for; anything else decodes in
+            // its first step.
+            if (!isWebp) {
+                EXPECT_EQ(steps, 1);
+            } else if (rows == 4) {
+                EXPECT_GT(steps, kH / 32);
+                EXPECT_LE(most, kH / 4);
+            }
+            EXPECT_EQ(d.rowsDecoded(), whole.height);
             const ImageDecoder::Image image = d.finish();
             ASSERT_EQ(image.error, "");
             EXPECT_EQ(image.width, whole.width);
@@ -98,7 +108,7 @@ TEST(SlicedImageDecode, EverySliceSizeGivesThePixelsOfADecodeAtOnce) {
         }
         // Left half-way, finish() decodes the rest.
         SlicedImageDecode half(copyOf(s.bytes));
-        half.step(s.bytes.size() / 2);
+        for (int i = 0; i < 5; ++i) half.step(4 * kW);
         EXPECT_EQ(pixelsOf(half.finish()), pixelsOf(whole));
     }
 }
@@ -108,7 +118,7 @@ TEST(SlicedImageDecode, DamagedFilesGiveOneReason) {
     const std::vector<uint8_t> lossy = webp(false, true), lossless = webp(true, true);
     auto decodeSliced = [](std::vector<uint8_t> bytes) {
         SlicedImageDecode d(copyOf(bytes));
-        while (!d.step(256)) {
+        while (!d.step(4 * kW)) {
         }
         return d.finish();
     };
