@@ -2,7 +2,31 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
+
 namespace rv {
+namespace {
+
+// A large block is mapped fresh (main.cpp's mmap threshold) and faulted in a page at a time as the
+// decoder first writes it: 4 KiB pages cost one fault each, the huge pages the kernel offers on
+// request one per 2 MiB.
+void preferHugePages(uint8_t* block, size_t bytes) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    const uintptr_t from = (uintptr_t(block) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t to = (uintptr_t(block) + bytes) & ~(kHuge - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
+}  // namespace
 
 PixelBuffer::PixelBuffer(std::vector<uint8_t> bytes) : _bytes(std::move(bytes)), _size(_bytes.size()) {}
 
@@ -12,6 +36,7 @@ PixelBuffer PixelBuffer::allocate(size_t bytes) {
     // page faults it takes) costs as much again as a fast decode.
     p._block.reset(static_cast<uint8_t*>(bytes ? std::malloc(bytes) : nullptr));
     p._size = p._block ? bytes : 0;
+    if (p._block) preferHugePages(p._block.get(), bytes);
     return p;
 }
 
