@@ -76,11 +76,21 @@ bool SlicedImageDecode::step(size_t pixels) {
     const double perRow = _bytesPerRow > 0.0 ? _bytesPerRow : double(_file.size()) / double(_image.height);
     size_t bytes = size_t(perRow * double(rows));
     bytes = std::clamp(bytes, kFewestBytes, kMostBytes);
-    _fed = std::min(_file.size(), _fed + bytes);
-    // The file is all in memory: the decoder reads the part handed so far in place, no copy.
-    const VP8StatusCode status = WebPIUpdate(_webp->decoder, _file.data(), _fed);
-    int lastRow = 0;
-    WebPIDecGetRGB(_webp->decoder, &lastRow, nullptr, nullptr, nullptr);
+    // Lossy data resumes at the macroblock it stopped in, so it can be handed over a few bytes at
+    // a time until the rows asked for are in: a stretch of transparent rows, a few bytes for a
+    // hundred of them, then never comes in one go. (Lossless data resumes further back.)
+    const bool lossy = _webp->config.input.format == 1;
+    VP8StatusCode status = VP8_STATUS_SUSPENDED;
+    int lastRow = _rows;
+    for (size_t left = bytes; left > 0 && status == VP8_STATUS_SUSPENDED && _fed < _file.size();) {
+        const size_t part = lossy ? std::min(left, kLossyPartBytes) : left;
+        left -= part;
+        _fed = std::min(_file.size(), _fed + part);
+        // The file is all in memory: the decoder reads the part handed so far in place, no copy.
+        status = WebPIUpdate(_webp->decoder, _file.data(), _fed);
+        WebPIDecGetRGB(_webp->decoder, &lastRow, nullptr, nullptr, nullptr);
+        if (size_t(std::max(0, lastRow - _rows)) >= rows) break;
+    }
     if (lastRow > _rows) {
         _bytesPerRow = double(_fed - _fedAtRows) / double(lastRow - _rows);
         _rows = lastRow;

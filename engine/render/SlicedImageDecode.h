@@ -40,6 +40,7 @@ private:
     // What the decoder is handed: never less than this, never more than that, in one step.
     static constexpr size_t kFewestBytes = 256;
     static constexpr size_t kMostBytes = 256 * 1024;
+    static constexpr size_t kLossyPartBytes = 64;
 
     PixelBuffer _file;
     size_t _fed = 0;
