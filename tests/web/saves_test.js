@@ -197,6 +197,9 @@ async function leaving(browser, base) {
       if (leave) {
         next = await leave(first.page);
       } else {
+        // As a player closes the window: its tabs' page-hide handlers run, then the browser
+        // quits at once (the protocol's own close skips those handlers, which no window does).
+        for (const p of await own.pages()) await p.close({ runBeforeUnload: true });
         await own.close();
         own = await launch(profile);
         context = own.defaultBrowserContext();
