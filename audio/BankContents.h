@@ -1,6 +1,7 @@
 #pragma once
-// What one bank file holds once read: a master bank carries events (identifier and sound), a
-// strings bank carries the event paths by identifier. Plain values, no runtime state.
+// What one bank file holds once read: a master bank carries events (identifier and sound, or a
+// sound deferred to its sample bank), a sample bank the sounds a master bank deferred, a strings
+// bank the event paths by identifier. Plain values, no runtime state.
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ struct BankString {
 
 struct BankContents {
     bank::Kind kind = bank::Kind::Master;
-    std::vector<BankEvent> events;    // master banks only
+    std::vector<BankEvent> events;    // master and sample banks
     std::vector<BankString> strings;  // strings banks only
 };
 

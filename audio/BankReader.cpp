@@ -35,12 +35,14 @@ BankReader::Result fail(FMOD_RESULT code, std::string message) {
     return r;
 }
 
-BankReader::Result readEvents(const uint8_t* data, size_t size, uint32_t count, uint32_t table) {
+// Master and sample banks share the entry layout; only a master bank may leave an entry's data to
+// its sample bank.
+BankReader::Result readEvents(const uint8_t* data, size_t size, uint32_t count, uint32_t table, bank::Kind kind) {
     // The table must fit before any entry is read; count is bounded so this cannot overflow.
     const uint64_t tableEnd = uint64_t(table) + uint64_t(count) * bank::kEventEntrySize;
     if (tableEnd > size) return fail(FMOD_ERR_FILE_BAD, "event table runs past the end of the file");
     BankContents contents;
-    contents.kind = bank::Kind::Master;
+    contents.kind = kind;
     contents.events.reserve(count);
     std::set<FMOD_GUID, GuidLess> seen;
     for (uint32_t i = 0; i < count; ++i) {
@@ -57,10 +59,21 @@ BankReader::Result readEvents(const uint8_t* data, size_t size, uint32_t count, 
         if (rate < bank::kMinSampleRate || rate > bank::kMaxSampleRate)
             return fail(FMOD_ERR_FILE_BAD, which + "sample rate " + std::to_string(rate) + " out of range");
         if (samples == 0) return fail(FMOD_ERR_FILE_BAD, which + "no samples");
-        if (offset < tableEnd) return fail(FMOD_ERR_FILE_BAD, which + "sample data overlaps the header or table");
         auto sound = std::make_shared<Sound>();
         sound->sampleRate = rate;
         sound->loop = (flags & bank::kFlagLoop) != 0;
+        if (flags & bank::kFlagInSampleBank) {
+            if (kind != bank::Kind::Master) return fail(FMOD_ERR_FILE_BAD, which + "a sample bank cannot defer its data");
+            if (offset != 0) return fail(FMOD_ERR_FILE_BAD, which + "data in the sample bank but an offset given");
+            if ((flags & bank::kFlagVorbis) && samples > bank::kMaxEncodedFrames)
+                return fail(FMOD_ERR_FILE_BAD, which + "too many samples");
+            sound->deferred = true;
+            sound->isVorbis = (flags & bank::kFlagVorbis) != 0;
+            sound->encodedFrames = samples;
+            contents.events.push_back({id, std::move(sound)});
+            continue;
+        }
+        if (offset < tableEnd) return fail(FMOD_ERR_FILE_BAD, which + "sample data overlaps the header or table");
         if (flags & bank::kFlagVorbis) {
             if (samples > bank::kMaxEncodedFrames) return fail(FMOD_ERR_FILE_BAD, which + "too many samples");
             if (uint64_t(offset) + 4 > size) return fail(FMOD_ERR_FILE_BAD, which + "sample data runs past the end of the file");
@@ -136,7 +149,8 @@ BankReader::Result BankReader::read(const uint8_t* data, size_t size, bool verif
     if (table != bank::kHeaderSize) return fail(FMOD_ERR_FILE_BAD, "entry table not right after the header");
     if (verifyChecksum && crc32(data + bank::kHeaderSize, size - bank::kHeaderSize) != crc)
         return fail(FMOD_ERR_FILE_BAD, "checksum mismatch (corrupt bank)");
-    if (kind == uint16_t(bank::Kind::Master)) return readEvents(data, size, count, table);
+    if (kind == uint16_t(bank::Kind::Master) || kind == uint16_t(bank::Kind::Samples))
+        return readEvents(data, size, count, table, bank::Kind(kind));
     if (kind == uint16_t(bank::Kind::Strings)) return readStrings(data, size, count, table);
     return fail(FMOD_ERR_FORMAT, "unknown bank kind " + std::to_string(kind));
 }

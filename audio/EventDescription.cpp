@@ -1,5 +1,7 @@
 #include "audio/EventDescription.h"
 
+#include "audio/Bank.h"
+
 #include "audio/SoundStream.h"
 #include "audio/StudioSystem.h"
 #include "engine/base/Log.h"
@@ -29,6 +31,21 @@ FMOD_RESULT EventDescription::isOneshot(bool* oneshot) const {
 }
 
 FMOD_RESULT EventDescription::loadSampleData() {
+    if (_sound->deferred) {
+        _system.loadSampleBank(*_bank);
+        if (_sound->deferred) {
+            if (!_saidNotArrived) {
+                char path[256] = "";
+                getPath(path, int(sizeof path), nullptr);
+                rv::logE("rv_audio", std::string("event ") + (path[0] ? path : "(no path)") +
+                                         " plays silence: its sound is in " +
+                                         (_bank->_samplePath.empty() ? "a sample bank" : _bank->_samplePath) +
+                                         ", which has not arrived or was refused");
+                _saidNotArrived = true;
+            }
+            return FMOD_OK;
+        }
+    }
     reportBrokenStream();
     if (!_sound->isEncoded()) return FMOD_OK;
     if (_sound->frames() > uint64_t(kStreamAboveSeconds) * _sound->sampleRate) {

@@ -8,6 +8,7 @@
 
 namespace FMOD::Studio {
 
+class Bank;
 class EventInstance;
 class System;
 
@@ -28,7 +29,8 @@ public:
     // and a run that stops early never decodes the rest. A stream that does not decode logs one
     // line and leaves the event silent (a streamed one when the mixer meets the fault: what had
     // not decoded plays as silence for the event's stated length); FMOD_OK either way, as a
-    // missing sound never stops the game.
+    // missing sound never stops the game. An event whose data is in its bank's sample bank reads
+    // that file first; while it has not arrived, the event plays silence (said once).
     FMOD_RESULT loadSampleData();
 
     // Ours: the sound, shared with the voices playing it. Still compressed (no samples) until
@@ -40,16 +42,18 @@ public:
 
 private:
     friend class System;
-    EventDescription(System& system, const FMOD_GUID& id, std::shared_ptr<const rvaudio::Sound> sound)
-        : _system(system), _id(id), _sound(std::move(sound)) {}
+    EventDescription(System& system, Bank& bank, const FMOD_GUID& id, std::shared_ptr<const rvaudio::Sound> sound)
+        : _system(system), _bank(&bank), _id(id), _sound(std::move(sound)) {}
 
     // A stream the mixer found broken: says so once and leaves the event silent from now on.
     void reportBrokenStream();
     void becomeSilent(const std::string& why);
 
     System& _system;
+    Bank* _bank;
     FMOD_GUID _id;
     std::shared_ptr<const rvaudio::Sound> _sound;
+    bool _saidNotArrived = false;
 };
 
 }  // namespace FMOD::Studio

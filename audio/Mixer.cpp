@@ -22,7 +22,7 @@ const Mixer::Voice* Mixer::find(VoiceId id) const {
 }
 
 Mixer::VoiceId Mixer::play(std::shared_ptr<const Sound> sound, float volume) {
-    if (!sound || sound->isEncoded() || sound->frames() == 0 || sound->sampleRate == 0) return 0;
+    if (!sound || sound->isEncoded() || sound->deferred || sound->frames() == 0 || sound->sampleRate == 0) return 0;
     std::lock_guard lock(_mutex);
     if (int(_voices.size()) >= _maxVoices) {
         auto oldest = std::find_if(_voices.begin(), _voices.end(), [](const Voice& v) { return !v.sound->loop; });

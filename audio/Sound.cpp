@@ -10,6 +10,7 @@ std::shared_ptr<const Sound> decodeSound(const std::shared_ptr<const Sound>& sou
         return nullptr;
     };
     if (!sound) return fail("no sound");
+    if (sound->deferred) return fail("its data is in the sample bank, which has not been read");
     if (!sound->isEncoded()) return sound;
     SoundStream stream(sound);
     stream.decodeTo(sound->encodedFrames);

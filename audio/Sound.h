@@ -26,9 +26,14 @@ struct Sound {
     // Playable while decoding: the mixer reads the samples from here.
     std::shared_ptr<SoundStream> stream;
 
+    // The data is in the master bank's sample bank, not read yet: only the rate, the loop flag
+    // and the length (encodedFrames) are known, and it plays nothing.
+    bool deferred = false;
+    bool isVorbis = false;  // with `deferred`: the data to come is an Ogg Vorbis stream
+
     bool isEncoded() const { return !encoded.empty(); }
-    // Length in samples, whether decoded yet or not.
-    uint32_t frames() const { return isEncoded() || stream ? encodedFrames : uint32_t(samples.size()); }
+    // Length in samples, whether decoded (or arrived) yet or not.
+    uint32_t frames() const { return isEncoded() || stream || deferred ? encodedFrames : uint32_t(samples.size()); }
 };
 
 // The playable form of `sound`: itself when it holds samples, else a decoded copy. A stream that

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <memory>
 
 #include "audio/Bank.h"
@@ -11,6 +10,7 @@
 #include "audio/EventInstance.h"
 #include "audio/LowLevelSystem.h"
 #include "engine/base/Log.h"
+#include "engine/files/WholeFile.h"
 
 namespace FMOD::Studio {
 namespace {
@@ -23,6 +23,40 @@ std::string resolveBankPath(const char* name, const System::AssetResolver& resol
     if (!n.starts_with(kAssetPrefix)) return std::string(n);
     const std::string_view relative = n.substr(kAssetPrefix.size());
     return resolveAsset ? resolveAsset(relative) : std::string(relative);
+}
+
+// The whole file; FMOD_ERR_FILE_NOTFOUND when it cannot be opened or read, FMOD_ERR_FILE_BAD
+// beyond the size limit (`error` says which).
+FMOD_RESULT readBankFile(const std::string& path, std::unique_ptr<uint8_t[]>* bytes, size_t* size,
+                         std::string* error) {
+    // Not zeroed first: the read fills it, and the bank is read at every launch.
+    const auto allocate = [bytes](size_t length) {
+        bytes->reset(new uint8_t[length]);
+        return bytes->get();
+    };
+    *size = 0;
+    switch (rv::readWholeFile(path, rvaudio::bank::kMaxFileSize, allocate, size)) {
+        case rv::WholeFileStatus::Ok:
+            return FMOD_OK;
+        case rv::WholeFileStatus::Empty:  // the reader says what an empty bank lacks
+            bytes->reset(new uint8_t[1]);
+            return FMOD_OK;
+        case rv::WholeFileStatus::TooLarge:
+            *error = "bank " + path + " rejected: larger than the bank size limit";
+            return FMOD_ERR_FILE_BAD;
+        case rv::WholeFileStatus::CannotOpen:
+            *error = "cannot open bank file " + path;
+            return FMOD_ERR_FILE_NOTFOUND;
+        case rv::WholeFileStatus::CannotRead:
+            break;
+    }
+    *error = "cannot read bank file " + path;
+    return FMOD_ERR_FILE_NOTFOUND;
+}
+
+bool sameShape(const rvaudio::Sound& deferred, const rvaudio::Sound& arrived) {
+    return deferred.sampleRate == arrived.sampleRate && deferred.loop == arrived.loop &&
+           deferred.frames() == arrived.frames() && deferred.isVorbis == arrived.isEncoded();
 }
 
 FMOD_RESULT copyPath(const std::string& text, char* path, int size, int* retrieved) {
@@ -91,24 +125,60 @@ FMOD_RESULT System::loadBankFile(const char* filename, FMOD_STUDIO_LOAD_BANK_FLA
     if (!filename) return FMOD_ERR_INVALID_PARAM;
     if (!_initialized) return FMOD_ERR_NOT_INITIALIZED;
     const std::string path = resolveBankPath(filename, _resolveAsset);
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        rv::logE(kTag, "cannot open bank file " + path);
-        return FMOD_ERR_FILE_NOTFOUND;
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+    std::string error;
+    if (const FMOD_RESULT r = readBankFile(path, &bytes, &size, &error); r != FMOD_OK) {
+        rv::logE(kTag, error);
+        return r;
     }
-    const std::streamoff size = in.tellg();
-    if (size < 0 || uint64_t(size) > rvaudio::bank::kMaxFileSize) {
-        rv::logE(kTag, "bank " + path + " rejected: larger than the bank size limit");
-        return FMOD_ERR_FILE_BAD;
+    const FMOD_RESULT r = addBank(bytes.get(), size, path, bank);
+    if (r == FMOD_OK && _banks.back()->_samples == Bank::Samples::Waiting) {
+        _banks.back()->_samplePath = path + rvaudio::bank::kSampleBankSuffix;
+        // Quietly when it is not there yet: it may still be on its way.
+        loadSampleBank(*_banks.back());
     }
-    // Not zeroed first: the read fills it, and the bank is read at every launch.
-    const std::unique_ptr<uint8_t[]> bytes(new uint8_t[static_cast<size_t>(size)]);
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.get()), size)) {
-        rv::logE(kTag, "cannot read bank file " + path);
-        return FMOD_ERR_FILE_NOTFOUND;
+    return r;
+}
+
+void System::loadSampleBank(Bank& bank) {
+    if (bank._samples != Bank::Samples::Waiting || bank._samplePath.empty()) return;
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+    std::string error;
+    const FMOD_RESULT r = readBankFile(bank._samplePath, &bytes, &size, &error);
+    if (r == FMOD_ERR_FILE_NOTFOUND) return;
+    const std::string refused = "sample bank " + bank._samplePath + " rejected: ";
+    if (r != FMOD_OK) {
+        bank._samples = Bank::Samples::Rejected;
+        rv::logE(kTag, error);
+        return;
     }
-    return addBank(bytes.get(), static_cast<size_t>(size), path, bank);
+    rvaudio::BankReader::Result read = rvaudio::BankReader::read(bytes.get(), size);
+    if (read.contents && read.contents->kind != rvaudio::bank::Kind::Samples)
+        read.error = "not a sample bank", read.contents.reset();
+    // Every deferred event of the master bank once, in the same shape: a sample bank from another
+    // build is refused whole rather than giving events the wrong sounds.
+    size_t deferred = 0;
+    for (const auto& d : bank._events) deferred += d->_sound->deferred;
+    if (read.contents) {
+        const auto& events = read.contents->events;
+        if (events.size() != deferred) read.error = "holds " + std::to_string(events.size()) + " sounds, its master bank " + std::to_string(deferred);
+        for (size_t i = 0; read.error.empty() && i < events.size(); ++i) {
+            auto it = _byId.find(events[i].id);
+            if (it == _byId.end() || it->second->_bank != &bank || !it->second->_sound->deferred ||
+                !sameShape(*it->second->_sound, *events[i].sound))
+                read.error = "sound " + std::to_string(i) + " does not match its master bank";
+        }
+        if (!read.error.empty()) read.contents.reset();
+    }
+    if (!read.contents) {
+        bank._samples = Bank::Samples::Rejected;
+        rv::logE(kTag, refused + read.error);
+        return;
+    }
+    for (rvaudio::BankEvent& e : read.contents->events) _byId[e.id]->_sound = std::move(e.sound);
+    bank._samples = Bank::Samples::Loaded;
 }
 
 FMOD_RESULT System::loadBankMemory(const char* buffer, int length, FMOD_STUDIO_LOAD_BANK_FLAGS, Bank** bank) {
@@ -125,6 +195,10 @@ FMOD_RESULT System::addBank(const uint8_t* data, size_t size, const std::string&
         return read.code;
     }
     rvaudio::BankContents& contents = *read.contents;
+    if (contents.kind == rvaudio::bank::Kind::Samples) {
+        rv::logE(kTag, "bank " + name + " rejected: a sample bank is read with its master bank, not on its own");
+        return FMOD_ERR_FORMAT;
+    }
     // All or nothing: check for clashes before anything is added.
     for (const rvaudio::BankEvent& e : contents.events) {
         if (_byId.contains(e.id)) {
@@ -140,7 +214,9 @@ FMOD_RESULT System::addBank(const uint8_t* data, size_t size, const std::string&
     }
     auto bank = std::unique_ptr<Bank>(new Bank());
     for (rvaudio::BankEvent& e : contents.events) {
-        bank->_events.push_back(std::unique_ptr<EventDescription>(new EventDescription(*this, e.id, std::move(e.sound))));
+        if (e.sound->deferred) bank->_samples = Bank::Samples::Waiting;
+        bank->_events.push_back(
+            std::unique_ptr<EventDescription>(new EventDescription(*this, *bank, e.id, std::move(e.sound))));
         _byId[e.id] = bank->_events.back().get();
     }
     for (rvaudio::BankString& s : contents.strings) {

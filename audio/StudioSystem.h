@@ -80,6 +80,9 @@ private:
     };
 
     FMOD_RESULT addBank(const uint8_t* data, size_t size, const std::string& name, Bank** bank);
+    // Reads `bank`'s sample bank when it is waiting for one and the file is there: all or nothing,
+    // one log line when the file is refused (it is not read again then).
+    void loadSampleBank(Bank& bank);
     EventInstance* newInstance(EventDescription& description);
     void destroyInstance(EventInstance* instance);
     void markPlaying(EventInstance* instance);

@@ -1,7 +1,8 @@
 # The third-party libraries the game links, as targets of the same names on both platforms, so
 # that every library of ours states its dependencies once for the desktop and the browser:
 #   SDL2::SDL2  SDL2_image::SDL2_image  SDL2_ttf::SDL2_ttf  tinyxml2::tinyxml2  ZLIB::ZLIB
-#   Threads::Threads  Ruvanta::FFmpeg  Ruvanta::Vorbisfile
+#   Threads::Threads  Ruvanta::ImageCodecs (libpng and libwebp)  Ruvanta::Vorbisfile
+# and on the desktop Ruvanta::FFmpeg (the page's <video> element plays the intro in the browser).
 # The desktop finds Debian's packages (and the static FFmpeg of scripts/build-ffmpeg-native.sh);
 # the browser build imports the static archives scripts/build-wasm-libs.sh installed under
 # RUVANTA_WASM_LIBS.
@@ -31,14 +32,13 @@ if(EMSCRIPTEN)
   _ruvanta_wasm_archive(ruvanta_wasm_freetype libfreetype.a INCLUDES freetype2)
   # SDL2's own folder: the headers are included as <SDL.h>, the way Debian's package has them.
   _ruvanta_wasm_archive(SDL2::SDL2 libSDL2.a INCLUDES SDL2)
-  _ruvanta_wasm_archive(SDL2_image::SDL2_image libSDL2_image.a INCLUDES SDL2 NEEDS ruvanta_wasm_png SDL2::SDL2)
+  _ruvanta_wasm_archive(ruvanta_wasm_webp libwebp.a)
+  add_library(Ruvanta::ImageCodecs INTERFACE IMPORTED GLOBAL)
+  set_target_properties(Ruvanta::ImageCodecs PROPERTIES INTERFACE_LINK_LIBRARIES "ruvanta_wasm_png;ruvanta_wasm_webp")
+  _ruvanta_wasm_archive(SDL2_image::SDL2_image libSDL2_image.a INCLUDES SDL2
+    NEEDS ruvanta_wasm_png ruvanta_wasm_webp SDL2::SDL2)
   _ruvanta_wasm_archive(SDL2_ttf::SDL2_ttf libSDL2_ttf.a INCLUDES SDL2 NEEDS ruvanta_wasm_freetype SDL2::SDL2)
   _ruvanta_wasm_archive(tinyxml2::tinyxml2 libtinyxml2.a)
-  _ruvanta_wasm_archive(ruvanta_wasm_avutil libavutil.a)
-  _ruvanta_wasm_archive(ruvanta_wasm_swscale libswscale.a NEEDS ruvanta_wasm_avutil)
-  _ruvanta_wasm_archive(ruvanta_wasm_avcodec libavcodec.a NEEDS ruvanta_wasm_avutil)
-  _ruvanta_wasm_archive(Ruvanta::FFmpeg libavformat.a
-    NEEDS ruvanta_wasm_avcodec ruvanta_wasm_swscale ruvanta_wasm_avutil)
   _ruvanta_wasm_archive(ruvanta_wasm_ogg libogg.a)
   _ruvanta_wasm_archive(ruvanta_wasm_vorbis libvorbis.a NEEDS ruvanta_wasm_ogg)
   _ruvanta_wasm_archive(Ruvanta::Vorbisfile libvorbisfile.a NEEDS ruvanta_wasm_vorbis)
@@ -77,3 +77,6 @@ else()
 endif()
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 add_library(Ruvanta::Vorbisfile ALIAS PkgConfig::VORBISFILE)
+# The game's images: PNG and WebP decode straight to RGBA through these two (engine/render).
+pkg_check_modules(IMAGE_CODECS REQUIRED IMPORTED_TARGET libpng libwebp)
+add_library(Ruvanta::ImageCodecs ALIAS PkgConfig::IMAGE_CODECS)

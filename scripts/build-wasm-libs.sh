@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the C libraries the game links (SDL2, SDL2_image, SDL2_ttf, freetype, libpng, zlib,
-# tinyxml2, libogg, libvorbis, FFmpeg) static for WebAssembly from Debian's source packages, with Debian's emscripten.
+# Builds the C libraries the game links (SDL2, SDL2_image, SDL2_ttf, freetype, libpng, libwebp,
+# zlib, tinyxml2, libogg, libvorbis) static for WebAssembly from Debian's source packages, with Debian's emscripten.
 # emscripten's own "ports" would download from the internet, which Debian's frozen cache forbids.
 #
 #   scripts/build-wasm-libs.sh           build (if not cached) and print the install prefix
@@ -23,9 +23,9 @@ sources=(
   "libsdl2-ttf=2.20.1+dfsg-2"
   "freetype=2.12.1+dfsg-5+deb12u4"
   "libpng1.6=1.6.39-2+deb12u5"
+  "libwebp=1.2.4-0.2+deb12u1"
   "zlib=1:1.2.13.dfsg-1"
   "tinyxml2=9.0.0+dfsg-3.1"
-  "$debian_ffmpeg_source"
   "libogg=1.3.5-3"
   "libvorbis=1.3.7-1"
 )
@@ -60,12 +60,16 @@ fetch_debian_sources "$work/src" "${sources[@]}"
 srcdir() { debian_srcdir "$work/src" "$1"; }
 
 # --- build steps --------------------------------------------------------------------------
+# Built for size: a fifth less code than -O3 in the wasm the player downloads, and the libraries' hot
+# paths (decoding an image or a sound once, SDL's few calls a frame) lose no frame time measurably
+# (docs/performance.md, "Web").
+opt=-Os
 cmake_lib() { # name source-dir cmake-args...
   local name=$1 dir=$2
   shift 2
   local t0=$(date +%s)
   # Explicit returns: these steps also run inside lists, where `set -e` does not stop them.
-  emcmake cmake -S "$dir" -B "$work/build-$name" -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$dir" -B "$work/build-$name" -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_INSTALL_PREFIX="$stage" -DCMAKE_PREFIX_PATH="$stage" -DCMAKE_FIND_ROOT_PATH="$stage" \
     -DBUILD_SHARED_LIBS=OFF "$@" >>"$log" 2>&1 || return 1
   cmake --build "$work/build-$name" -j"$jobs" >>"$log" 2>&1 || return 1
@@ -83,7 +87,7 @@ build_zlib() {
     pids=()
     for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
              inftrees trees uncompr zutil; do
-      emcc -O2 -c "$dir/$f.c" -o "$f.o" -DHAVE_UNISTD_H -DHAVE_STDARG_H & pids+=($!)
+      emcc $opt -c "$dir/$f.c" -o "$f.o" -DHAVE_UNISTD_H -DHAVE_STDARG_H & pids+=($!)
     done
     for p in "${pids[@]}"; do wait "$p"; done
     emar rcs "$stage/lib/libz.a" ./*.o
@@ -102,9 +106,26 @@ build_png() {
     -DZLIB_LIBRARY="$stage/lib/libz.a" -DZLIB_INCLUDE_DIR="$stage/include"
 }
 
+build_webp() {
+  # The decoder and encoder library only (the game decodes; the encoder's objects are never
+  # linked in), on one thread, without SIMD: the wasm stays at the original wasm 1.0 features.
+  cmake_lib webp "$(srcdir libwebp)" -DWEBP_ENABLE_SIMD=OFF -DWEBP_USE_THREAD=OFF \
+    -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF \
+    -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF \
+    -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF -DWEBP_BUILD_WEBP_JS=OFF
+}
+
 build_freetype() {
+  # Only the modules a TrueType font needs (the game's one font): the module list in ftmodule.h is
+  # freetype's own place to choose them, so the CFF, Type 1, PCF, BDF... drivers stay out of the wasm.
+  local dir
+  dir="$(srcdir freetype)"
+  printf '%s\n' 'FT_USE_MODULE( FT_Module_Class, autofit_module_class )' \
+    'FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )' 'FT_USE_MODULE( FT_Module_Class, psnames_module_class )' \
+    'FT_USE_MODULE( FT_Module_Class, sfnt_module_class )' 'FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )' \
+    >"$dir/include/freetype/config/ftmodule.h"
   # With its zlib switched off freetype compiles a private copy whose symbols clash with zlib's.
-  cmake_lib freetype "$(srcdir freetype)" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+  cmake_lib freetype "$dir" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
     -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON \
     -DZLIB_LIBRARY="$stage/lib/libz.a" -DZLIB_INCLUDE_DIR="$stage/include"
 }
@@ -115,12 +136,13 @@ build_tinyxml2() {
 
 build_sdl2_image() {
   local off=()
-  for f in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do
+  for f in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF XCF XPM XV; do
     off+=("-DSDL2IMAGE_$f=OFF")
   done
   cmake_lib sdl2_image "$(srcdir libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
     -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF \
-    -DSDL2IMAGE_PNG=ON "${off[@]}" -DSDL2_DIR="$stage/lib/cmake/SDL2" \
+    -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_WEBP=ON "${off[@]}" -DSDL2_DIR="$stage/lib/cmake/SDL2" \
+    -Dwebp_LIBRARY="$stage/lib/libwebp.a" -Dwebp_INCLUDE_PATH="$stage/include" \
     -DPNG_LIBRARY="$stage/lib/libpng16.a" -DPNG_PNG_INCLUDE_DIR="$stage/include" \
     -DZLIB_LIBRARY="$stage/lib/libz.a" -DZLIB_INCLUDE_DIR="$stage/include"
 }
@@ -140,7 +162,7 @@ compile_all() { # output-archive flags... -- sources...
   shift
   for f in "$@"; do
     o="$(dirname "$archive")/obj-$(basename "$archive" .a)-$(basename "$f" .c).o"
-    emcc -O2 "${flags[@]}" -c "$f" -o "$o" & pids+=($!)
+    emcc $opt "${flags[@]}" -c "$f" -o "$o" & pids+=($!)
     objs+=("$o")
   done
   for p in "${pids[@]}"; do wait "$p" || return 1; done
@@ -177,26 +199,16 @@ build_vorbis() {
   say "vorbis: $(( $(date +%s) - t0 )) s"
 }
 
-build_wasm_ffmpeg() {
-  local t0=$(date +%s)
-  build_ffmpeg "$work/build-ffmpeg" "$stage" "$jobs" \
-    emconfigure "$(srcdir ffmpeg)/configure" --enable-cross-compile --target-os=none \
-    --arch=x86_32 --cc=emcc --cxx=em++ --ar=emar --ranlib=emranlib --nm=emnm \
-    --disable-asm --disable-pthreads || return 1
-  say "ffmpeg: $(( $(date +%s) - t0 )) s"
-}
 
-# SDL2's configure checks dominate; FFmpeg and the small libraries build beside it. SDL2_image and
-# SDL2_ttf need SDL2 installed first.
+# SDL2's configure checks dominate; the small libraries build beside it. SDL2_image and SDL2_ttf
+# need SDL2 installed first.
 build_zlib
 build_sdl2 & sdl_pid=$!
-build_wasm_ffmpeg & ff_pid=$!
-(build_png; build_freetype; build_tinyxml2; build_ogg; build_vorbis) & small_pid=$!
+(build_png; build_webp; build_freetype; build_tinyxml2; build_ogg; build_vorbis) & small_pid=$!
 wait $small_pid
 wait $sdl_pid
 build_sdl2_image
 build_sdl2_ttf
-wait $ff_pid
 
 printf '%s\n' "${sources[@]}" "$emcc_version" >"$stage/VERSIONS"
 touch "$stage/.complete"

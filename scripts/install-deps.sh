@@ -7,7 +7,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev nasm dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libvorbis-dev libogg-dev
-  libcairo2-dev libpango1.0-dev libpng-dev libimagequant-dev ffmpeg fonts-dejavu-core fonts-leckerli-one
+  libcairo2-dev libpango1.0-dev libpng-dev libwebp-dev libimagequant-dev ffmpeg fonts-dejavu-core fonts-leckerli-one
   xvfb xdotool imagemagick openbox x11-utils
   desktop-file-utils appstream lintian
 )

@@ -2,7 +2,8 @@
 # What the browser build and its tests need beyond scripts/install-deps.sh, only what is missing:
 # Debian's emscripten, binaryen and dpkg-dev (for the library sources); the three engines the
 # browser tests drive (chromium, firefox-esr, and WebKitGTK's webkit2gtk-driver with its
-# MiniBrowser), pulseaudio for Firefox's audio (a null sink) and node; puppeteer-core from npm
+# MiniBrowser, and gstreamer1.0-libav, the H.264 decoder WebKitGTK plays the intro's <video> with,
+# as Safari does), pulseaudio for Firefox's audio (a null sink) and node; puppeteer-core from npm
 # (without its own browser download) in a cache folder.
 #   install-web-deps.sh              packages and puppeteer-core
 #   install-web-deps.sh --node-dir   print the folder holding node_modules/puppeteer-core
@@ -13,7 +14,7 @@ if [ "${1:-}" = "--node-dir" ]; then
   echo "$node_dir"
   exit 0
 fi
-packages=(emscripten binaryen dpkg-dev chromium firefox-esr webkit2gtk-driver pulseaudio)
+packages=(emscripten binaryen dpkg-dev chromium firefox-esr webkit2gtk-driver gstreamer1.0-libav pulseaudio)
 # node and npm may come from elsewhere than Debian: present on the path is enough.
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)

@@ -6,6 +6,9 @@
 # writes OUT/icon-maskable-SIZE.png: the ground to the edges and the tile inside the safe circle
 # (40 % of the size from the centre; the tile's corners lie 0.66 of its width from its centre, so
 # at 0.56 of the icon they stay inside), which any launcher's crop keeps whole.
+# Icons on the ground are 8-bit palette PNGs (a tenth of the bytes of ImageMagick's 16-bit
+# truecolor); clear ones keep their soft edges in truecolor. The sheet may be WebP, which
+# ImageMagick reads by its bytes.
 set -euo pipefail
 res=$1 out=$2
 shift 2
@@ -19,6 +22,8 @@ elif [ "${1:-}" = "--maskable" ]; then
 fi
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(192 512)
+store=(-dither None -colors 256 -define png:compression-level=9) format=PNG8:
+[ "$ground" = none ] && store=() format=
 frame() { # name -> WxH+X+Y of that frame in gameSheet.png
   python3 - "$res/SD/gameSheet.plist" "$1" <<'PY'
 import plistlib, re, sys
@@ -33,5 +38,5 @@ for size in "${sizes[@]}"; do
   convert -size ${size}x${size} xc:"$ground" \
     \( "$res/SD/gameSheet.png" -gravity NorthWest -crop "$tile" +repage -resize ${inner}x${inner} \) -gravity center -composite \
     \( "$res/SD/gameSheet.png" -gravity NorthWest -crop "$glow" +repage -resize ${inner}x${inner} \) -gravity center -composite \
-    -depth 8 "$out/$name-$size.png"
+    -depth 8 "${store[@]}" "$format$out/$name-$size.png"
 done

@@ -1,7 +1,8 @@
 // The page around the game: the loading bar, the "tap to start" cover (browsers only let sound
-// start from a tap), the life cycle, and the service worker that keeps every file for the next
-// visit. The save folder (ruvanta-storage.js), which tab owns it (ruvanta-tabs.js), the options
-// from the URL (ruvanta-args.js) and the messages (ruvanta-notice.js) have files of their own.
+// start from a tap), the life cycle, and the offer of a new version on the main menu. What is
+// fetched when, and the service worker, are ruvanta-loader.js's; the save folder
+// (ruvanta-storage.js), which tab owns it (ruvanta-tabs.js), the options from the URL
+// (ruvanta-args.js) and the messages (ruvanta-notice.js) have files of their own.
 'use strict';
 (function () {
   const ruvanta = window.Ruvanta;
@@ -10,15 +11,36 @@
   const fill = document.getElementById('fill');
   const progress = document.getElementById('progress');
   const cover = document.getElementById('cover');
+  const loader = ruvanta.loader;
+  const screen = loader.firstScreen(args);
   let started = false;
   let lastError = '';
-  const mb = (n) => (n / 1048576).toFixed(1) + ' MB';
+  let scene = '';
+  const mb = (n) => (n / 1e6).toFixed(1) + ' MB';
 
   // Owning and reading the save starts at once, beside the download; nothing is written first.
   const opened = ruvanta.storage.open();
 
-  window.Module = {
-    canvas: document.getElementById('canvas'),
+  // The first screen's files, counted in the bytes they are stored in.
+  loader.onProgress = (loaded, total) => {
+    const percent = total > 0 ? Math.floor((100 * loaded) / total) : 0;
+    fill.style.width = percent + '%';
+    progress.textContent = mb(loaded) + ' / ' + mb(total) + ' (' + percent + '%)';
+  };
+  loader.onFail = (e) => { if (!started) ruvanta.loadFailed(e); };
+  const firstFiles = loader.start(screen);
+  firstFiles.catch((e) => ruvanta.loadFailed(e));
+
+  // A frame is drawn over the last one, only where something changed, so the canvas keeps its
+  // pixels between frames (no canvas texture copied over it each frame, no framebuffer check).
+  const canvas = document.getElementById('canvas');
+  const getContext = canvas.getContext.bind(canvas);
+  canvas.getContext = (type, attributes) =>
+    getContext(type, /webgl/.test(type) ? { ...attributes, preserveDrawingBuffer: true } : attributes);
+
+  Object.assign(window.Module, {
+    canvas,
+    keepsDrawingBuffer: true,
     // The game saves in the folder the storage fills; it reads the name from here.
     saveFolder: ruvanta.storage.folder,
     print: (line) => console.log(line),
@@ -30,15 +52,6 @@
       if (started) ruvanta.notice.fail('Ruvanta stopped: ' + what, true);
       else ruvanta.loadFailed(what);
     },
-    // The packer's loader reports "Downloading data... (LOADED/TOTAL)".
-    setStatus: (text) => {
-      const m = /\((\d+)\/(\d+)\)/.exec(text || '');
-      if (!m) return;
-      const loaded = Number(m[1]), total = Number(m[2]);
-      const percent = total > 0 ? Math.floor((100 * loaded) / total) : 0;
-      fill.style.width = percent + '%';
-      progress.textContent = mb(loaded) + ' / ' + mb(total) + ' (' + percent + '%)';
-    },
     preRun: [() => {
       // The save folder is filled from IndexedDB before the game starts.
       Module.addRunDependency('persist');
@@ -46,6 +59,10 @@
         ruvanta.storage.populate();
         Module.removeRunDependency('persist');
       });
+      // The first screen's files go in before the game may start.
+      loader.fileSystemReady();
+      Module.addRunDependency('first-files');
+      firstFiles.then(() => Module.removeRunDependency('first-files'), () => {});
       Module.addRunDependency('args');
       ruvanta.args.prepare((path, bytes) => FS.writeFile(path, bytes)).then((prepared) => {
         args = prepared;
@@ -61,13 +78,39 @@
       progress.textContent = '';
       cover.dataset.ready = '1';
       console.log('ruvanta: ready');
-      // Only now: the worker stores every file, and once they are all here its requests are
-      // answered from the browser's cache instead of downloading the game a second time.
-      if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-        navigator.serviceWorker.register('ruvanta-sw.js').catch((e) => console.warn('ruvanta: no offline cache: ' + e));
-      }
+      decodeAhead(loader.firstImages(screen));
+      loader.continueInBackground();
     },
-  };
+    // The game's running screen, by the trace's name for it.
+    onScene: (name) => {
+      scene = name;
+      offerUpdate();
+    },
+  });
+
+  // The first screens' images, decoded while the cover waits, a few milliseconds a task, so that
+  // no task runs long on a slow phone and a tap is answered at once; whatever the tap comes
+  // before decodes behind the logo.
+  const kDecodeSliceMs = 4;
+  function decodeAhead(names) {
+    if (!names.length) return;
+    Module.ccall('rv_decode_ahead', null, ['string'], [names.join('\n')]);
+    const next = () => {
+      if (started) return;
+      if (Module.ccall('rv_decode_slice', 'number', ['number'], [kDecodeSliceMs])) setTimeout(next, 0);
+    };
+    setTimeout(next, 0);
+  }
+
+  // A newer build the service worker has stored: offered while the main menu shows. Taking it
+  // reloads the page, which saves first (pagehide below).
+  const update = document.getElementById('update');
+  function offerUpdate() {
+    document.body.classList.toggle('update-ready', loader.hasUpdate() && scene === 'MainMenu');
+  }
+  loader.onUpdate = offerUpdate;
+  update.addEventListener('click', () => loader.activateUpdate());
+  update.addEventListener('touchend', (e) => { e.preventDefault(); loader.activateUpdate(); });
 
   function start() {
     if (started || ruvanta.notice.busy || !ruvanta.storage.ready || !cover.dataset.ready) return;

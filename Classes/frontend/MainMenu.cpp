@@ -13,6 +13,7 @@
 #include "OptionsMenu.h"
 #include "PlayerStats.h"
 #include "ReducedMotion.h"
+#include "ScreenGate.h"
 #include "ScreenRegistry.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeTo.h"
@@ -56,13 +57,29 @@ void appendRepeated(std::vector<std::string>& out, const std::string& name, int 
     out.insert(out.end(), size_t(times), name);
 }
 
+// The floating orbs: their particle descriptions, x and z-order.
+struct Orb {
+    const char* file;
+    float x;
+    int z;
+};
+constexpr Orb kOrbs[] = {{"ORB_BLUE_75.plist", 75, 3}, {"ORB_GREEN_525.plist", 525, 2}, {"ORB_YELLOW_375.plist", 375, 8}};
+
 }  // namespace
+
+std::vector<std::string> MainMenu::particleFiles() {
+    std::vector<std::string> out;
+    for (const Orb& orb : kOrbs) out.emplace_back(orb.file);
+    return out;
+}
 
 const std::vector<std::string>& MainMenu::images() {
     static const std::vector<std::string> names = {
         "mainMenuPlantLeft.png", "mainMenuPlantRight_Vine.png", "menuRays_0.png", "menuRays_1.png",
-        "menuRays_2.png", "ui_stuff.png", "door.png", "menu_collapsed_BG.png", "menu_collapsed_FG.png",
+        "menuRays_2.png", "door.png", "menu_collapsed_BG.png", "menu_collapsed_FG.png",
         "title_MG_00.png", "title_MG_01.png", FocusRing::kCornerImage,
+        // The best run's line over Start.
+        "rv_font.png",
     };
     return names;
 }
@@ -267,13 +284,7 @@ void MainMenu::createAnimations() {
     addChild(_leftPlant, 2);
     _leftPlant->runAction(rv::Animate::create(animations->getAnimation(kLeftPlantAnimation)));
 
-    struct Orb {
-        const char* file;
-        float x;
-        int z;
-    };
-    for (const Orb& orb : {Orb{"ORB_BLUE_75.plist", 75, 3}, Orb{"ORB_GREEN_525.plist", 525, 2},
-                           Orb{"ORB_YELLOW_375.plist", 375, 8}}) {
+    for (const Orb& orb : kOrbs) {
         rv::ParticleSystemQuad* particles = rv::ParticleSystemQuad::create(orb.file);
         particles->setPosition(orb.x, 0);
         addChild(particles, orb.z);
@@ -295,10 +306,15 @@ void MainMenu::replayLeftPlantAnim(float) {
     schedule([this](float dt) { replayLeftPlantAnim(dt); }, float(2.5 + 5.0 * drand48()), "replayLeftPlantAnim");
 }
 
-void MainMenu::leaveThroughDoor(const std::vector<std::string>& nextImages, std::function<rv::Scene*()> makeScene) {
+void MainMenu::leaveThroughDoor(const std::string& screen, const std::vector<std::string>& nextImages,
+                                std::function<rv::Scene*()> makeScene) {
     // The next screen's art decodes while the door opens; this scene holds it until that screen
-    // has taken it over.
-    if (auto* scene = dynamic_cast<rv::Scene*>(getParent())) scene->useImages(nextImages);
+    // has taken it over. Art still arriving is asked for first instead, and decodes when it is in.
+    if (ScreenGate::isReady(screen)) {
+        if (auto* scene = dynamic_cast<rv::Scene*>(getParent())) scene->useImages(nextImages);
+    } else {
+        ScreenGate::prefetch(screen);
+    }
     const rv::Director* director = rv::Director::getInstance();
     const rv::Size visible = director->getVisibleSize();
     const rv::Vec2 origin = director->getVisibleOrigin();
@@ -321,10 +337,13 @@ void MainMenu::leaveThroughDoor(const std::vector<std::string>& nextImages, std:
 
     // Actions are autoreleased at the end of the frame, so the zoom's own steps are made when the
     // door has finished, not now.
-    auto zoom = rv::CallFunc::create([this, makeScene] {
-        auto replace = rv::CallFunc::create([makeScene] {
-            if (rv::Scene* scene = makeScene()) rv::Director::getInstance()->replaceScene(scene);
-            else rv::logE("MainMenu", "the next screen could not be made; staying on the menu");
+    auto zoom = rv::CallFunc::create([this, screen, makeScene] {
+        auto replace = rv::CallFunc::create([this, screen, makeScene] {
+            // At the end of the zoom, or once the next screen's files have arrived.
+            ScreenGate::whenReady(this, screen, [makeScene] {
+                if (rv::Scene* scene = makeScene()) rv::Director::getInstance()->replaceScene(scene);
+                else rv::logE("MainMenu", "the next screen could not be made; staying on the menu");
+            });
         });
         runAction(rv::Sequence::create(rv::ScaleTo::create(kZoomSeconds, kZoomScale), replace, nullptr));
     });
@@ -339,17 +358,17 @@ void MainMenu::startgameCallback(rv::Ref*) {
     for (PlayerStats::IDOL& idol : stats->idols) idol.activeAtPlayStart = idol.active;
     stats->newIdolWasShown(false);
     stats->currentDifficultyLevel(stats->idols[PlayerStats::kHippo].active ? 3 : 0);
-    leaveThroughDoor(ScreenRegistry::images("game"), [] { return ScreenRegistry::create("game"); });
+    leaveThroughDoor("game", ScreenRegistry::images("game"), [] { return ScreenRegistry::create("game"); });
 }
 
 void MainMenu::relicsCallback(rv::Ref*) {
     if (_leaving) return;
     _leaving = true;
-    leaveThroughDoor(ScreenRegistry::images("idols"), [] { return ScreenRegistry::create("idols"); });
+    leaveThroughDoor("idols", ScreenRegistry::images("idols"), [] { return ScreenRegistry::create("idols"); });
 }
 
 void MainMenu::optionsCallback(rv::Ref*) {
     if (_leaving) return;
     _leaving = true;
-    leaveThroughDoor(OptionsMenu::images(), [] { return OptionsMenu::createScene(); });
+    leaveThroughDoor("options", OptionsMenu::images(), [] { return OptionsMenu::createScene(); });
 }

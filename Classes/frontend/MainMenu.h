@@ -49,6 +49,8 @@ public:
     static rv::Scene* createScene();
     // The images this screen draws, decoded ahead while the screen before it is still showing.
     static const std::vector<std::string>& images();
+    // The particle descriptions it shows (the browser fetches them with the first screen).
+    static std::vector<std::string> particleFiles();
     // Autoreleased; null when initialisation fails. Other screens put it in a plain scene.
     static MainMenu* create();
 
@@ -90,7 +92,9 @@ protected:
 private:
     // The part every button shares: hide the buttons, slide the door, zoom, then replace the
     // running scene with what `makeScene` returns.
-    void leaveThroughDoor(const std::vector<std::string>& nextImages, std::function<rv::Scene*()> makeScene);
+    // `screen` names the next screen as --scene does: its files may still be arriving (ScreenGate).
+    void leaveThroughDoor(const std::string& screen, const std::vector<std::string>& nextImages,
+                          std::function<rv::Scene*()> makeScene);
     void playIntroVideo();
 
     rv::Sprite* _rightPlant = nullptr;

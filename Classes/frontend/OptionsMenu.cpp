@@ -9,11 +9,13 @@
 #include "FocusRing.h"
 #include "MainMenu.h"
 #include "PlayerStats.h"
+#include "ScreenGate.h"
 #include "SliderBar.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -276,14 +278,33 @@ void OptionsMenu::resetTuCB(rv::Ref*) {
 }
 
 void OptionsMenu::creditsCB(rv::Ref*) {
-    leaveTo([] { return static_cast<rv::Node*>(CreditsScreen::create()); }, CreditsScreen::images());
+    auto makeCredits = [] { return static_cast<rv::Node*>(CreditsScreen::create()); };
+    if (ScreenGate::isReady("credits")) {
+        leaveTo(makeCredits, CreditsScreen::images());
+        return;
+    }
+    if (_leaving) return;
+    _leaving = true;
+    // The credits' files are still arriving: the first half of the fade runs here, the wait is
+    // at black under the ring, and the second half brings the credits up once they are in.
+    ScreenGate::prefetch("credits");
+    rv::LayerColor* black = rv::LayerColor::create(rv::Color4B(0, 0, 0, 0));
+    black->setPosition(rv::Director::getInstance()->getVisibleOrigin());
+    addChild(black, kBlackoutZ);
+    black->runAction(rv::Sequence::create(rv::FadeTo::create(kFadeSeconds / 2, 255), rv::CallFunc::create([this, makeCredits] {
+        ScreenGate::whenReady(this, "credits", [this, makeCredits] {
+            _leaving = false;
+            leaveTo(makeCredits, CreditsScreen::images(), true);
+        });
+    }), nullptr));
 }
 
 void OptionsMenu::backCB(rv::Ref*) {
     leaveTo([] { return static_cast<rv::Node*>(MainMenu::create()); }, MainMenu::images());
 }
 
-void OptionsMenu::leaveTo(const std::function<rv::Node*()>& makeLayer, const std::vector<std::string>& images) {
+void OptionsMenu::leaveTo(const std::function<rv::Node*()>& makeLayer, const std::vector<std::string>& images,
+                          bool fadedOut) {
     if (_leaving) return;
     rv::Node* layer = makeLayer();
     if (!layer) return;
@@ -292,5 +313,7 @@ void OptionsMenu::leaveTo(const std::function<rv::Node*()>& makeLayer, const std
     // The next screen's art decodes while the fade runs (it may have been freed since it last showed).
     scene->useImages(images);
     scene->addChild(layer);
-    rv::Director::getInstance()->replaceScene(rv::TransitionFade::create(kFadeSeconds, scene));
+    rv::TransitionFade* fade = rv::TransitionFade::create(kFadeSeconds, scene);
+    if (fadedOut) fade->startAt(kFadeSeconds / 2);
+    rv::Director::getInstance()->replaceScene(fade);
 }

@@ -49,6 +49,8 @@ public:
     static constexpr int kResetNoteTag = 40;
     static constexpr float kResetNoteY = 196.f;
     static constexpr float kResetNoteSeconds = 1.2f;
+    // Above every widget: the black this screen fades to while the credits' files arrive.
+    static constexpr int kBlackoutZ = 100;
 
     // A new scene holding one OptionsMenu (null when the layer cannot be made).
     static rv::Scene* createScene();
@@ -82,7 +84,10 @@ protected:
 private:
     // Replaces the running scene with a new layer in a plain new scene, through the fade. Only the
     // first call does anything: a second tap in the same frame must not queue a second screen.
-    void leaveTo(const std::function<rv::Node*()>& makeLayer, const std::vector<std::string>& images);
+    // `fadedOut`: this screen is already black (the fade's first half ran while the next screen's
+    // files arrived), so the fade begins half-way.
+    void leaveTo(const std::function<rv::Node*()>& makeLayer, const std::vector<std::string>& images,
+                 bool fadedOut = false);
     void buildComfort(float cx);
     void buildFocus(rv::MenuItemImage* credits, rv::MenuItemImage* back, rv::MenuItemImage* reset);
     void bringIntoView(rv::Node* node);

@@ -3,6 +3,7 @@
 #include "FirstScene.h"
 #include "GameOptions.h"
 #include "GameSetup.h"
+#include "ScreenGate.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
@@ -55,8 +56,12 @@ rv::Scene* TalveskLogoPage::createScene() {
     // The logo's images and those of the screen after it, in one batch: the first screen's art
     // decodes while the logo shows.
     std::vector<std::string> names = images();
-    const std::vector<std::string>& next = FirstScene::images(firstSceneName());
-    names.insert(names.end(), next.begin(), next.end());
+    const std::string first = firstSceneName();
+    // A first screen whose files are still arriving decodes them once they are in (LoadAssets).
+    if (ScreenGate::isReady(first)) {
+        const std::vector<std::string>& next = FirstScene::images(first);
+        names.insert(names.end(), next.begin(), next.end());
+    }
     scene->useImages(names);
     if (TalveskLogoPage* page = TalveskLogoPage::create()) scene->addChild(page);
     return scene;
@@ -101,5 +106,8 @@ void TalveskLogoPage::LoadSpriteSheets() {
 void TalveskLogoPage::LoadAssets() {
     GameSetup::load(GameSetup::kEverything);
     scheduleUpdate();
-    rv::Director::getInstance()->replaceScene(FirstScene::create(firstSceneName()));
+
+    // The logo stays, under a ring, until the first screen's files are in.
+    const std::string first = firstSceneName();
+    ScreenGate::whenReady(this, first, [first] { rv::Director::getInstance()->replaceScene(FirstScene::create(first)); });
 }

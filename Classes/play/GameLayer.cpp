@@ -107,6 +107,8 @@ const std::vector<std::string>& GameLayer::images() {
         "gameSheet.png", "pat_Anims.png", "pat_expressions.png", "vines.png", "ui_stuff.png", "idols.png",
         "tutorialHand.png", "RV_Particles.png", "pit.png", "Tile_Poof.png", "Rocks.png", "Rocks_BG.png",
         "Rocks_FG.png", FocusRing::kCornerImage,
+        // The pause panel's heading and the game-over totals.
+        "rv_font.png",
     };
     return names;
 }

@@ -28,8 +28,9 @@ import xvfb  # noqa: E402
 RUNS = 9
 # What the logo page and the main menu draw: the launch's one decode batch.
 LAUNCH_IMAGES = ["blackFill.png", "Talvesk.png", "mainMenuPlantLeft.png", "mainMenuPlantRight_Vine.png",
-                 "menuRays_0.png", "menuRays_1.png", "menuRays_2.png", "ui_stuff.png", "door.png",
-                 "menu_collapsed_BG.png", "menu_collapsed_FG.png", "title_MG_00.png", "title_MG_01.png"]
+                 "menuRays_0.png", "menuRays_1.png", "menuRays_2.png", "door.png",
+                 "menu_collapsed_BG.png", "menu_collapsed_FG.png", "title_MG_00.png", "title_MG_01.png",
+                 "focus_corner.png", "rv_font.png"]
 
 
 def wall(cmd, env=None):

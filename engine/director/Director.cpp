@@ -85,14 +85,16 @@ void Director::popScene() {
 
 bool Director::isInTransition() const { return _runningScene && _runningScene->isTransition(); }
 
-void Director::traceScene(Scene* scene) {
-    const auto& children = scene->getChildren();
+std::string Director::sceneName(Scene* scene) {
+    if (!scene) return {};
     // The first child added is the scene's layer, whatever its z-order.
     Node* first = nullptr;
-    for (Node* c : children)
+    for (Node* c : scene->getChildren())
         if (!first || c->getOrderOfArrival() < first->getOrderOfArrival()) first = c;
-    Trace::emit("scene", first ? first->getDescription() : scene->getDescription());
+    return first ? first->getDescription() : scene->getDescription();
 }
+
+void Director::traceScene(Scene* scene) { Trace::emit("scene", sceneName(scene)); }
 
 void Director::finishTransitionNow() {
     auto* t = static_cast<TransitionScene*>(_runningScene.get());

@@ -22,6 +22,7 @@
 //
 // The clock (getTotalTime) is the trace's clock.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -91,6 +92,9 @@ public:
     // Exits and releases every scene, drops all schedules, actions and listeners, drains the
     // autorelease pool and sets the clock to 0. For shutdown and for tests between cases.
     void reset();
+
+    // What the trace calls a scene: the description of its first child (the screen's layer).
+    static std::string sceneName(Scene* scene);
 
 private:
     Director();

@@ -162,8 +162,27 @@ std::string FileUtils::resolve(const std::string& filename) const {
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     std::string path = resolve(filename);
-    if (path.empty() && _loggedMissing.insert(filename).second) logE("files", "file not found: " + filename);
+    if (path.empty() && !isArriving(filename) && _loggedMissing.insert(filename).second)
+        logE("files", "file not found: " + filename);
     return path;
+}
+
+bool FileUtils::isArriving(const std::string& filename) const {
+    if (!_arrivals || filename.empty()) return false;
+    // The places resolve() looks, as paths under the asset root.
+    std::vector<std::string> candidates;
+    if (filename.rfind(kAndroidAssetPrefix, 0) == 0) {
+        candidates.push_back(filename.substr(std::strlen(kAndroidAssetPrefix)));
+    } else if (isAbsolute(filename)) {
+        if (filename.rfind(_assetRoot, 0) == 0) candidates.push_back(filename.substr(_assetRoot.size()));
+    } else {
+        for (const std::string& sp : _searchPaths)
+            if (!isAbsolute(sp)) candidates.push_back(sp.empty() ? filename : withSlash(sp) + filename);
+        candidates.push_back(filename);
+    }
+    for (const std::string& c : candidates)
+        if (_arrivals->isArriving(c)) return true;
+    return false;
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const { return !resolve(filename).empty(); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "engine/files/AssetArrivals.h"
 #include "engine/files/DirectoryLock.h"
 
 namespace rv {
@@ -34,8 +35,9 @@ public:
     const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
 
     // Absolute path of the first existing match, or "" when nothing matches (logged once per
-    // name for the life of the process). An absolute name is returned as is when it exists.
-    // "file:///android_asset/X", the form the audio banks are named by, means asset root + X.
+    // name for the life of the process, unless it is still arriving). An absolute name is
+    // returned as is when it exists. "file:///android_asset/X", the form the audio banks are
+    // named by, means asset root + X.
     std::string fullPathForFilename(const std::string& filename) const;
     // Same lookup, without the log line; regular files only.
     bool isFileExist(const std::string& filename) const;
@@ -100,6 +102,18 @@ public:
     // Forgets which missing names were already logged (tests).
     void clearMissingLog() { _loggedMissing.clear(); }
 
+    // Assets still arriving (AssetArrivals.h). Without arrivals, which is the desktop, every
+    // group is in; the browser backend installs the page's.
+    void setArrivals(std::unique_ptr<AssetArrivals> arrivals) { _arrivals = std::move(arrivals); }
+    bool areAssetsReady(const std::string& group) const { return !_arrivals || _arrivals->isReady(group); }
+    float assetProgress(const std::string& group) const { return _arrivals ? _arrivals->progress(group) : 1.f; }
+    void wantAssets(const std::string& group) const {
+        if (_arrivals) _arrivals->want(group);
+    }
+    // `filename` is not here yet, but would be found where it will arrive; always false on the
+    // desktop. A missing file that is arriving is no error: nothing logs or remembers it missing.
+    bool isArriving(const std::string& filename) const;
+
 private:
     FileUtils();
     std::string resolve(const std::string& filename) const;
@@ -114,6 +128,7 @@ private:
     bool _writableLockTaken = false;  // a lock was taken on this folder
     bool _writableLockLost = false;   // and another game has taken the folder over since
     mutable std::set<std::string> _loggedMissing;
+    std::unique_ptr<AssetArrivals> _arrivals;
 };
 
 }  // namespace rv

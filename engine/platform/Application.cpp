@@ -158,6 +158,7 @@ bool Application::openOutput() {
     if (!config.headless && !_options.windowWidth) PlatformBackend::defaultWindowSize(w, h);
     config.width = w;
     config.height = h;
+    config.keepsPixels = PlatformBackend::windowKeepsPixels();
     _renderer = Renderer::create(config);
     if (!_renderer) return false;
     logI(TAG, "renderer " + _renderer->getDriverName() + (config.headless ? " (headless)" : ""));

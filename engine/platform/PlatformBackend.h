@@ -12,6 +12,9 @@ namespace rv::PlatformBackend {
 // desktop shrinks it to fit a smaller display, keeping its shape; the page gives its viewport.
 void defaultWindowSize(int& width, int& height);
 
+// The window keeps its pixels from one frame to the next (RendererConfig::keepsPixels): the page's
+// canvas does when it asked WebGL to preserve its drawing buffer; a desktop window does not.
+bool windowKeepsPixels();
 // The system asks for less motion: the browser's prefers-reduced-motion: reduce; never on the
 // desktop, which has no such setting to read.
 bool prefersReducedMotion();

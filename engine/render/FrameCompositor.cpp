@@ -59,8 +59,9 @@ struct FrameCompositor::Frame {
     }
 };
 
-FrameCompositor::FrameCompositor(SDL_Renderer* renderer, DeviceTextures& textures)
-    : _renderer(renderer), _textures(textures), _frame(std::make_unique<Frame>()) {}
+FrameCompositor::FrameCompositor(SDL_Renderer* renderer, DeviceTextures& textures, bool windowKeepsPixels)
+    : _renderer(renderer), _textures(textures), _frame(std::make_unique<Frame>()),
+      _windowKeepsPixels(windowKeepsPixels) {}
 
 FrameCompositor::~FrameCompositor() {
     if (_canvas) SDL_DestroyTexture(_canvas);
@@ -183,21 +184,26 @@ bool FrameCompositor::compose() {
     f.issued = true;
     if (_keep == Keep::Unknown) {
         _partial = std::make_unique<PartialPresent>(PartialPresent::probe());
-        _keep = _partial->available() ? Keep::BackBuffer : Keep::Canvas;
+        _keep = _partial->available() ? Keep::BackBuffer : _windowKeepsPixels ? Keep::Window : Keep::Canvas;
         logI(TAG, _keep == Keep::BackBuffer ? "frames are kept in the window's back buffer and shown in parts"
+                  : _keep == Keep::Window   ? "frames are kept in the window, which keeps its pixels"
                                             : "frames are kept in a canvas copied to the window");
     }
+    const PixelRect whole = output();
     // Whether the pixels about to be drawn over hold the frame shown last.
     bool holdsLast = false;
     if (_keep == Keep::BackBuffer) {
         SDL_SetRenderTarget(_renderer, nullptr);
         holdsLast = true;
+    } else if (_keep == Keep::Window) {
+        // A window that changed size starts from a fresh, empty buffer.
+        SDL_SetRenderTarget(_renderer, nullptr);
+        holdsLast = whole.x1 == _composedSize.x1 && whole.y1 == _composedSize.y1;
     } else if (ensureCanvas() && SDL_SetRenderTarget(_renderer, _canvas) == 0) {
         holdsLast = true;
     } else {
         SDL_SetRenderTarget(_renderer, nullptr);
     }
-    const PixelRect whole = output();
     _composedSize = whole;
     _changed.assign(1, whole);
     // A frame drawn before a texture changed cannot be compared with.

@@ -40,7 +40,9 @@ struct DrawCall {
 
 class FrameCompositor {
 public:
-    FrameCompositor(SDL_Renderer* renderer, DeviceTextures& textures);
+    // `windowKeepsPixels`: the platform keeps the window's pixels from one present to the next
+    // (RendererConfig::keepsPixels), so frames are drawn over the last one right there.
+    FrameCompositor(SDL_Renderer* renderer, DeviceTextures& textures, bool windowKeepsPixels);
     ~FrameCompositor();
     FrameCompositor(const FrameCompositor&) = delete;
     FrameCompositor& operator=(const FrameCompositor&) = delete;
@@ -87,8 +89,12 @@ private:
     std::unique_ptr<Frame> _frame;  // being drawn
     // Frames shown, the latest first.
     std::vector<std::unique_ptr<Frame>> _history;
-    enum class Keep { Unknown, BackBuffer, Canvas };
+    // Where the last frame's pixels are kept for the next one to draw over: the window's back
+    // buffer, shown a rectangle at a time (CPU rasterisers), the window itself when the platform
+    // keeps its pixels, else a canvas copied to the window.
+    enum class Keep { Unknown, BackBuffer, Window, Canvas };
     Keep _keep = Keep::Unknown;
+    bool _windowKeepsPixels;
     std::unique_ptr<PartialPresent> _partial;
     std::vector<PixelRect> _changed;  // by the frame composed last
     PixelRect _composedSize;          // of the output it was composed for

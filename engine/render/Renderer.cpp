@@ -97,7 +97,7 @@ bool Renderer::open(const RendererConfig& config) {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     _textures = std::make_unique<DeviceTextures>(_renderer);
-    _frames = std::make_unique<FrameCompositor>(_renderer, *_textures);
+    _frames = std::make_unique<FrameCompositor>(_renderer, *_textures, _config.keepsPixels);
     _batcher = std::make_unique<QuadBatcher>(*_textures, *_frames);
     _batcher->setTransform(_origin, _scale, getOutputSize().height);
     if (!config.headless && !config.iconPath.empty()) setWindowIcon(config.iconPath);

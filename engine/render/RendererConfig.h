@@ -19,6 +19,10 @@ struct RendererConfig {
     bool resizable = true;
     bool vsync = true;
     bool forceSoftware = false;  // SDL's software renderer (about 20 times slower on llvmpipe)
+    // The platform keeps the window's pixels from one present to the next (a browser canvas whose
+    // WebGL context preserves its drawing buffer): frames are drawn over the last one right there,
+    // with no canvas texture to copy from.
+    bool keepsPixels = false;
 };
 
 }  // namespace rv

@@ -1,14 +1,13 @@
 #include "engine/render/Texture2D.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "engine/base/Log.h"
+#include "engine/files/WholeFile.h"
 #include "engine/render/DecodeBatch.h"
 #include "engine/render/DeviceTextures.h"
 
@@ -16,57 +15,35 @@ namespace rv {
 namespace {
 constexpr const char* TAG = "texture";
 
-uint32_t bigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-uint32_t bigEndian16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
+}  // namespace
 
-// JPEG: the frame header (SOF0..SOF15 but DHT, JPG and DAC) holds the size; markers before it are
-// skipped by their lengths.
-bool jpegSize(const uint8_t* b, size_t n, uint32_t* w, uint32_t* h) {
-    size_t i = 2;
-    while (i + 4 <= n) {
-        if (b[i] != 0xFF) return false;
-        uint8_t marker = b[i + 1];
-        if (marker == 0xFF) {  // fill byte
-            ++i;
-            continue;
-        }
-        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
-            i += 2;
-            continue;
-        }
-        uint32_t len = bigEndian16(b + i + 2);
-        if (len < 2) return false;
-        bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (sof) {
-            if (i + 9 > n) return false;
-            *h = bigEndian16(b + i + 5);
-            *w = bigEndian16(b + i + 7);
-            return true;
-        }
-        i += 2 + len;
+// The whole file, in a block that is not cleared before it is read into.
+PixelBuffer Texture2D::readFile(const std::string& path, std::string* error) {
+    PixelBuffer bytes;
+    const auto allocate = [&bytes](size_t size) {
+        bytes = PixelBuffer::allocate(size);
+        return bytes.block();
+    };
+    size_t size = 0;
+    switch (rv::readWholeFile(path, INT32_MAX, allocate, &size)) {
+        case WholeFileStatus::Ok:
+            return bytes;
+        case WholeFileStatus::CannotOpen:
+            *error = "cannot open image file";
+            break;
+        case WholeFileStatus::Empty:
+        case WholeFileStatus::TooLarge:
+            *error = "empty or oversized image file";
+            break;
+        case WholeFileStatus::CannotRead:
+            *error = "cannot read image file";
+            break;
     }
-    return false;
+    return {};
 }
 
-std::vector<uint8_t> readWholeFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        *error = "cannot open image file";
-        return {};
-    }
-    std::streamoff size = in.tellg();
-    if (size <= 0 || size > std::streamoff(INT32_MAX)) {
-        *error = "empty or oversized image file";
-        return {};
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        *error = "cannot read image file";
-        return {};
-    }
-    return bytes;
-}
+namespace {
+
 void measureContent(Texture2D::Decoded& d) {
     // One word per pixel (the alpha byte's place in it depends on the byte order); the two
     // reductions per row vectorise, and the edge scans stop at the first visible pixel.
@@ -126,135 +103,43 @@ void keepStoredRect(Texture2D::Decoded& d) {
     if (keptBytes * 4 > wholeBytes * 3 || wholeBytes - keptBytes < 128 * 1024) return;
     d.storedX = x0, d.storedY = y0, d.storedW = x1 - x0, d.storedH = y1 - y0;
     const size_t rowBytes = size_t(d.storedW) * 4, fullRow = size_t(d.width) * 4;
-    std::vector<uint8_t> kept(rowBytes * size_t(d.storedH));
-    const uint8_t* src = d.pixels.data() + size_t(y0) * fullRow + size_t(x0) * 4;
-    for (int y = 0; y < d.storedH; ++y) std::memcpy(&kept[size_t(y) * rowBytes], src + size_t(y) * fullRow, rowBytes);
-    d.pixels = PixelBuffer(std::move(kept));
-}
-
-// The error for an image beyond kMaxSide on a side.
-std::string tooLarge(uint32_t w, uint32_t h) {
-    const std::string limit = std::to_string(Texture2D::kMaxSide);
-    return "image of " + std::to_string(w) + " x " + std::to_string(h) + " is larger than " + limit + " x " + limit +
-           "; refused";
-}
-}  // namespace
-
-// --- PixelBuffer ----------------------------------------------------------------------------
-
-PixelBuffer::PixelBuffer(std::vector<uint8_t> bytes) : _bytes(std::move(bytes)), _size(_bytes.size()) {}
-
-PixelBuffer PixelBuffer::adoptSurface(SDL_Surface* surface) {
-    PixelBuffer p;
-    p._surface = surface;
-    p._size = surface ? size_t(surface->w) * size_t(surface->h) * 4 : 0;
-    return p;
-}
-
-PixelBuffer::PixelBuffer(PixelBuffer&& o) noexcept
-    : _bytes(std::move(o._bytes)), _surface(o._surface), _size(o._size) {
-    o._surface = nullptr;
-    o._size = 0;
-    o._bytes.clear();
-}
-
-PixelBuffer& PixelBuffer::operator=(PixelBuffer&& o) noexcept {
-    if (this != &o) {
-        if (_surface) SDL_FreeSurface(_surface);
-        _bytes = std::move(o._bytes);
-        _surface = o._surface;
-        _size = o._size;
-        o._surface = nullptr;
-        o._size = 0;
-        o._bytes.clear();
+    if (uint8_t* px = d.pixels.block()) {
+        // In place: each kept row moves to an address at or before its own, so rows taken in
+        // order never overwrite one still to come.
+        const uint8_t* src = px + size_t(y0) * fullRow + size_t(x0) * 4;
+        for (int y = 0; y < d.storedH; ++y) std::memmove(px + size_t(y) * rowBytes, src + size_t(y) * fullRow, rowBytes);
+        d.pixels.shrink(rowBytes * size_t(d.storedH));
+        return;
     }
-    return *this;
+    PixelBuffer kept = PixelBuffer::allocate(rowBytes * size_t(d.storedH));
+    if (kept.empty()) {
+        d.storedX = d.storedY = 0, d.storedW = d.width, d.storedH = d.height;
+        return;
+    }
+    const uint8_t* src = d.pixels.data() + size_t(y0) * fullRow + size_t(x0) * 4;
+    for (int y = 0; y < d.storedH; ++y) std::memcpy(kept.block() + size_t(y) * rowBytes, src + size_t(y) * fullRow, rowBytes);
+    d.pixels = std::move(kept);
 }
 
-PixelBuffer::~PixelBuffer() {
-    if (_surface) SDL_FreeSurface(_surface);
-}
-
-const uint8_t* PixelBuffer::data() const {
-    if (_surface) return static_cast<const uint8_t*>(_surface->pixels);
-    return _bytes.empty() ? nullptr : _bytes.data();
-}
+}  // namespace
 
 // --- decoding -------------------------------------------------------------------------------
 
-void Texture2D::prepareDecoders() {
-    // The image library loads its format back ends on first use; that must not race.
-    static const bool ready = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), true);
-    (void)ready;
+void Texture2D::prepareDecoders() { ImageDecoder::prepare(); }
+
+Texture2D::Decoded Texture2D::decode(const uint8_t* bytes, size_t count) {
+    return fromImage(ImageDecoder::decode(bytes, count));
 }
 
-bool Texture2D::readHeaderSize(const uint8_t* b, size_t n, int* width, int* height, std::string* error) {
-    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    uint32_t w = 0, h = 0;
-    if (n >= 8 && std::memcmp(b, kPng, 8) == 0) {
-        if (n < 24 || std::memcmp(b + 12, "IHDR", 4) != 0) {
-            *error = "PNG without a header chunk";
-            return false;
-        }
-        w = bigEndian32(b + 16);
-        h = bigEndian32(b + 20);
-    } else if (n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
-        if (!jpegSize(b, n, &w, &h)) {
-            // The frame header lies beyond what was read (a long metadata block): the size is
-            // checked once decoded.
-            *width = *height = 0;
-            return true;
-        }
-    } else {
-        *width = *height = 0;
-        return true;
-    }
-    if (w == 0 || h == 0) {
-        *error = "image of zero size";
-        return false;
-    }
-    if (w > uint32_t(kMaxSide) || h > uint32_t(kMaxSide)) {
-        *error = tooLarge(w, h);
-        return false;
-    }
-    *width = int(w);
-    *height = int(h);
-    return true;
-}
-
-Texture2D::Decoded Texture2D::decode(const std::vector<uint8_t>& bytes) {
+Texture2D::Decoded Texture2D::fromImage(ImageDecoder::Image image) {
     Decoded out;
-    if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) {
-        out.error = "empty or oversized image data";
+    if (!image.error.empty()) {
+        out.error = std::move(image.error);
         return out;
     }
-    int hw = 0, hh = 0;
-    if (!readHeaderSize(bytes.data(), bytes.size(), &hw, &hh, &out.error)) return out;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!decoded) {
-        out.error = std::string("cannot decode image: ") + IMG_GetError();
-        return out;
-    }
-    if (decoded->w > kMaxSide || decoded->h > kMaxSide) {
-        out.error = tooLarge(uint32_t(decoded->w), uint32_t(decoded->h));
-        SDL_FreeSurface(decoded);
-        return out;
-    }
-    // Straight into the buffer the device copy is made from: an RGBA decode is kept as it is,
-    // anything else (palette, RGB, grey) is converted once.
-    SDL_Surface* rgba = decoded;
-    if (decoded->format->format != SDL_PIXELFORMAT_RGBA32 || decoded->pitch != decoded->w * 4) {
-        rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(decoded);
-    }
-    if (!rgba) {
-        out.error = std::string("cannot convert image: ") + SDL_GetError();
-        return out;
-    }
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.pixels = PixelBuffer::adoptSurface(rgba);
+    out.width = image.width;
+    out.height = image.height;
+    out.pixels = std::move(image.pixels);
     measureContent(out);
     keepStoredRect(out);
     return out;
@@ -262,9 +147,9 @@ Texture2D::Decoded Texture2D::decode(const std::vector<uint8_t>& bytes) {
 
 Texture2D::Decoded Texture2D::decodeFile(const std::string& path) {
     Decoded out;
-    std::vector<uint8_t> bytes = readWholeFile(path, &out.error);
+    PixelBuffer bytes = readFile(path, &out.error);
     if (!out.error.empty()) return out;
-    return decode(bytes);
+    return decode(bytes.data(), bytes.size());
 }
 
 // --- construction ---------------------------------------------------------------------------
@@ -299,7 +184,7 @@ Texture2D* Texture2D::createWithFile(const std::string& path, const std::string&
     int w = 0, h = 0;
     std::string error;
     if (n == 0) error = "empty image file";
-    else readHeaderSize(header.data(), n, &w, &h, &error);
+    else ImageDecoder::headerSize(header.data(), n, &w, &h, &error);
     if (!error.empty()) {
         logE(TAG, error + ": " + nameForLog);
         return nullptr;
@@ -414,6 +299,10 @@ bool Texture2D::ensureLoaded() {
         prepareDecoders();
         d = decodeFile(_path);
     }
+    return accept(std::move(d));
+}
+
+bool Texture2D::accept(Decoded d) {
     if (d.error.empty() && (d.width != _width || d.height != _height)) d.error = "image changed size on disk";
     if (!d.error.empty()) {
         logE(TAG, d.error + ": " + _path + "; drawn as the placeholder");
@@ -422,6 +311,11 @@ bool Texture2D::ensureLoaded() {
     }
     adopt(std::move(d));
     return true;
+}
+
+void Texture2D::takeDecoded(Decoded decoded) {
+    if (!_fileBacked || _failed || isResident()) return;
+    accept(std::move(decoded));
 }
 
 const PixelBuffer& Texture2D::getPixels() {

@@ -20,8 +20,9 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
+#include "engine/render/ImageDecoder.h"
+#include "engine/render/PixelBuffer.h"
 
-struct SDL_Surface;
 struct SDL_Texture;
 
 namespace rv {
@@ -29,33 +30,9 @@ namespace rv {
 class DecodeBatch;
 class DeviceTextures;
 
-// Width * height * 4 bytes of RGBA8, in a vector or in the decoder's own surface (so a decoded
-// image is not copied once more on its way to the device).
-class PixelBuffer {
-public:
-    PixelBuffer() = default;
-    explicit PixelBuffer(std::vector<uint8_t> bytes);
-    // Takes ownership of an RGBA32 surface whose pitch is width * 4.
-    static PixelBuffer adoptSurface(SDL_Surface* surface);
-    PixelBuffer(PixelBuffer&& other) noexcept;
-    PixelBuffer& operator=(PixelBuffer&& other) noexcept;
-    ~PixelBuffer();
-
-    const uint8_t* data() const;
-    size_t size() const { return _size; }
-    bool empty() const { return _size == 0; }
-
-private:
-    std::vector<uint8_t> _bytes;
-    SDL_Surface* _surface = nullptr;
-    size_t _size = 0;
-};
-
 class Texture2D : public Ref {
 public:
-    // The largest side accepted: the biggest texture a phone GPU takes. Larger images are refused
-    // from their header, before any pixel is decoded.
-    static constexpr int kMaxSide = 8192;
+    static constexpr int kMaxSide = ImageDecoder::kMaxSide;
 
     // Pixels decoded from an image file's bytes, or why not. Safe to call from any thread once
     // prepareDecoders() has run on the main thread; logs nothing.
@@ -74,13 +51,14 @@ public:
     };
     static constexpr int kCells = 16;
     static void prepareDecoders();
-    static Decoded decode(const std::vector<uint8_t>& bytes);
+    static Decoded decode(const uint8_t* bytes, size_t count);
+    static Decoded decode(const std::vector<uint8_t>& bytes) { return decode(bytes.data(), bytes.size()); }
     // Reads and decodes the file at `path` (a full path).
     static Decoded decodeFile(const std::string& path);
-    // The size a PNG or JPEG header states. False with a reason when the bytes are no image this
-    // can read the header of, or when a side is beyond kMaxSide; other formats give true with a
-    // zero size (their size is checked once decoded).
-    static bool readHeaderSize(const uint8_t* bytes, size_t count, int* width, int* height, std::string* error);
+    // What decode() makes of the decoder's image: its content measured, its stored rectangle kept.
+    static Decoded fromImage(ImageDecoder::Image image);
+    // The whole file at `path`, or empty with a reason.
+    static PixelBuffer readFile(const std::string& path, std::string* error);
 
     // Autoreleased; null (and one log line) when the bytes are not a decodable image.
     static Texture2D* createWithImageData(const std::vector<uint8_t>& bytes, const std::string& nameForLog);
@@ -136,6 +114,9 @@ public:
     // The texture cache decodes files ahead, in batches: the pixels come from entry `index` of
     // `batch` when first needed.
     void setPendingDecode(std::shared_ptr<DecodeBatch> batch, size_t index);
+    // Pixels of this texture's file decoded elsewhere (a decode in slices), unless it has some
+    // already; a failure is logged once and the texture then draws the placeholder.
+    void takeDecoded(Decoded decoded);
     // Frees the pixels and the device copy of a file-backed texture; the next need decodes again.
     void evict();
 
@@ -146,6 +127,8 @@ private:
     // False (logged once) when the file no longer decodes.
     bool ensureLoaded();
     void adopt(Decoded decoded);
+    // Adopts a decode of the file, or logs why there is none and fails; false then.
+    bool accept(Decoded decoded);
 
     int _width = 0;
     int _height = 0;

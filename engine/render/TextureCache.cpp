@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/files/FileUtils.h"
 #include "engine/render/DecodeBatch.h"
@@ -32,8 +33,9 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     FileUtils* fu = FileUtils::getInstance();
     std::string path = fu->fullPathForFilename(name);
     if (path.empty()) {
-        // FileUtils has logged the missing name already.
-        _failed.insert(name);
+        // FileUtils has logged the missing name already. One still on its way is asked for again
+        // once it has arrived.
+        if (!fu->isArriving(name)) _failed.insert(name);
         return nullptr;
     }
     if (Texture2D* t = getTextureForKey(path)) {
@@ -83,7 +85,7 @@ void TextureCache::waitForDecodes() {
     _batches.clear();
 }
 
-void TextureCache::useImages(const void* owner, const std::vector<std::string>& names) {
+std::vector<Texture2D*> TextureCache::use(const void* owner, const std::vector<std::string>& names) {
     std::vector<RefPtr<Texture2D>>& used = _users[owner];
     std::vector<Texture2D*> textures;
     for (const std::string& name : names) {
@@ -94,7 +96,68 @@ void TextureCache::useImages(const void* owner, const std::vector<std::string>& 
         for (auto& u : used) known = known || u.get() == t;
         if (!known) used.emplace_back(t);
     }
+    return textures;
+}
+
+void TextureCache::useImages(const void* owner, const std::vector<std::string>& names) {
+    std::vector<Texture2D*> textures = use(owner, names);
+    // Wanted now: an image part-way through its slices is finished at once, the others join the
+    // batch.
+    for (auto it = _sliced.begin(); it != _sliced.end();) {
+        if (std::find(textures.begin(), textures.end(), it->texture.get()) == textures.end()) {
+            ++it;
+            continue;
+        }
+        if (it->decode) it->texture->takeDecoded(Texture2D::fromImage(it->decode->finish()));
+        it = _sliced.erase(it);
+    }
     decodeAhead(textures);
+}
+
+void TextureCache::useImagesInSlices(const void* owner, const std::vector<std::string>& names) {
+    for (Texture2D* t : use(owner, names)) {
+        bool queued = false;
+        for (const Sliced& s : _sliced) queued = queued || s.texture.get() == t;
+        if (!queued && !t->isResident() && t->isFileBacked() && !t->hasFailed()) _sliced.push_back({t, nullptr});
+    }
+}
+
+bool TextureCache::decodeSlice(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                       std::chrono::duration<double>(seconds));
+    bool worked = false;
+    do {
+        if (_sliced.empty()) return false;
+        Sliced& s = _sliced.front();
+        // Decoded whole meanwhile (drawn), or given up.
+        if (s.texture->isResident() || s.texture->hasFailed()) {
+            _sliced.pop_front();
+            continue;
+        }
+        if (s.decode && s.decode->isDone()) {
+            // Measuring what the pixels hold reads the whole image once: a slice of its own.
+            if (worked) break;
+            s.texture->takeDecoded(Texture2D::fromImage(s.decode->finish()));
+            _sliced.pop_front();
+        } else if (!s.decode) {
+            Texture2D::prepareDecoders();
+            std::string error;
+            PixelBuffer file = Texture2D::readFile(s.texture->getPath(), &error);
+            if (!error.empty()) {
+                Texture2D::Decoded failed;
+                failed.error = std::move(error);
+                s.texture->takeDecoded(std::move(failed));
+                _sliced.pop_front();
+                continue;
+            }
+            s.decode = std::make_unique<SlicedImageDecode>(std::move(file));
+        } else {
+            s.decode->step(kSlicePixels);
+        }
+        worked = true;
+    } while (Clock::now() < until);
+    return !_sliced.empty();
 }
 
 void TextureCache::releaseImages(const void* owner) {
@@ -106,7 +169,11 @@ void TextureCache::releaseImages(const void* owner) {
         bool stillUsed = false;
         for (auto& [other, list] : _users)
             for (auto& u : list) stillUsed = stillUsed || u == t;
-        if (!stillUsed) t->evict();
+        if (!stillUsed) {
+            t->evict();
+            _sliced.erase(std::remove_if(_sliced.begin(), _sliced.end(), [&](const Sliced& s) { return s.texture == t; }),
+                          _sliced.end());
+        }
     }
 }
 
@@ -133,6 +200,7 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
 }
 
 void TextureCache::removeAllTextures() {
+    _sliced.clear();
     _users.clear();
     _textures.clear();
     _failed.clear();

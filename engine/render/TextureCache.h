@@ -10,7 +10,10 @@
 // file's header and decodes when first drawn. Screens say ahead which images they draw
 // (useImages): those are decoded side by side on worker threads at once, and freed again
 // (pixels and device copy) when no owner uses them any more (releaseImages). The Texture2D
-// objects themselves stay, so sprite frames keep resolving by name whatever is resident.
+// objects themselves stay, so sprite frames keep resolving by name whatever is resident. A thread
+// that must never be held long (the page's, while its cover waits) decodes them in slices
+// instead (useImagesInSlices, decodeSlice).
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/render/SlicedImageDecode.h"
 
 namespace rv {
 
@@ -49,6 +53,12 @@ public:
     // decode workers, and this returns at once (with one worker: once they are decoded). Adds to
     // what `owner` already uses.
     void useImages(const void* owner, const std::vector<std::string>& names);
+    // As useImages, but nothing is decoded yet: decodeSlice() decodes the images, in order, a
+    // slice at a time. An image a screen asks for (useImages) or draws before its slices are done
+    // is decoded whole then, what its slices decoded so far kept.
+    void useImagesInSlices(const void* owner, const std::vector<std::string>& names);
+    // Decodes slices for about `seconds` (one at least); false once no image is left to slice.
+    bool decodeSlice(double seconds);
     // `owner` no longer draws anything: images no other owner uses are freed.
     void releaseImages(const void* owner);
     // True when `name` is in memory or decoding (false for unknown names).
@@ -70,6 +80,8 @@ public:
 
 private:
     Texture2D* store(Texture2D* texture, const std::string& name, const std::string& path);
+    // The textures of `names` (those that exist), recorded as used by `owner`.
+    std::vector<Texture2D*> use(const void* owner, const std::vector<std::string>& names);
     // Starts decoding, in one batch, the textures that are neither in memory nor decoding.
     void decodeAhead(const std::vector<Texture2D*>& textures);
 
@@ -77,6 +89,14 @@ private:
     std::unordered_set<std::string> _failed;
     std::unordered_map<const void*, std::vector<RefPtr<Texture2D>>> _users;
     std::vector<std::weak_ptr<DecodeBatch>> _batches;
+    // The pixels a slice's step decodes: a fraction of a millisecond on a desktop, a few on a
+    // slow phone's browser.
+    static constexpr size_t kSlicePixels = 32 * 1024;
+    struct Sliced {
+        RefPtr<Texture2D> texture;
+        std::unique_ptr<SlicedImageDecode> decode;  // once begun
+    };
+    std::deque<Sliced> _sliced;
     int _workers = 0;
 };
 

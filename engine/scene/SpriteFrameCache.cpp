@@ -58,6 +58,11 @@ void SpriteFrameCache::load(const std::string& plistName, const std::string* tex
     const std::string textureName =
         texName.find('/') == std::string::npos && fu->isFileExist(besidePlist) ? besidePlist : texName;
     Texture2D* texture = TextureCache::current()->addImage(textureName);
+    if (!texture && fu->isArriving(textureName)) {
+        _waitingSheets[plistName] = textureName;
+        return;
+    }
+    _waitingSheets.erase(plistName);
     if (!texture) {
         logE(TAG, "sheet " + plistName + ": image " + textureName + " missing; its frames show a placeholder");
         texture = Texture2D::getPlaceholder();
@@ -93,11 +98,25 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     _reportedMissing.erase(name);
 }
 
+bool SpriteFrameCache::loadArrivedSheets() {
+    std::vector<std::pair<std::string, std::string>> arrived;
+    FileUtils* fu = FileUtils::getInstance();
+    for (const auto& [plist, image] : _waitingSheets)
+        if (!fu->isArriving(image)) arrived.emplace_back(plist, image);
+    for (const auto& [plist, image] : arrived) load(plist, &image);
+    return !arrived.empty();
+}
+
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     auto it = _frames.find(name);
+    if (it == _frames.end() && loadArrivedSheets()) it = _frames.find(name);
     if (it != _frames.end()) return it->second.get();
     if (_reportedMissing.insert(name).second) logE(TAG, "missing sprite frame \"" + name + "\"");
     return nullptr;
+}
+
+bool SpriteFrameCache::hasSpriteFrame(const std::string& name) {
+    return _frames.count(name) != 0 || (loadArrivedSheets() && _frames.count(name) != 0);
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { _frames.erase(name); }
@@ -105,6 +124,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { _frame
 void SpriteFrameCache::removeSpriteFrames() {
     _frames.clear();
     _loadedSheets.clear();
+    _waitingSheets.clear();
     _reportedMissing.clear();
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // Named sprite frames, filled from sheet property lists. The one instance lives for the process.
 // Frames are retained by the cache until removed; a sheet loaded twice is read once.
+//
+// A sheet whose image is still arriving (FileUtils::isArriving: a page downloading the later
+// screens' files) waits, quietly: its frames join the cache the first time a name is looked up
+// that the cache does not hold and the image has arrived by then.
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,7 +38,7 @@ public:
 
     // Null when unknown; each unknown name is logged once.
     SpriteFrame* getSpriteFrameByName(const std::string& name);
-    bool hasSpriteFrame(const std::string& name) const { return _frames.count(name) != 0; }
+    bool hasSpriteFrame(const std::string& name);
     size_t getSpriteFrameCount() const { return _frames.size(); }
 
     void removeSpriteFrameByName(const std::string& name);
@@ -43,9 +47,12 @@ public:
 private:
     SpriteFrameCache() = default;
     void load(const std::string& plistName, const std::string* textureFileName);
+    // Loads the waiting sheets whose images have arrived; true when any did.
+    bool loadArrivedSheets();
 
     std::unordered_map<std::string, RefPtr<SpriteFrame>> _frames;
     std::unordered_set<std::string> _loadedSheets;
+    std::unordered_map<std::string, std::string> _waitingSheets;  // plist -> the image it waits for
     std::unordered_set<std::string> _reportedMissing;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/scene/TransitionScene.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/SceneServices.h"
@@ -35,10 +37,15 @@ bool TransitionScene::finishNow() {
     return true;
 }
 
+void TransitionScene::startAt(double seconds) {
+    if (isRunning() || _finished) return;
+    _elapsed = std::clamp(seconds, 0.0, double(_duration));
+}
+
 void TransitionScene::onEnter() {
     Scene::onEnter();
     SceneServices::get().eventDispatcher().setTouchEnabled(false);
-    onProgress(0.f);
+    onProgress(_duration > 0.f ? float(_elapsed / _duration) : 0.f);
     if (_outScene) _outScene->onExitTransitionDidStart();
     _inScene->onEnter();
 }

@@ -27,6 +27,9 @@ public:
     // Jumps to the end (a scene change requested while this transition still runs); true when it
     // had not finished before.
     bool finishNow();
+    // Before it runs: begins `seconds` in, as if that much had passed (a fade held at its colour
+    // while the next scene's files arrived goes on from there).
+    void startAt(double seconds);
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;

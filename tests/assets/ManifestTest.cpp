@@ -13,16 +13,19 @@ TEST(Manifest, ReadsEntriesAndGroupsFramesBySheet) {
       "\n"
       "Slider bar_528.png\tframe\tgameSheet\t528\t56\n"
       "coin_full.png\tframe\tgameSheet\t180\t180\n"
-      "coin_full.png\timage\t-\t180\t180\n",
+      "coin_full.png\timage\t-\t180\t180\n"
+      "pit.png\timage\t-\t768\t960\tpainted\n",
       error);
   ASSERT_TRUE(m) << error;
-  EXPECT_EQ(m->entries().size(), 5u);
+  EXPECT_EQ(m->entries().size(), 6u);
+  EXPECT_FALSE(m->entries()[0].painted);
+  EXPECT_TRUE(m->entries()[5].painted);
   auto frames = m->framesOf("gameSheet");
   ASSERT_EQ(frames.size(), 3u);
   EXPECT_EQ(frames[1].name, "Slider bar_528.png");
   EXPECT_EQ(frames[0].width, 126);
   EXPECT_EQ(frames[0].height, 108);
-  EXPECT_EQ(m->ofKind("image").size(), 1u);
+  EXPECT_EQ(m->ofKind("image").size(), 2u);
 }
 
 TEST(Manifest, RejectsMalformedLinesNamingTheLine) {
@@ -38,6 +41,9 @@ TEST(Manifest, RejectsMalformedLinesNamingTheLine) {
       {sheet + "a.png\tframe\ts\t1\t1\na.png\tframe\ts\t1\t1\n", "duplicate frame"},
       {sheet + "a.png\tframe\tnowhere\t1\t1\n", "unknown sheet"},
       {std::string("\t\t\t\t\n"), "line 1"},
+      {sheet + "a.png\timage\t-\t1\t1\tlossy\n", "only a sheet or an image may be 'painted'"},
+      {sheet + "a.png\tframe\ts\t1\t1\tpainted\n", "only a sheet or an image may be 'painted'"},
+      {sheet + "a.png\timage\t-\t1\t1\tpainted\tx\n", "line 2"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -22,6 +22,9 @@ import sys
 import tempfile
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from image_files import image_size  # noqa: E402
+
 ASSET_EXTENSIONS = (".png", ".PNG", ".plist", ".fnt", ".ttf", ".mp4", ".xml", ".bank")
 # Paths the game opens directly under the asset root rather than through the search paths.
 ANDROID_ASSET = "file:///android_asset/"
@@ -33,17 +36,6 @@ FRAME_CALL = re.compile(r"(SpriteFrameName|SpriteFrameByName|getSpriteFrame)\s*\
 # Files the game writes itself rather than reads from the assets.
 RUNTIME_FILES = {"playerdata.plist", "settings.plist"}
 MAX_SHEET_SIDE = 2048
-
-
-def png_size(path):
-    try:
-        with open(path, "rb") as f:
-            head = f.read(24)
-    except OSError:
-        return None
-    if len(head) < 24 or head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
-        return None
-    return struct.unpack(">II", head[16:24])
 
 
 def numbers(text):
@@ -58,9 +50,9 @@ def read_manifest(path):
             if not line or line.startswith("#"):
                 continue
             fields = line.split("\t")
-            if len(fields) != 5:
-                raise ValueError("%s:%d: expected 5 fields" % (path, number))
-            name, kind, container, w, h = fields
+            if len(fields) not in (5, 6):
+                raise ValueError("%s:%d: expected 5 fields (and 'painted')" % (path, number))
+            name, kind, container, w, h = fields[:5]
             entries.append({"name": name, "kind": kind, "container": container, "w": int(w), "h": int(h)})
     return entries
 
@@ -92,9 +84,9 @@ class Checker:
         texture = meta.get("realTextureFileName") or meta.get("textureFileName") or ""
         if texture != entry["container"]:
             self.fail("sheet %s names texture %r, expected %r" % (entry["name"], texture, entry["container"]))
-        size = png_size(os.path.join(self.sd, texture)) if texture else None
+        size = image_size(os.path.join(self.sd, texture)) if texture else None
         if size is None:
-            self.fail("sheet %s: texture %s missing or not a PNG" % (entry["name"], texture))
+            self.fail("sheet %s: texture %s missing or not a PNG or WebP" % (entry["name"], texture))
             return
         if numbers(meta.get("size", "")) != [float(size[0]), float(size[1])]:
             self.fail("sheet %s: metadata size %s differs from the PNG's %dx%d" % (entry["name"], meta.get("size"), *size))
@@ -138,9 +130,9 @@ class Checker:
                 self.fail("frame %s is %s, the manifest says %dx%d" % (e["name"], src, e["w"], e["h"]))
 
     def check_image(self, e):
-        size = png_size(os.path.join(self.sd, e["name"]))
+        size = image_size(os.path.join(self.sd, e["name"]))
         if size is None:
-            self.fail("image %s missing or not a PNG" % e["name"])
+            self.fail("image %s missing or not a PNG or WebP" % e["name"])
         elif e["w"] and size != (e["w"], e["h"]):
             self.fail("image %s is %dx%d, the manifest says %dx%d" % (e["name"], *size, e["w"], e["h"]))
 
@@ -158,7 +150,7 @@ class Checker:
         if d.get("maxParticles", 0) <= 0 or d.get("particleLifespan", 0) <= 0:
             self.fail("particle %s emits nothing (maxParticles or particleLifespan not positive)" % e["name"])
         tex = d.get("textureFileName", "")
-        if tex and png_size(os.path.join(self.sd, tex)) is None:
+        if tex and image_size(os.path.join(self.sd, tex)) is None:
             self.fail("particle %s: texture %s missing" % (e["name"], tex))
         data = d.get("textureImageData")
         if data:
@@ -200,7 +192,7 @@ class Checker:
         page = tags.get("page", {}).get("file", "").strip('"')
         if page != e["container"]:
             self.fail("bitmap font %s names page %r, expected %r" % (e["name"], page, e["container"]))
-        size = png_size(os.path.join(self.sd, page)) if page else None
+        size = image_size(os.path.join(self.sd, page)) if page else None
         if size is None:
             self.fail("bitmap font %s: page %s missing" % (e["name"], page))
             return

@@ -38,6 +38,39 @@ TEST(BankChecksum, MatchesTheStandardCrc32) {
     }
 }
 
+// A master bank may leave an event's data to its sample bank: the entry keeps the event's shape
+// (rate, loop, length, codec) and the sample bank, read on its own, carries the data.
+TEST(BankReader, AMasterBankLeavesDeferredDataToItsSampleBank) {
+    const FMOD_GUID kept = rvaudio::BankWriter::guidForPath("event:/MX/Main Title Loop");
+    const FMOD_GUID later = rvaudio::BankWriter::guidForPath("event:/MX/Level");
+    const auto keptSound = squareSound(0.01, true, 32000);
+    const auto laterSound = squareSound(0.02, false, 16000);
+    const auto master = rvaudio::BankWriter::writeMaster(
+        {{kept, keptSound}, {later, rvaudio::BankWriter::deferredCopy(*laterSound)}});
+    const auto samples = rvaudio::BankWriter::writeSamples({{later, laterSound}});
+
+    BankReader::Result m = BankReader::read(master.data(), master.size());
+    ASSERT_TRUE(m.contents) << m.error;
+    ASSERT_EQ(m.contents->events.size(), 2u);
+    EXPECT_FALSE(m.contents->events[0].sound->deferred);
+    EXPECT_EQ(m.contents->events[0].sound->samples, keptSound->samples);
+    const rvaudio::Sound& deferred = *m.contents->events[1].sound;
+    EXPECT_TRUE(deferred.deferred);
+    EXPECT_TRUE(deferred.samples.empty());
+    EXPECT_EQ(deferred.frames(), laterSound->frames());
+    EXPECT_EQ(deferred.sampleRate, 16000u);
+    std::string error;
+    EXPECT_FALSE(rvaudio::decodeSound(m.contents->events[1].sound, &error));
+    EXPECT_NE(error.find("sample bank"), std::string::npos) << error;
+
+    BankReader::Result d = BankReader::read(samples.data(), samples.size());
+    ASSERT_TRUE(d.contents) << d.error;
+    EXPECT_EQ(d.contents->kind, rvaudio::bank::Kind::Samples);
+    ASSERT_EQ(d.contents->events.size(), 1u);
+    EXPECT_EQ(d.contents->events[0].id, later);
+    EXPECT_EQ(d.contents->events[0].sound->samples, laterSound->samples);
+}
+
 struct Corruption {
     const char* name;
     bool strings;                                    // start from the strings bank, else the master
@@ -54,7 +87,7 @@ const Corruption kCorruptions[] = {
     {"half a header", false, [](auto& b) { b.resize(12); }, false, FMOD_ERR_FORMAT, "shorter"},
     {"bad magic", false, [](auto& b) { b[0] = 'X'; }, false, FMOD_ERR_FORMAT, "magic"},
     {"older version", false, [](auto& b) { b[4] = 1; }, false, FMOD_ERR_FORMAT, "version 1"},
-    {"newer version", false, [](auto& b) { b[4] = 3; }, false, FMOD_ERR_FORMAT, "version 3"},
+    {"newer version", false, [](auto& b) { b[4] = 4; }, false, FMOD_ERR_FORMAT, "version 4"},
     {"unknown kind", false, [](auto& b) { b[6] = 9; }, true, FMOD_ERR_FORMAT, "kind"},
     {"truncated by one byte", false, [](auto& b) { b.pop_back(); }, false, FMOD_ERR_FILE_BAD, "truncated"},
     {"trailing byte", false, [](auto& b) { b.push_back(0); }, false, FMOD_ERR_FILE_BAD, "bytes"},
@@ -73,6 +106,8 @@ const Corruption kCorruptions[] = {
     {"compressed: stream past end", false, [](auto& b) { b[40] |= 2; put32(b, 88, 0x7FFFFFFF); }, true, FMOD_ERR_FILE_BAD, "past the end"},
     {"compressed: empty stream", false, [](auto& b) { b[40] |= 2; put32(b, 88, 0); }, true, FMOD_ERR_FILE_BAD, "empty compressed"},
     {"compressed: too many samples", false, [](auto& b) { b[40] |= 2; put32(b, 52, 0x7FFFFFFF); }, true, FMOD_ERR_FILE_BAD, "too many samples"},
+    {"deferred data with an offset", false, [](auto& b) { b[40] |= 4; }, true, FMOD_ERR_FILE_BAD, "offset given"},
+    {"sample bank deferring its data", false, [](auto& b) { b[6] = 3; b[40] |= 4; put32(b, 48, 0); }, true, FMOD_ERR_FILE_BAD, "cannot defer"},
     {"strings: path longer than file", true, [](auto& b) { b[40] = 0xFF; b[41] = 0x03; }, true, FMOD_ERR_FILE_BAD, "past the end"},
     {"strings: empty path", true, [](auto& b) { b[40] = 0; b[41] = 0; }, true, FMOD_ERR_FILE_BAD, "length 0"},
     {"strings: zero byte in path", true, [](auto& b) { b[45] = 0; }, true, FMOD_ERR_FILE_BAD, "zero byte"},

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "BankFixtures.h"
+#include "GeneratedSounds.h"
 #include "LogCapture.h"
 #include "audio/BankReader.h"
 #include "audio/Studio.h"
@@ -19,14 +20,10 @@ namespace {
 
 // The shortest compressed event of the generated master bank: a real stream from our encoder.
 std::shared_ptr<const rvaudio::Sound> realStream() {
-    std::ifstream in(std::filesystem::path(RV_SOUND_DIR) / "MX_AND_SFX_MASTER_BANK.bank", std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const rvaudio::BankReader::Result r = rvaudio::BankReader::read(bytes.data(), bytes.size());
-    if (!r.contents) return nullptr;
     std::shared_ptr<const rvaudio::Sound> best;
-    for (const auto& e : r.contents->events)
-        if (e.sound->isEncoded() && !e.sound->loop && (!best || e.sound->encoded.size() < best->encoded.size()))
-            best = e.sound;
+    for (const auto& [path, sound] : audiotest::generatedSounds())
+        if (sound->isEncoded() && !sound->loop && (!best || sound->encoded.size() < best->encoded.size()))
+            best = sound;
     return best;
 }
 

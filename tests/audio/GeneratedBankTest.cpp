@@ -9,33 +9,21 @@
 #include <iterator>
 #include <map>
 
+#include "GeneratedSounds.h"
 #include "SoundEvents.h"
 #include "audio/BankReader.h"
 
 namespace {
 
-std::vector<uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 struct GeneratedBanks : ::testing::Test {
     static void SetUpTestSuite() {
-        const auto master = readFile(std::string(RV_SOUND_DIR) + "/MX_AND_SFX_MASTER_BANK.bank");
-        const auto strings = readFile(std::string(RV_SOUND_DIR) + "/MX_AND_SFX_MASTER_BANK.bank.strings");
-        auto m = rvaudio::BankReader::read(master.data(), master.size());
-        auto s = rvaudio::BankReader::read(strings.data(), strings.size());
-        ASSERT_TRUE(m.contents) << m.error;
-        ASSERT_TRUE(s.contents) << s.error;
-        std::map<std::string, FMOD_GUID> ids;
-        for (const auto& e : s.contents->strings) ids[e.path] = e.id;
-        for (const auto& [path, id] : ids)
-            for (const auto& e : m.contents->events)
-                if (e.id == id) {
-                    std::string error;
-                    sounds()[path] = rvaudio::decodeSound(e.sound, &error);
-                    ASSERT_TRUE(sounds()[path]) << path << ": " << error;
-                }
+        const auto generated = audiotest::generatedSounds();
+        ASSERT_FALSE(generated.empty()) << "the generated banks do not read";
+        for (const auto& [path, sound] : generated) {
+            std::string error;
+            sounds()[path] = rvaudio::decodeSound(sound, &error);
+            ASSERT_TRUE(sounds()[path]) << path << ": " << error;
+        }
     }
     static std::map<std::string, std::shared_ptr<const rvaudio::Sound>>& sounds() {
         static std::map<std::string, std::shared_ptr<const rvaudio::Sound>> s;

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "BankFixtures.h"
+#include "GeneratedSounds.h"
 #include "LogCapture.h"
 #include "audio/BankReader.h"
 #include "audio/Mixer.h"
@@ -21,24 +22,7 @@ namespace Studio = FMOD::Studio;
 
 namespace {
 
-std::vector<uint8_t> readFile(const std::string& name) {
-    std::ifstream in(std::filesystem::path(RV_SOUND_DIR) / name, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-// The generated bank's compressed sounds by path.
-std::map<std::string, std::shared_ptr<const rvaudio::Sound>> generatedSounds() {
-    const auto master = readFile("MX_AND_SFX_MASTER_BANK.bank");
-    const auto strings = readFile("MX_AND_SFX_MASTER_BANK.bank.strings");
-    const auto m = rvaudio::BankReader::read(master.data(), master.size());
-    const auto s = rvaudio::BankReader::read(strings.data(), strings.size());
-    std::map<std::string, std::shared_ptr<const rvaudio::Sound>> out;
-    if (!m.contents || !s.contents) return out;
-    for (const auto& name : s.contents->strings)
-        for (const auto& e : m.contents->events)
-            if (e.id == name.id) out[name.path] = e.sound;
-    return out;
-}
+using audiotest::generatedSounds;
 
 bool streamed(const rvaudio::Sound& s) {
     return s.isEncoded() && s.frames() > uint64_t(Studio::EventDescription::kStreamAboveSeconds) * s.sampleRate;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -172,6 +173,78 @@ TEST_F(StudioSystemTest, BankFilesLoadThroughTheAssetResolverAndFailCleanly) {
     // Only the asset names went through the resolver, without their prefix; plain paths did not.
     EXPECT_EQ(asked, (std::vector<std::string>{"Sound/m.bank", "Sound/missing.bank", "Sound/bad.bank",
                                                "Sound/m.bank", "Sound/s.bank"}));
+}
+
+// The browser downloads the sample bank after the first screen: until it is beside the master
+// bank, the events it holds play silence (said once each) while the master bank's own play; once
+// it is there the next instance reads it and plays. A sample bank of another build is refused
+// whole, with one line, and is not read again.
+TEST_F(StudioSystemTest, EventsWhoseDataIsInTheSampleBankPlayOnceItArrives) {
+    TempDir dir("rv_studio_samples");
+    const FixtureEvent title{"event:/MX/Main Title Loop", 0.5, true};
+    const std::vector<FixtureEvent> later = {{"event:/MX/Level", 0.5, true}, {"event:/SFX/HUD/RV_SFX_HUD_POS", 0.05}};
+    std::vector<rvaudio::BankEvent> master = {{rvaudio::BankWriter::guidForPath(title.path), squareSound(0.5, true, 32000)}};
+    std::vector<rvaudio::BankEvent> samples;
+    for (const FixtureEvent& e : later) {
+        auto sound = squareSound(e.seconds, e.loop, e.rate);
+        master.push_back({rvaudio::BankWriter::guidForPath(e.path), rvaudio::BankWriter::deferredCopy(*sound)});
+        samples.push_back({rvaudio::BankWriter::guidForPath(e.path), sound});
+    }
+    std::vector<FixtureEvent> all = later;
+    all.push_back(title);
+    writeFile(dir.path() / "m.bank", rvaudio::BankWriter::writeMaster(master));
+    writeFile(dir.path() / "s.bank", stringsBank(all));
+    const std::filesystem::path sampleBank = dir.path() / "m.bank.samples";
+
+    LogCapture log;
+    auto saying = [&log](const std::string& part) {
+        std::vector<std::string> out;
+        for (const std::string& line : log.matching("log rv_audio"))
+            if (line.find(part) != std::string::npos) out.push_back(line);
+        return out;
+    };
+    ASSERT_EQ(system->loadBankFile((dir.path() / "m.bank").c_str(), 0, nullptr), FMOD_OK);
+    ASSERT_EQ(system->loadBankFile((dir.path() / "s.bank").c_str(), 0, nullptr), FMOD_OK);
+    EXPECT_TRUE(log.matching("log rv_audio").empty()) << "a sample bank still on its way is no error";
+    Studio::EventDescription* level = nullptr;
+    ASSERT_EQ(system->getEvent("event:/MX/Level", &level), FMOD_OK);
+    int ms = 0;
+    level->getLength(&ms);
+    EXPECT_EQ(ms, 500);
+
+    // Before: the title plays, the level music is silent and says so once.
+    Studio::EventInstance* music = started(title.path.c_str());
+    Studio::EventInstance* silent = started("event:/MX/Level");
+    started("event:/MX/Level");
+    system->update();
+    EXPECT_NEAR(peak(), 8000.f / 32768, 0.01);
+    auto lines = saying("plays silence");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("event:/MX/Level"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("m.bank.samples"), std::string::npos) << lines[0];
+    music->stop(FMOD_STUDIO_STOP_IMMEDIATE);
+    silent->stop(FMOD_STUDIO_STOP_IMMEDIATE);
+
+    // A sample bank that does not match (one sound short) is refused and never read again.
+    writeFile(sampleBank, rvaudio::BankWriter::writeSamples({samples[0]}));
+    log.clear();
+    started("event:/SFX/HUD/RV_SFX_HUD_POS");
+    started("event:/SFX/HUD/RV_SFX_HUD_POS");
+    EXPECT_EQ(saying("rejected: holds 1 sounds, its master bank 2").size(), 1u);
+    EXPECT_EQ(saying("plays silence").size(), 1u);
+
+    // A fresh system: the right sample bank, arrived after the master bank was read.
+    system->release();
+    SetUp();
+    std::filesystem::remove(sampleBank);
+    ASSERT_EQ(system->loadBankFile((dir.path() / "m.bank").c_str(), 0, nullptr), FMOD_OK);
+    ASSERT_EQ(system->loadBankFile((dir.path() / "s.bank").c_str(), 0, nullptr), FMOD_OK);
+    writeFile(sampleBank, rvaudio::BankWriter::writeSamples(samples));
+    log.clear();
+    started("event:/SFX/HUD/RV_SFX_HUD_POS");
+    system->update();
+    EXPECT_NEAR(peak(), 8000.f / 32768, 0.01);
+    EXPECT_TRUE(log.matching("log rv_audio").empty());
 }
 
 TEST_F(StudioSystemTest, StartedEventIsAudibleAndStoppedOneSilent) {

@@ -11,12 +11,12 @@ usage: three_boards.py RUVANTA_BINARY RESOURCES_DIR   (KEEP_PLAY=DIR keeps the f
 """
 import json
 import os
-import struct
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import game_scene_play  # noqa: E402
+from image_files import image_size  # noqa: E402
 
 SLACK = 2.5 / 60
 TAP_DELAY = 0.3     # from the start of the player's turn to the first tap
@@ -50,10 +50,6 @@ def near(a, b, what):
         raise AssertionError("%s: %.3f, expected %.3f" % (what, a, b))
 
 
-def png_size(path):
-    with open(path, "rb") as f:
-        head = f.read(24)
-    return struct.unpack(">II", head[16:24])
 
 
 def board_taps(entered, path):
@@ -88,8 +84,8 @@ def strike_out(entered, path):
 
 def main():
     binary, resources = sys.argv[1], sys.argv[2]
-    bw, bh = png_size(os.path.join(resources, "SD", "replayButton.png"))
-    hw, hh = png_size(os.path.join(resources, "SD", "homeButton.png"))
+    bw, bh = image_size(os.path.join(resources, "SD", "replayButton.png"))
+    hw, hh = image_size(os.path.join(resources, "SD", "homeButton.png"))
     with tempfile.TemporaryDirectory() as workdir:
         if os.environ.get("KEEP_PLAY"):
             workdir = os.environ["KEEP_PLAY"]

@@ -1,4 +1,5 @@
 #include "engine/files/FileUtils.h"
+#include "engine/files/WholeFile.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -7,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "support/LogCapture.h"
 #include "support/Python.h"
@@ -330,6 +332,44 @@ TEST_F(FileUtilsTest, ValueMapAndVectorFilesCheckTheirRoot) {
                              "plist property list " + (root / "Data/list.plist") + " does not hold a dictionary",
                              "plist property list " + (root / "Data/map.plist") + " does not hold an array",
                              "files file not found: absent.plist"}));
+}
+
+
+// The image and bank readers' whole-file read: the block is asked for once, at the file's size,
+// and never for a file it refuses.
+TEST(WholeFileTest, ReadsWholeFilesAndRefusesTheRest) {
+    test::TempDir dir;
+    test::writeFile(dir / "five", "12345");
+    test::writeFile(dir / "empty", "");
+    fs::create_directories(dir / "folder");
+    struct Case {
+        const char* name;
+        uint64_t limit;
+        bool allocates;
+        WholeFileStatus status;
+    } cases[] = {
+        {"five", 5, true, WholeFileStatus::Ok},           {"five", 4, false, WholeFileStatus::TooLarge},
+        {"empty", 5, false, WholeFileStatus::Empty},      {"absent", 5, false, WholeFileStatus::CannotOpen},
+        {"folder", 5, false, WholeFileStatus::CannotRead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " within " + std::to_string(c.limit));
+        std::vector<size_t> asked;
+        std::vector<unsigned char> block(8, '-');
+        size_t size = 0;
+        const auto allocate = [&](size_t n) {
+            asked.push_back(n);
+            return block.data();
+        };
+        EXPECT_EQ(readWholeFile(dir / c.name, c.limit, allocate, &size), c.status);
+        EXPECT_EQ(asked, c.allocates ? std::vector<size_t>{5} : std::vector<size_t>{});
+        if (c.status == WholeFileStatus::Ok) {
+            EXPECT_EQ(std::string(block.begin(), block.begin() + long(size)), "12345");
+        }
+    }
+    size_t size = 0;
+    EXPECT_EQ(readWholeFile(dir / "five", 5, [](size_t) { return nullptr; }, &size), WholeFileStatus::CannotRead)
+        << "an allocation that fails is a read that fails";
 }
 
 }  // namespace

@@ -29,12 +29,14 @@ protected:
 TEST_F(ScreenArtTest, LeavingAScreenFreesItsSheetsAndComingBackLoadsThemAgain) {
     run(MainMenu::createScene());
     runFor(0.5);
-    // Drawn by the menu only (the rays are the credits' too, the interface sheet everyone's).
+    // Drawn by the menu only (the rays are the credits' too), by the options only, and by every
+    // later screen but not the menu (the interface sheet: the menu's buttons are the menu's own).
     const std::string menuOnly = "mainMenuPlantRight_Vine.png";
     const std::string optionsOnly = "Options_Background.png";
     const std::string shared = "ui_stuff.png";
     EXPECT_TRUE(resident(menuOnly));
     EXPECT_FALSE(resident(optionsOnly));
+    EXPECT_FALSE(resident(shared));
 
     fadeTo(OptionsMenu::createScene());
     ASSERT_EQ(screenName(), "OptionsMenu");

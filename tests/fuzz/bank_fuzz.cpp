@@ -19,7 +19,8 @@ bool sameContents(const rvaudio::BankContents& a, const rvaudio::BankContents& b
         const auto& y = b.events[i];
         if (!(x.id == y.id) || x.sound->loop != y.sound->loop || x.sound->sampleRate != y.sound->sampleRate ||
             x.sound->samples != y.sound->samples || x.sound->encoded != y.sound->encoded ||
-            x.sound->frames() != y.sound->frames())
+            x.sound->frames() != y.sound->frames() || x.sound->deferred != y.sound->deferred ||
+            x.sound->isVorbis != y.sound->isVorbis)
             return false;
     }
     for (size_t i = 0; i < a.strings.size(); ++i)
@@ -37,9 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (r.error.empty()) std::abort();  // every rejection names its reason
         return 0;
     }
-    const std::vector<uint8_t> again = r.contents->kind == rvaudio::bank::Kind::Master
-                                           ? rvaudio::BankWriter::writeMaster(r.contents->events)
-                                           : rvaudio::BankWriter::writeStrings(r.contents->strings);
+    using rvaudio::bank::Kind;
+    const std::vector<uint8_t> again = r.contents->kind == Kind::Master    ? rvaudio::BankWriter::writeMaster(r.contents->events)
+                                       : r.contents->kind == Kind::Samples ? rvaudio::BankWriter::writeSamples(r.contents->events)
+                                                                           : rvaudio::BankWriter::writeStrings(r.contents->strings);
     const rvaudio::BankReader::Result back = rvaudio::BankReader::read(again.data(), again.size(), true);
     if (!back.contents || !sameContents(*r.contents, *back.contents)) std::abort();
     for (const rvaudio::BankEvent& e : r.contents->events) {

@@ -169,7 +169,7 @@ def run(args):
 
     wasm = cached(args.web_build, "RUVANTA_WASM_LIBS") or script_prefix(args.scripts, "build-wasm-libs.sh")
     wasm_built = bool(wasm) and os.path.isfile(os.path.join(wasm, ".complete"))
-    web_built = args.web_out and os.path.isfile(os.path.join(args.web_out, "ruvanta.wasm"))
+    web_built = args.web_out and bool(glob.glob(os.path.join(args.web_out, "ruvanta.*.wasm")))
     if wasm_built:
         archives = sorted(glob.glob(os.path.join(wasm, "lib", "*.a")))
         problems += missing_libraries(entries, archives, "the browser's library folder")

@@ -12,11 +12,13 @@ namespace {
 
 using rv::test::FuzzEdit;
 
-// Pieces the three formats are made of, so mutations reach past the first syntax check.
+// Pieces the formats are made of, so mutations reach past the first syntax check (the image
+// seeds' own chunk names and magic numbers are spliced by the copy edits).
 const char* const kTokens[] = {"{", "}", ",", "{{", "}}", "-", ".", "1e30", "nan", "-1", "<real>", "</real>",
                                "<integer>", "</integer>", "<key>", "</key>", "<string>", "</string>", "<true/>",
                                "<dict>", "</dict>", "=", "\"", "\r\n", "\n", " id=", " x=", " width=-",
-                               "char ", "kerning ", "page ", "common ", "9999999999", "\xff\xfe"};
+                               "char ", "kerning ", "page ", "common ", "9999999999", "\xff\xfe", "IDAT", "tRNS", "VP8L",
+                               "VP8 ", "ALPH", "RIFF", "\xff\xff\xff\x7f"};
 
 TEST(RenderParserFuzzDriver, SeedsAndMutationsPassTheTarget) {
     const auto seeds = rv::test::loadFuzzSeeds(RV_FUZZ_CORPUS_DIR);

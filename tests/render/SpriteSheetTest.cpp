@@ -1,6 +1,9 @@
 // Sheet property lists of every packer format, rotated and trimmed frames on screen, and what a
 // missing frame does.
+#include <filesystem>
+#include <memory>
 #include <optional>
+#include <set>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -200,6 +203,55 @@ TEST_F(SheetPixelsTest, SheetsLoadedTogetherGetTheirOwnImages) {
     EXPECT_TRUE(three->getTexture()->isPlaceholder());
     EXPECT_FALSE(log.lines.empty());  // the missing image and the missing sheet
     cache->removeSpriteFrames();
+}
+
+// A browser page downloads the later screens' images after the sheets' frame lists are read: a
+// sheet whose image is on its way waits without a word (no missing file logged, nothing cached
+// as failed), and its frames are there the first time they are asked for once it has arrived.
+TEST_F(SheetPixelsTest, ASheetWhoseImageIsArrivingLoadsOnceItIsIn) {
+    struct Arriving : AssetArrivals {
+        std::set<std::string> files;
+        bool isReady(const std::string&) const override { return true; }
+        float progress(const std::string&) const override { return 1.f; }
+        void want(const std::string&) override {}
+        bool isArriving(const std::string& path) const override { return files.count(path) != 0; }
+    };
+    TempDir dir;
+    FileUtils* fu = FileUtils::getInstance();
+    const std::string oldRoot = fu->getAssetRoot();
+    const std::filesystem::path sd = std::filesystem::path(dir.path()) / "SD";
+    fu->setAssetRoot(dir.path());
+    auto owned = std::make_unique<Arriving>();
+    Arriving* page = owned.get();
+    page->files = {"SD/late.png"};
+    fu->setArrivals(std::move(owned));
+    std::filesystem::create_directories(sd);
+    ValueMap root = sheet(2, {{"frame", "{{0,0},{2,2}}"}, {"offset", "{0,0}"}, {"sourceSize", "{2,2}"}});
+    root["metadata"].asValueMap()["textureFileName"] = Value("late.png");
+    ASSERT_TRUE(fu->writeValueMapToFile(root, (sd / "late.plist").string()));
+
+    auto* cache = SpriteFrameCache::getInstance();
+    cache->removeSpriteFrames();
+    LogCapture log;
+    cache->addSpriteFramesWithFile("late.plist");
+    EXPECT_FALSE(cache->hasSpriteFrame("a/b.png"));
+    EXPECT_EQ(TextureCache::current()->addImage("late.png"), nullptr);
+
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, 0xff0000ff);
+    ASSERT_EQ(IMG_SavePNG(s, (sd / "late.png").c_str()), 0);
+    SDL_FreeSurface(s);
+    page->files.clear();
+    SpriteFrame* frame = cache->getSpriteFrameByName("a/b.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->getTexture()->isPlaceholder());
+    EXPECT_EQ(frame->getTexture()->getPixelsWide(), 4);
+    EXPECT_TRUE(log.lines.empty()) << ::testing::PrintToString(log.lines);
+
+    cache->removeSpriteFrames();
+    TextureCache::current()->removeAllTextures();
+    fu->setArrivals(nullptr);
+    fu->setAssetRoot(oldRoot);
 }
 
 TEST_F(SheetPixelsTest, MissingFrameShowsThePlaceholderAndLogsOnce) {

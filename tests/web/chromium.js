@@ -60,7 +60,7 @@ module.exports = function (webDir, name) {
     process.exit(77);
   }
   if (!fs.existsSync(chromium)) skip('no ' + chromium + ' (scripts/install-web-deps.sh installs it)');
-  if (!fs.existsSync(path.join(webDir, 'ruvanta.wasm'))) skip('no browser build in ' + webDir + ' (make web)');
+  if (!fs.existsSync(path.join(webDir, 'ruvanta-sw.js'))) skip('no browser build in ' + webDir + ' (make web)');
   const nodeDir = execFileSync(path.join(root, 'scripts', 'install-web-deps.sh'), ['--node-dir']).toString().trim();
   let puppeteer;
   try {

@@ -89,7 +89,7 @@ function missing(name, webDir) {
   if (name === 'webkit' && !fs.existsSync(MINIBROWSER)) return 'no ' + MINIBROWSER;
   if ((name === 'firefox' || name === 'webkit') && !hasCommand('Xvfb')) return 'no Xvfb for its display';
   if (name === 'firefox' && !hasCommand('pulseaudio')) return 'no pulseaudio for its sound';
-  if (webDir && !fs.existsSync(path.join(webDir, 'ruvanta.wasm'))) return 'no browser build in ' + webDir + ' (make web)';
+  if (webDir && !fs.existsSync(path.join(webDir, 'ruvanta-sw.js'))) return 'no browser build in ' + webDir + ' (make web)';
   if (name !== 'webkit' && !loadPuppeteer()) return 'puppeteer-core not installed (scripts/install-web-deps.sh)';
   return null;
 }

@@ -300,8 +300,8 @@ async function fullQuota(browser, base) {
   await context.close();
 }
 
-// webDir served with one file cut short: the data stops halfway with its full length announced
-// (a dropped connection), or the wasm arrives whole but truncated.
+// webDir served with one file cut short: the first screen's pack stops halfway with its full
+// length announced (a dropped connection), or the wasm arrives whole but truncated.
 function cuttingServer() {
   const types = { '.js': 'text/javascript', '.html': 'text/html', '.wasm': 'application/wasm' };
   const server = http.createServer((req, res) => {
@@ -314,12 +314,13 @@ function cuttingServer() {
     }
     const body = fs.readFileSync(file);
     const type = types[path.extname(file)] || 'application/octet-stream';
-    if (mode === 'data' && file.endsWith('ruvanta.data')) {
+    const name = path.basename(file);
+    if (mode === 'data' && /^pack-start\..*\.bin$/.test(name)) {
       res.writeHead(200, { 'Content-Type': type, 'Content-Length': body.length });
       res.write(body.subarray(0, body.length >> 1), () => res.destroy());
       return;
     }
-    const sent = mode === 'wasm' && file.endsWith('ruvanta.wasm') ? body.subarray(0, body.length >> 1) : body;
+    const sent = mode === 'wasm' && /^ruvanta\..*\.wasm$/.test(name) ? body.subarray(0, body.length >> 1) : body;
     res.writeHead(200, { 'Content-Type': type, 'Content-Length': sent.length, 'Cache-Control': 'no-store' });
     res.end(sent);
   });

@@ -47,22 +47,23 @@ uint64_t fnv1a(const std::string& s, uint64_t basis) {
     return h;
 }
 
-}  // namespace
-
-std::vector<uint8_t> BankWriter::writeMaster(const std::vector<BankEvent>& events) {
-    std::vector<uint8_t> out = header(bank::Kind::Master, uint32_t(events.size()));
+std::vector<uint8_t> writeEvents(bank::Kind kind, const std::vector<BankEvent>& events) {
+    std::vector<uint8_t> out = header(kind, uint32_t(events.size()));
     uint32_t dataOffset = uint32_t(bank::kHeaderSize + events.size() * bank::kEventEntrySize);
     for (const BankEvent& e : events) {
         const Sound& s = *e.sound;
         putGuid(out, e.id);
-        put32(out, (s.loop ? bank::kFlagLoop : 0u) | (s.isEncoded() ? bank::kFlagVorbis : 0u));
+        const bool vorbis = s.deferred ? s.isVorbis : s.isEncoded();
+        put32(out, (s.loop ? bank::kFlagLoop : 0u) | (vorbis ? bank::kFlagVorbis : 0u) |
+                       (s.deferred ? bank::kFlagInSampleBank : 0u));
         put32(out, s.sampleRate);
-        put32(out, dataOffset);
+        put32(out, s.deferred ? 0u : dataOffset);
         put32(out, s.frames());
-        dataOffset += uint32_t(s.isEncoded() ? 4 + s.encoded.size() : s.samples.size() * 2);
+        if (!s.deferred) dataOffset += uint32_t(s.isEncoded() ? 4 + s.encoded.size() : s.samples.size() * 2);
     }
     for (const BankEvent& e : events) {
         const Sound& s = *e.sound;
+        if (s.deferred) continue;
         if (s.isEncoded()) {
             put32(out, uint32_t(s.encoded.size()));
             out.insert(out.end(), s.encoded.begin(), s.encoded.end());
@@ -72,6 +73,26 @@ std::vector<uint8_t> BankWriter::writeMaster(const std::vector<BankEvent>& event
     }
     finish(out);
     return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> BankWriter::writeMaster(const std::vector<BankEvent>& events) {
+    return writeEvents(bank::Kind::Master, events);
+}
+
+std::vector<uint8_t> BankWriter::writeSamples(const std::vector<BankEvent>& events) {
+    return writeEvents(bank::Kind::Samples, events);
+}
+
+std::shared_ptr<Sound> BankWriter::deferredCopy(const Sound& sound) {
+    auto s = std::make_shared<Sound>();
+    s->sampleRate = sound.sampleRate;
+    s->loop = sound.loop;
+    s->deferred = true;
+    s->isVorbis = sound.isEncoded();
+    s->encodedFrames = sound.frames();
+    return s;
 }
 
 std::vector<uint8_t> BankWriter::writeStrings(const std::vector<BankString>& strings) {

@@ -12,8 +12,13 @@ namespace rvaudio {
 
 class BankWriter {
 public:
-    // A master bank of `events` (identifiers, loop flags, rates, samples), in the given order.
+    // A master bank of `events` (identifiers, loop flags, rates, samples), in the given order. An
+    // event whose sound is `deferred` is written as one whose data is in the sample bank.
     static std::vector<uint8_t> writeMaster(const std::vector<BankEvent>& events);
+    // The sample bank holding the data of the events a master bank deferred (none deferred here).
+    static std::vector<uint8_t> writeSamples(const std::vector<BankEvent>& events);
+    // The form `sound` takes in a master bank that leaves its data to the sample bank.
+    static std::shared_ptr<Sound> deferredCopy(const Sound& sound);
     // A strings bank mapping each path to its identifier, in the given order.
     static std::vector<uint8_t> writeStrings(const std::vector<BankString>& strings);
 

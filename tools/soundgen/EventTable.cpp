@@ -63,7 +63,9 @@ std::function<Buffer()> synthFor(SoundEvent event) {
 
 std::vector<EventSpec> eventTable() {
     std::vector<EventSpec> t;
-    for (const SOUND_EVENT_DEF& def : kSoundEventDefs) t.push_back({def.path, def.loops, synthFor(def.id)});
+    for (const SOUND_EVENT_DEF& def : kSoundEventDefs) t.push_back({def.path, def.loops, synthFor(def.id),
+                     // What the first screen plays: the title music and its buttons' knock.
+                     def.id == SoundEvent::TitleMusic || def.id == SoundEvent::ButtonPress});
     return t;
 }
 

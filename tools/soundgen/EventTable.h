@@ -1,6 +1,6 @@
 #pragma once
 // Every event of the game's sound table (Classes/sound/SoundEvents.h), in its order, with the
-// sound made for it.
+// sound made for it and whether the master bank carries its data itself.
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +14,10 @@ struct EventSpec {
     std::string path;
     bool loop;
     std::function<Buffer()> make;
+    // What the first screen plays (the title music, the buttons' knock) stays in the master bank;
+    // every other sound goes to the sample bank, which a browser page downloads after the first
+    // screen.
+    bool inMasterBank = false;
 };
 
 std::vector<EventSpec> eventTable();

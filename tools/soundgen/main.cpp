@@ -1,5 +1,6 @@
-// rv_soundgen OUTDIR: synthesises every event the game plays and writes the master bank and its
-// strings bank into OUTDIR. Same input, same bytes: the build can compare and skip.
+// rv_soundgen OUTDIR: synthesises every event the game plays and writes the master bank, its
+// sample bank and its strings bank into OUTDIR. Same input, same bytes: the build can compare and
+// skip.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,7 +42,8 @@ bool writeAtomically(const std::filesystem::path& path, const std::vector<uint8_
 int main(int argc, char** argv) {
     const std::string arg = argc == 2 ? argv[1] : "";
     if (arg == "-h" || arg == "--help") {
-        std::printf("usage: rv_soundgen OUTDIR\nwrites MX_AND_SFX_MASTER_BANK.bank and its strings bank into OUTDIR\n");
+        std::printf("usage: rv_soundgen OUTDIR\nwrites MX_AND_SFX_MASTER_BANK.bank, its sample bank and its strings bank "
+                    "into OUTDIR\n");
         return 0;
     }
     if (argc != 2 || arg.empty() || arg[0] == '-') {
@@ -52,7 +54,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
 
-    std::vector<rvaudio::BankEvent> events;
+    std::vector<rvaudio::BankEvent> events;    // the master bank's: its own sounds, the others deferred
+    std::vector<rvaudio::BankEvent> deferred;  // the sample bank's
     std::vector<rvaudio::BankString> strings;
     double seconds = 0;
     const std::vector<soundgen::EventSpec> table = soundgen::eventTable();
@@ -83,11 +86,19 @@ int main(int argc, char** argv) {
         sound->encodedFrames = r.frames;
         seconds += double(r.frames) / soundgen::kRate;
         const FMOD_GUID id = rvaudio::BankWriter::guidForPath(spec.path);
-        events.push_back({id, std::move(sound)});
+        if (spec.inMasterBank) {
+            events.push_back({id, std::move(sound)});
+        } else {
+            events.push_back({id, rvaudio::BankWriter::deferredCopy(*sound)});
+            deferred.push_back({id, std::move(sound)});
+        }
         strings.push_back({id, spec.path});
     }
     const std::filesystem::path bank = dir / "MX_AND_SFX_MASTER_BANK.bank";
+    const std::filesystem::path sampleBank = bank.string() + rvaudio::bank::kSampleBankSuffix;
     const std::filesystem::path stringsBank = dir / "MX_AND_SFX_MASTER_BANK.bank.strings";
+    // The sample bank first: a master bank never stands beside a sample bank of another build.
+    if (!writeAtomically(sampleBank, rvaudio::BankWriter::writeSamples(deferred))) return 1;
     if (!writeAtomically(bank, rvaudio::BankWriter::writeMaster(events))) return 1;
     if (!writeAtomically(stringsBank, rvaudio::BankWriter::writeStrings(strings))) return 1;
     std::printf("rv_soundgen: %zu events, %.1f s of sound -> %s\n", events.size(), seconds, dir.c_str());

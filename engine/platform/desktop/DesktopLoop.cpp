@@ -29,6 +29,8 @@ void PlatformBackend::defaultWindowSize(int& w, int& h) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool PlatformBackend::windowKeepsPixels() { return false; }
+
 int Application::run() {
     const bool headless = getLaunchOptions().headless;
     if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {

@@ -8,15 +8,22 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
+#include "engine/director/Director.h"
 #include "engine/files/AtomicFileWriter.h"
+#include "engine/files/FileUtils.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/PlatformBackend.h"
+#include "engine/platform/web/PageArrivals.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
 
 namespace rv {
 namespace {
@@ -37,9 +44,23 @@ void printLine(const std::string& line) {
     EM_ASM({ out(UTF8ToString($0)); }, line.c_str());
 }
 
+// The owner of the images the page has decoded while its cover waited for the tap.
+const char kDecodedAhead = 0;
+
+// Tells the page which screen runs (it offers a waiting update on the main menu, say).
+void reportScene() {
+    static Scene* reported = nullptr;
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (!running || running == reported || running->isTransition()) return;
+    reported = running;
+    EM_ASM({ if (Module.onScene) Module.onScene(UTF8ToString($0)); }, Director::sceneName(running).c_str());
+}
+
 void stepInBrowser(void* arg) {
     auto* app = static_cast<Application*>(arg);
-    if (app->stepFrame()) return;
+    const bool goOn = app->stepFrame();
+    reportScene();
+    if (goOn) return;
     emscripten_cancel_main_loop();
     app->finish();
     printLine(CommandLine::programName() + ": finished");
@@ -51,6 +72,10 @@ void PlatformBackend::defaultWindowSize(int& w, int& h) {
     // screen's safe area); SDL follows that box from then on.
     w = EM_ASM_INT({ return Math.max(1, Math.round(Module.canvas.getBoundingClientRect().width)); });
     h = EM_ASM_INT({ return Math.max(1, Math.round(Module.canvas.getBoundingClientRect().height)); });
+}
+
+bool PlatformBackend::windowKeepsPixels() {
+    return EM_ASM_INT({ return Module.keepsDrawingBuffer ? 1 : 0; }) != 0;
 }
 
 int Application::run() {
@@ -71,6 +96,7 @@ int Application::run() {
     Trace::openCallback(printLine);
     // No threads without cross-origin isolation: images decode on this one.
     TextureCache::current()->setDecodeWorkers(1);
+    FileUtils::getInstance()->setArrivals(std::make_unique<PageArrivals>());
     // The save folder is a copy in memory: the page copies each finished write to its storage
     // at once (and says so when that fails).
     AtomicFileWriter::setAfterWrite([](const std::string& path) {
@@ -79,6 +105,8 @@ int Application::run() {
         }, path.c_str());
     });
     if (std::optional<int> failed = launch()) return *failed;
+    // The first scene holds the images decoded ahead now, as far as it draws them.
+    TextureCache::current()->releaseImages(&kDecodedAhead);
     // SDL's own visibility handler would queue a hidden/shown pair that the next frame replays
     // after the page's handlers have already made both calls.
     emscripten_set_visibilitychange_callback(nullptr, 0, nullptr);
@@ -91,6 +119,26 @@ int Application::run() {
 }  // namespace rv
 
 extern "C" {
+// Called by the page once its cover waits for the tap: the images the first screens draw, by
+// their full paths (the asset root is not set before main), one per line, to be decoded by
+// rv_decode_slice, so that the tap, the logo and the menu follow with no decode in between. The
+// game finds them by name through the paths they resolve to.
+EMSCRIPTEN_KEEPALIVE void rv_decode_ahead(const char* names) {
+    std::vector<std::string> list;
+    for (const char* at = names ? names : ""; *at;) {
+        const char* end = std::strchr(at, '\n');
+        if (!end) end = at + std::strlen(at);
+        if (end > at) list.emplace_back(at, end);
+        at = *end ? end + 1 : end;
+    }
+    rv::TextureCache::current()->setDecodeWorkers(1);
+    rv::TextureCache::current()->useImagesInSlices(&rv::kDecodedAhead, list);
+}
+// Called by the page between its tasks while the cover waits: decodes those images for about
+// `milliseconds` (so no task of the page runs long, even on a slow phone); 0 once all are done.
+EMSCRIPTEN_KEEPALIVE int rv_decode_slice(double milliseconds) {
+    return rv::TextureCache::current()->decodeSlice(milliseconds / 1000.0) ? 1 : 0;
+}
 EMSCRIPTEN_KEEPALIVE void rv_page_hidden() {
     if (rv::Application* app = rv::Application::getInstance()) app->enterBackground();
 }

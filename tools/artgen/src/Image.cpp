@@ -1,7 +1,8 @@
 #include "Image.h"
 
 #include <libimagequant.h>
-#include <png.h>
+
+#include <fstream>
 
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "WebpFile.h"
 
 namespace artgen {
 namespace {
@@ -96,21 +99,31 @@ namespace {
 
 // Quality floor and target on libimagequant's 0-100 scale; speed 3 of 1-10 finds visibly better
 // palettes for soft gradients than the faster settings, at a few seconds per large sheet.
-constexpr int kMinQuality = 85;
-constexpr int kMaxQuality = 98;
+struct Quality {
+    int min, max;
+};
+// Exact pictures: no one can tell the palette from the original on these paintings.
+constexpr Quality kExactQuality{85, 98};
+// Painted layers, which may lose colour: fewer colours, still dithered (about 50-57 dB over a mid
+// grey on the vines, plants and rays, against 48-51 for lossy colour at quality 85, in two
+// thirds of the palette's bytes at the exact quality).
+constexpr Quality kPaintedQuality{70, 90};
 constexpr int kSpeed = 3;
 
 struct Palette {
-    std::vector<png_color> colours;
-    std::vector<png_byte> alpha;
+    struct Colour {
+        unsigned char r, g, b;
+    };
+    std::vector<Colour> colours;
+    std::vector<unsigned char> alpha;    // one per colour
     std::vector<unsigned char> indices;  // one per pixel, rows packed
 };
 
 // Null when no palette meets the quality floor.
-std::unique_ptr<Palette> quantise(const std::vector<unsigned char>& rgba, int width, int height) {
+std::unique_ptr<Palette> quantise(const std::vector<unsigned char>& rgba, int width, int height, Quality quality) {
     std::unique_ptr<liq_attr, void (*)(liq_attr*)> attr(liq_attr_create(), liq_attr_destroy);
     if (!attr) return nullptr;
-    liq_set_quality(attr.get(), kMinQuality, kMaxQuality);
+    liq_set_quality(attr.get(), quality.min, quality.max);
     liq_set_speed(attr.get(), kSpeed);
     std::unique_ptr<liq_image, void (*)(liq_image*)> image(
         liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0), liq_image_destroy);
@@ -129,52 +142,71 @@ std::unique_ptr<Palette> quantise(const std::vector<unsigned char>& rgba, int wi
         out->colours.push_back({palette->entries[i].r, palette->entries[i].g, palette->entries[i].b});
         out->alpha.push_back(palette->entries[i].a);
     }
-    // tRNS may stop at the last translucent entry.
-    while (!out->alpha.empty() && out->alpha.back() == 255) out->alpha.pop_back();
     return out;
 }
 
-bool writePalettePng(const std::string& path, const Palette& p, int width, int height) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = false;
-    if (info && !setjmp(png_jmpbuf(png))) {
-        png_init_io(png, file);
-        png_set_compression_level(png, 9);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                     PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        png_set_PLTE(png, info, p.colours.data(), static_cast<int>(p.colours.size()));
-        if (!p.alpha.empty())
-            png_set_tRNS(png, info, p.alpha.data(), static_cast<int>(p.alpha.size()), nullptr);
-        png_write_info(png, info);
-        for (int y = 0; y < height; ++y)
-            png_write_row(png, p.indices.data() + static_cast<size_t>(y) * static_cast<size_t>(width));
-        png_write_end(png, nullptr);
-        ok = true;
+bool validMoves(const std::vector<BlockMove>& moves, int fromW, int fromH, int width, int height) {
+    for (const BlockMove& m : moves)
+        if (m.from.x < 0 || m.from.y < 0 || m.from.x + m.from.w > fromW || m.from.y + m.from.h > fromH || m.toX < 0 ||
+            m.toY < 0 || m.toX + m.from.w > width || m.toY + m.from.h > height)
+            return false;
+    return true;
+}
+
+// The palette's indices laid out as `moves` place the blocks of a `fromW` wide picture in a
+// width x height one, clear elsewhere.
+void moveIndices(Palette& p, int fromW, const std::vector<BlockMove>& moves, int width, int height) {
+    // Clear: the first fully transparent colour, else whatever the top left corner got.
+    unsigned char clear = p.indices.empty() ? 0 : p.indices[0];
+    for (size_t i = 0; i < p.alpha.size(); ++i)
+        if (p.alpha[i] == 0) {
+            clear = static_cast<unsigned char>(i);
+            break;
+        }
+    std::vector<unsigned char> indices(static_cast<size_t>(width) * static_cast<size_t>(height), clear);
+    for (const BlockMove& m : moves)
+        for (int row = 0; row < m.from.h; ++row)
+            std::memcpy(&indices[static_cast<size_t>(m.toY + row) * width + m.toX],
+                        &p.indices[static_cast<size_t>(m.from.y + row) * fromW + m.from.x],
+                        static_cast<size_t>(m.from.w));
+    p.indices = std::move(indices);
+}
+
+std::vector<unsigned char> paletteRgba(const Palette& p) {
+    std::vector<unsigned char> out(p.indices.size() * 4);
+    unsigned char* to = out.data();
+    for (unsigned char i : p.indices) {
+        const Palette::Colour& c = p.colours[i];
+        *to++ = c.r;
+        *to++ = c.g;
+        *to++ = c.b;
+        *to++ = p.alpha[i];
     }
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    return std::fclose(file) == 0 && ok;
+    return out;
+}
+
+// `rgba` (fromW wide) laid out as `moves` place its blocks in a width x height picture, clear
+// (all zero) elsewhere.
+std::vector<unsigned char> moveRgba(const std::vector<unsigned char>& rgba, int fromW,
+                                    const std::vector<BlockMove>& moves, int width, int height) {
+    std::vector<unsigned char> out(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    for (const BlockMove& m : moves)
+        for (int row = 0; row < m.from.h; ++row)
+            std::memcpy(&out[(static_cast<size_t>(m.toY + row) * width + m.toX) * 4],
+                        &rgba[(static_cast<size_t>(m.from.y + row) * fromW + m.from.x) * 4],
+                        static_cast<size_t>(m.from.w) * 4);
+    return out;
+}
+
+bool writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return !bytes.empty() && out.good();
 }
 
 }  // namespace
 
-bool Image::writeCompactPng(const std::string& path, bool* quantised) const {
-    return writeCompactPng(path, {{{0, 0, width_, height_}, 0, 0}}, width_, height_, quantised);
-}
-
-bool Image::writeCompactPng(const std::string& path, const std::vector<BlockMove>& moves, int width, int height,
-                            bool* quantised) const {
-    if (quantised) *quantised = false;
-    for (const BlockMove& m : moves)
-        if (m.from.x < 0 || m.from.y < 0 || m.from.x + m.from.w > width_ || m.from.y + m.from.h > height_ ||
-            m.toX < 0 || m.toY < 0 || m.toX + m.from.w > width || m.toY + m.from.h > height)
-            return false;
-    const bool identity = moves.size() == 1 && moves[0].from.x == 0 && moves[0].from.y == 0 &&
-                          moves[0].from.w == width_ && moves[0].from.h == height_ && width == width_ &&
-                          height == height_;
+std::vector<unsigned char> Image::straightRgba() const {
     std::vector<unsigned char> rgba(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
     cairo_surface_flush(surface_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);
@@ -184,31 +216,40 @@ bool Image::writeCompactPng(const std::string& path, const std::vector<BlockMove
         const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
         for (int x = 0; x < width_; ++x, to += 4) toStraightRgba(row[x], to);
     }
-    auto palette = quantise(rgba, width_, height_);
-    if (!palette) {
-        if (identity) return writePng(path);
-        Image moved(width, height);
-        for (const BlockMove& m : moves) moved.blit(*this, m.from, m.toX, m.toY);
-        return moved.writePng(path);
+    return rgba;
+}
+
+bool Image::writeGameImage(const std::string& path, Encoding encoding, Stored* stored) const {
+    return writeGameImage(path, {{{0, 0, width_, height_}, 0, 0}}, width_, height_, encoding, stored);
+}
+
+bool Image::writeGameImage(const std::string& path, const std::vector<BlockMove>& moves, int width, int height,
+                           Encoding encoding, Stored* stored) const {
+    if (!validMoves(moves, width_, height_, width, height)) return false;
+    const std::vector<unsigned char> rgba = straightRgba();
+    // The smallest file among the forms the encoding allows.
+    std::string bytes;
+    Stored kind = Stored::Truecolor;
+    auto consider = [&](std::string candidate, Stored form) {
+        if (!candidate.empty() && (bytes.empty() || candidate.size() < bytes.size())) {
+            bytes = std::move(candidate);
+            kind = form;
+        }
+    };
+    bool quantised = false;
+    const Quality qualities[] = {kExactQuality, kPaintedQuality};
+    for (int i = 0; i < (encoding == Encoding::Painted ? 2 : 1); ++i) {
+        if (auto palette = quantise(rgba, width_, height_, qualities[i])) {
+            moveIndices(*palette, width_, moves, width, height);
+            consider(encodeWebpLossless(paletteRgba(*palette), width, height), Stored::Palette);
+            quantised = true;
+        }
     }
-    if (!identity) {
-        // Clear: the first fully transparent colour, else whatever the top left corner got.
-        unsigned char clear = palette->indices.empty() ? 0 : palette->indices[0];
-        for (size_t i = 0; i < palette->alpha.size(); ++i)
-            if (palette->alpha[i] == 0) {
-                clear = static_cast<unsigned char>(i);
-                break;
-            }
-        std::vector<unsigned char> indices(static_cast<size_t>(width) * static_cast<size_t>(height), clear);
-        for (const BlockMove& m : moves)
-            for (int row = 0; row < m.from.h; ++row)
-                std::memcpy(&indices[static_cast<size_t>(m.toY + row) * width + m.toX],
-                            &palette->indices[static_cast<size_t>(m.from.y + row) * width_ + m.from.x],
-                            static_cast<size_t>(m.from.w));
-        palette->indices = std::move(indices);
-    }
-    if (!writePalettePng(path, *palette, width, height)) return false;
-    if (quantised) *quantised = true;
+    const std::vector<unsigned char> truecolor = moveRgba(rgba, width_, moves, width, height);
+    if (!quantised) consider(encodeWebpLossless(truecolor, width, height), Stored::Truecolor);
+    if (encoding == Encoding::Painted) consider(encodeWebpLossy(truecolor, width, height, kLossyQuality), Stored::Lossy);
+    if (!writeBytes(path, bytes)) return false;
+    if (stored) *stored = kind;
     return true;
 }
 

@@ -12,6 +12,14 @@ struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
+// How a shipped picture may be stored. Exact: every pixel kept as quantised (tiles, glyphs,
+// buttons: edges the eye checks). Painted: lossy colour when that is the
+// smaller file (soft painted layers: rays, vines, plants, stones, backgrounds), alpha kept exact.
+enum class Encoding { Exact, Painted };
+
+// What writeGameImage chose.
+enum class Stored { Palette, Truecolor, Lossy };
+
 // A block of one picture copied to (toX, toY) of another.
 struct BlockMove {
     PixelRect from;
@@ -44,17 +52,22 @@ class Image {
 
     // Truecolor PNG exactly as drawn (previews, and anything a test compares pixel for pixel).
     bool writePng(const std::string& path) const;
-    // The file the game ships: a palette PNG (up to 256 colours with alpha) when that stays within
-    // libimagequant's quality 85-98, which no one can tell from the original on these paintings and
-    // is a third of the bytes; the truecolor PNG otherwise. `quantised` says which was written.
-    bool writeCompactPng(const std::string& path, bool* quantised = nullptr) const;
-    // The same for a width x height picture made of `moves`' blocks of this image (clear
-    // elsewhere), with the palette and the dither found on this image as it stands: each block's
-    // pixels come out exactly as this image's file would hold them, wherever the block goes.
-    bool writeCompactPng(const std::string& path, const std::vector<BlockMove>& moves, int width, int height,
-                         bool* quantised = nullptr) const;
+    // The file the game ships, as WebP. Stored losslessly: a palette of up to 256 colours with
+    // alpha when that stays within libimagequant's quality 85-98, every pixel as drawn otherwise.
+    // A Painted picture takes the smallest of that, a palette at quality 70-90 and lossy colour
+    // at kLossyQuality. The picture is a width x height one made of `moves`' blocks of this image (clear
+    // elsewhere), quantised on this image as it stands: each block's pixels come out exactly as
+    // this image's own file would hold them, wherever the block goes. `stored` says which form
+    // was written.
+    static constexpr float kLossyQuality = 85.f;
+    bool writeGameImage(const std::string& path, const std::vector<BlockMove>& moves, int width, int height,
+                        Encoding encoding, Stored* stored = nullptr) const;
+    bool writeGameImage(const std::string& path, Encoding encoding, Stored* stored = nullptr) const;
 
   private:
+    // Straight RGBA of the whole image.
+    std::vector<unsigned char> straightRgba() const;
+
     cairo_surface_t* surface_ = nullptr;
     int width_ = 0, height_ = 0;
 };

@@ -42,8 +42,8 @@ std::optional<Manifest> Manifest::parse(const std::string& text, std::string& er
         if (line.empty() || line[0] == '#') continue;
         auto fields = splitTabs(line);
         ManifestEntry e;
-        if (fields.size() != 5 || fields[0].empty()) {
-            error = "line " + std::to_string(number) + ": expected 5 tab-separated fields";
+        if (fields.size() < 5 || fields.size() > 6 || fields[0].empty()) {
+            error = "line " + std::to_string(number) + ": expected 5 tab-separated fields (and 'painted')";
             return std::nullopt;
         }
         e.name = fields[0];
@@ -56,6 +56,14 @@ std::optional<Manifest> Manifest::parse(const std::string& text, std::string& er
         if (!toSize(fields[3], e.width) || !toSize(fields[4], e.height)) {
             error = "line " + std::to_string(number) + ": bad size";
             return std::nullopt;
+        }
+        if (fields.size() == 6) {
+            if (fields[5] != "painted" || (e.kind != "sheet" && e.kind != "image")) {
+                error = "line " + std::to_string(number) + ": only a sheet or an image may be 'painted', not '" +
+                        fields[5] + "'";
+                return std::nullopt;
+            }
+            e.painted = true;
         }
         // A frame and a file may share a name (a button image that is both); two frames may not.
         const std::string family = e.kind == "frame" ? "frame" : "file";

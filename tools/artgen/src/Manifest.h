@@ -1,6 +1,7 @@
 #pragma once
 // The asset manifest (tools/artgen/manifest.tsv): one asset a line, tab separated
-// `name kind container width height`; '#' lines are comments. It is the contract between the art
+// `name kind container width height [painted]`; '#' lines are comments. The optional last field
+// marks a sheet or image as a soft painted layer the art step may store with lossy colour. It is the contract between the art
 // generator (which must draw exactly these, at these sizes) and the asset check test.
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@ struct ManifestEntry {
     std::string container;  // sheet of a frame, texture of a sheet, page of a fnt, else "-"
     int width = 0;          // pixels; 0 = not fixed
     int height = 0;
+    bool painted = false;   // sheets and images only
 };
 
 class Manifest {

@@ -21,7 +21,7 @@
 #include "Manifest.h"
 #include "Paint.h"
 #include "ParticleWriter.h"
-#include "PngWrites.h"
+#include "ImageWrites.h"
 #include "SheetPacker.h"
 
 namespace fs = std::filesystem;
@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
         if (!wanted.count(name)) return fail("painter '" + name + "' is not in the manifest");
 
     // Sheets.
-    PngWrites writes;
+    ImageWrites writes;
+    auto encodingOf = [](const ManifestEntry& e) { return e.painted ? Encoding::Painted : Encoding::Exact; };
     for (const auto& sheet : manifest->ofKind("sheet")) {
         const std::string base = sheet.name.substr(0, sheet.name.size() - 6);
         std::vector<SheetFrame> frames;
@@ -120,11 +121,13 @@ int main(int argc, char** argv) {
         auto plist = buildSheet(frames, sheet.container, texture, error);
         if (!plist) return fail(error);
         if (!writeText(out / sheet.name, *plist)) return fail("cannot write sheet " + sheet.name);
-        writes.take(std::move(texture), out / sheet.container);
+        writes.take(std::move(texture), out / sheet.container, encodingOf(sheet));
     }
     // Stand-alone images.
-    for (const auto& img : manifest->ofKind("image")) writes.borrow(drawn.at(img.name), out / img.name);
+    for (const auto& img : manifest->ofKind("image")) writes.borrow(drawn.at(img.name), out / img.name, encodingOf(img));
     if (!writes.finish(error)) return fail(error);
+    std::printf("artgen: %d pictures stored as lossless palettes, %d lossless truecolor, %d with lossy colour\n",
+                writes.count(Stored::Palette), writes.count(Stored::Truecolor), writes.count(Stored::Lossy));
     // Particle descriptions, with their textures embedded.
     const auto known = ParticleWriter::names();
     for (const auto& p : manifest->ofKind("particle")) {
@@ -150,7 +153,7 @@ int main(int argc, char** argv) {
         auto font = BmFontWriter::render(style, "Adventure", f.container, error);
         if (!font) return fail("bitmap font: " + error);
         if (!writeText(out / f.name, font->fntText) ||
-            !font->page.writeCompactPng((out / f.container).string()))
+            !font->page.writeGameImage((out / f.container).string(), Encoding::Exact))
             return fail("cannot write " + f.name);
     }
     // The credits as plain text beside the stone that carries them drawn: one line each, with where
