@@ -37,6 +37,8 @@ const BINARIES = {
   webkit: '/usr/bin/WebKitWebDriver',
 };
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+// Longer than any page load or script the tests wait for through the driver.
+const WEBDRIVER_REQUEST_SECONDS = 90;
 
 // Every process started here, ended on the way out whatever happens.
 const children = new Set();
@@ -438,7 +440,9 @@ class WebDriverPage {
   async emulateMediaFeatures() { return false; }
 
   async close() {
-    await this.driver.request('DELETE', '/session/' + this.session).catch(() => {});
+    // A browser that does not close (seen on a loaded two-core machine: the driver never
+    // answered) is ended with its driver, and the next page gets a fresh one.
+    await this.driver.request('DELETE', '/session/' + this.session).catch(() => this.driver.restart());
     this.driver.session = null;
     this.driver.pages.delete(this);
   }
@@ -447,28 +451,43 @@ class WebDriverPage {
 class WebDriverEngine {
   static async launch(name, work) {
     const display = await startXvfb();
-    const port = await freePort();
     const env = { ...process.env, DISPLAY: display, HOME: work, XDG_RUNTIME_DIR: work, XDG_CACHE_HOME: path.join(work, 'cache'),
                   XDG_DATA_HOME: path.join(work, 'data') };
-    const driver = start(BINARIES.webkit, ['--port=' + port], { env });
-    const engine = new WebDriverEngine('http://127.0.0.1:' + port);
+    const engine = new WebDriverEngine(env);
+    await engine.startDriver();
+    return engine;
+  }
+
+  constructor(env) {
+    this.name = 'webkit';
+    this.env = env;
+    this.url = null;
+    this.process = null;
+    this.session = null;
+    this.pages = new Set();
+  }
+
+  async startDriver() {
+    const port = await freePort();
+    this.url = 'http://127.0.0.1:' + port;
+    this.process = start(BINARIES.webkit, ['--port=' + port], { env: this.env });
     await waitUntil(async () => {
       try {
-        const status = await engine.request('GET', '/status');
+        const status = await this.request('GET', '/status');
         return status && status.ready !== false;
       } catch (e) {
         return false;
       }
     }, 'WebKitWebDriver', 20);
-    engine.process = driver;
-    return engine;
   }
 
-  constructor(url) {
-    this.name = 'webkit';
-    this.url = url;
+  // The driver and the MiniBrowser it started share its process group.
+  async restart() {
+    try {
+      process.kill(-this.process.pid, 'SIGKILL');
+    } catch (e) { /* already gone */ }
     this.session = null;
-    this.pages = new Set();
+    await this.startDriver();
   }
 
   async closePages() {
@@ -476,8 +495,10 @@ class WebDriverEngine {
   }
 
   async request(method, what, body) {
+    // Bounded, so a driver that stops answering fails the step instead of hanging the run.
     const response = await fetch(this.url + what, {
       method, headers: { 'Content-Type': 'application/json' }, body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(WEBDRIVER_REQUEST_SECONDS * 1000),
     });
     const json = await response.json().catch(() => ({}));
     if (!response.ok) {

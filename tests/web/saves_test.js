@@ -199,7 +199,7 @@ async function leaving(browser, base) {
       } else {
         // As a player closes the window: its tabs' page-hide handlers run, then the browser
         // quits at once (the protocol's own close skips those handlers, which no window does).
-        for (const p of await own.pages()) await p.close({ runBeforeUnload: true });
+        for (const p of await own.pages()) await p.close();
         await own.close();
         own = await launch(profile);
         context = own.defaultBrowserContext();
