@@ -11,7 +11,6 @@ they did before F11.
 usage: fullscreen_test.py RUVANTA_BINARY   (exit 77 = skipped: no Xvfb, openbox, xdotool or import)
 """
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -74,10 +73,9 @@ class Grab:
 
 def main():
     game = sys.argv[1]
-    for tool in ("Xvfb", "openbox", "xdotool", "import"):
-        if not shutil.which(tool):
-            print("skipped: needs Xvfb, openbox, xdotool and ImageMagick's import")
-            return SKIP
+    if xvfb.missing(("Xvfb", "openbox", "xdotool", "import")):
+        print("skipped: needs Xvfb, openbox, xdotool and ImageMagick's import")
+        return SKIP
     with tempfile.TemporaryDirectory() as work, xvfb.display("%dx%dx24" % (SCREEN_W, SCREEN_H)) as display:
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
         trace = os.path.join(work, "trace.txt")
@@ -147,10 +145,7 @@ def main():
             click_maps(100, 200, (100 / scale, DESIGN_H - 200 / scale), "the window again")
             click_maps(WIN_W // 2, WIN_H // 2, (DESIGN_W / 2, DESIGN_H / 2), "the window's centre")
         finally:
-            for proc in (game_proc, wm):
-                if proc and proc.poll() is None:
-                    proc.kill()
-                    proc.wait()
+            xvfb.end(game_proc, wm)
     print("fullscreen: 1 passed, 0 failed")
     return 0
 

@@ -9,7 +9,6 @@ usage: window_fit_test.py RUVANTA_BINARY   (exit 77 = skipped: no Xvfb, openbox,
 """
 import ctypes
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -65,10 +64,9 @@ class Panel:
 
 def main():
     game = sys.argv[1]
-    for tool in ("Xvfb", "openbox", "xdotool", "xprop"):
-        if not shutil.which(tool):
-            print("skipped: needs Xvfb, openbox, xdotool and xprop")
-            return SKIP
+    if xvfb.missing(("Xvfb", "openbox", "xdotool", "xprop")):
+        print("skipped: needs Xvfb, openbox, xdotool and xprop")
+        return SKIP
     with tempfile.TemporaryDirectory() as work, xvfb.display("%dx%dx24" % (SCREEN_W, SCREEN_H)) as display:
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
         trace = os.path.join(work, "trace.txt")
@@ -128,10 +126,7 @@ def main():
             print("window fit: %d x %d at (%d, %d), title bar %d, inside the usable %d x %d"
                   % (w, h, x, y, top, SCREEN_W, SCREEN_H - PANEL))
         finally:
-            for proc in (game_proc, wm):
-                if proc and proc.poll() is None:
-                    proc.kill()
-                    proc.wait()
+            xvfb.end(game_proc, wm)
             if panel:
                 panel.close()
     print("window fit: 1 passed, 0 failed")

@@ -150,8 +150,7 @@ def main():
             with open(os.path.join(saves, "playerdata.plist"), "rb") as f:
                 plistlib.load(f)
         finally:
-            if game_proc and game_proc.poll() is None:
-                game_proc.kill()
+            xvfb.end(game_proc)
     print("window: class, icon, Escape and close: passed")
     return 0
 

@@ -88,9 +88,7 @@ def main():
             if any("RV_SFX_Block_Crack" in l for l in lines()[before:]):
                 fail("the tile under the cursor was wrong")
         finally:
-            if game_proc.poll() is None:
-                game_proc.kill()
-                game_proc.wait()
+            xvfb.end(game_proc)
     print("keys window: 1 passed, 0 failed")
     return 0
 

@@ -4,6 +4,8 @@
         ... DISPLAY=name ...
     xvfb.wm_is_running(name)       # a window manager has announced itself there
     wm = xvfb.openbox(env)          # openbox on env's DISPLAY, once it has announced itself
+    xvfb.missing(tools)            # the first of these programs not on PATH, or None
+    xvfb.end(*procs)               # kills and reaps those still running (None ignored)
 """
 import contextlib
 import ctypes
@@ -15,6 +17,17 @@ import time
 
 def available():
     return shutil.which("Xvfb") is not None
+
+
+def missing(tools):
+    return next((t for t in tools if not shutil.which(t)), None)
+
+
+def end(*procs):
+    for proc in procs:
+        if proc and proc.poll() is None:
+            proc.kill()
+            proc.wait()
 
 
 @contextlib.contextmanager
